@@ -1,0 +1,105 @@
+#include "app/cli.h"
+
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <regex>
+#include <string>
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include "app/build_info.h"
+#include "app/demo_script.h"
+#include "app/game_session.h"
+#include "app/scenario_runner.h"
+
+namespace km::app {
+namespace {
+
+bool parse_size(const std::string& text, int& w, int& h) {
+  static const std::regex pattern(R"(^([0-9]{1,5})x([0-9]{1,5})$)");
+  std::smatch m;
+  if (!std::regex_match(text, m, pattern)) return false;
+  w = std::stoi(m[1].str());
+  h = std::stoi(m[2].str());
+  return w >= 16 && h >= 16 && w <= 16384 && h <= 16384;
+}
+
+}  // namespace
+
+int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  CLI::App cli{"Kestrelmoor: a sniper game for touch screens, played in landscape."};
+  cli.set_version_flag("--version", std::string(version()));
+
+  bool headless = false;
+  std::string script_path;
+  std::uint32_t seed = 1;
+  std::string profile;
+  double dt = 1.0 / 60.0;
+  std::string screen = "1280x720";
+  std::string platform_name = "android";
+  std::string build_name(default_build_kind());
+
+  cli.add_flag("--headless", headless, "Run without a window, with the fixed frame time");
+  cli.add_option("--script", script_path, "Scenario script to run ('-' reads standard input)");
+  cli.add_option("--seed", seed, "Seed of the random generator")->check(CLI::NonNegativeNumber);
+  cli.add_option("--profile", profile, "Player profile file (default: the XDG data folder)");
+  cli.add_option("--dt", dt, "Headless frame time in seconds")->check(CLI::Range(1e-4, 1.0));
+  cli.add_option("--screen", screen, "Screen size WIDTHxHEIGHT in pixels");
+  cli.add_option("--platform", platform_name, "Platform the game believes it runs on")
+      ->check(CLI::IsMember({"desktop", "android"}));
+  cli.add_option("--build-kind", build_name, "The game's debug or release behaviour")
+      ->check(CLI::IsMember({"debug", "release"}));
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    out << cli.help();
+    return 0;
+  } catch (const CLI::CallForVersion&) {
+    out << "kestrelmoor " << version() << '\n';
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::string what = e.what();
+    for (char& c : what)
+      if (c == '\n') c = ' ';
+    err << "kestrelmoor: " << what << " (see --help)\n";
+    return 2;
+  }
+
+  session_options opts;
+  if (!parse_size(screen, opts.screen_width, opts.screen_height)) {
+    err << "kestrelmoor: --screen takes WIDTHxHEIGHT such as 1280x720 (got '" << screen << "')\n";
+    return 2;
+  }
+  opts.headless = true;  // the window arrives with the rendering layer
+  opts.seed = seed;
+  opts.frame_time = static_cast<float>(dt);
+  opts.platform = platform_name == "desktop" ? platform_kind::desktop : platform_kind::android;
+  opts.build = build_name == "debug" ? build_kind::debug : build_kind::release;
+  if (!profile.empty()) opts.profile = profile;
+
+  std::string script;
+  if (script_path.empty()) {
+    if (!headless) err << "kestrelmoor: this build has no window yet; running the headless demo script instead\n";
+    else err << "kestrelmoor: no --script given; running the built-in headless demo script\n";
+    script = std::string(demo_script());
+    if (profile.empty()) opts.in_memory_profile = true;  // the demo leaves the player's profile alone
+  } else if (script_path == "-") {
+    script.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  } else {
+    std::ifstream in(script_path, std::ios::binary);
+    if (!in) {
+      err << "kestrelmoor: cannot read the script " << script_path << '\n';
+      return 2;
+    }
+    script.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  game_session session(opts);
+  scenario_runner runner(session, out);
+  return runner.run_text(script);
+}
+
+}  // namespace km::app

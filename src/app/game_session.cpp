@@ -1,0 +1,40 @@
+#include "app/game_session.h"
+
+#include "platform/core/static_fields.h"
+
+namespace km::app {
+
+namespace {
+
+pref_store open_profile(const session_options& o) {
+  if (o.in_memory_profile) return pref_store::open_in_memory();
+  return pref_store::open(o.profile ? *o.profile : default_profile_path());
+}
+
+constexpr const char* time_fields[] = {"Time.time_scale", "Time.fixed_delta_time", "Time.maximum_delta_time"};
+
+}  // namespace
+
+game_session::game_session(const session_options& options)
+    : options_(options), prefs_(open_profile(options)) {
+  platform_info& p = platform();
+  p.platform = options.platform;
+  p.build = options.build;
+  p.screen_width = options.screen_width;
+  p.screen_height = options.screen_height;
+  p.headless = options.headless;
+  engine_.random().seed(options.seed);
+  // The engine's own class-wide settings, reachable from scripts and the inspector.
+  auto& statics = static_fields::instance();
+  statics.add(time_fields[0], &engine_.time().time_scale);
+  statics.add(time_fields[1], &engine_.time().fixed_delta_time);
+  statics.add(time_fields[2], &engine_.time().maximum_delta_time);
+}
+
+game_session::~game_session() {
+  for (const char* name : time_fields) static_fields::instance().remove(name);
+}
+
+void game_session::step_frame() { engine_.frame(options_.frame_time); }
+
+}  // namespace km::app

@@ -1,0 +1,188 @@
+// The engine: owner of every scene object, the frame loop, time, the random generator,
+// routines and delayed calls. One engine is current at a time (the game's, or a test's).
+//
+// Index of engine.cpp: [objects] creation and lifecycle, [lookups], [destroy],
+// [frame] the frame order, [routines], [delayed calls].
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+
+namespace km {
+
+namespace detail {
+struct routine_record;
+struct delayed_call;
+}  // namespace detail
+
+// Named layers: 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water", 5 "UI";
+// content names the rest.
+class layers {
+ public:
+  static int name_to_layer(std::string_view name);  // -1 when unnamed
+  static std::string layer_to_name(int layer);      // "" when unnamed
+  static bool set_name(int layer, std::string_view name);
+  static std::uint32_t mask(std::initializer_list<std::string_view> names);
+  static constexpr std::uint32_t default_raycast_mask = ~(1u << 2);
+};
+
+// Points in the frame where other engine services plug in (physics world step, animation,
+// rendering, input sampling, scene switching).
+enum class frame_hook : std::uint8_t {
+  input,           // 1: sample input
+  physics_step,    // 3: after behaviours' physics step and physics-step routines
+  physics_contacts,  // 3: after the world step
+  animation,       // 6: before after-frame steps
+  render,          // 7
+  end_of_frame,    // 8: after end-of-frame routines and removals
+  count
+};
+
+class engine {
+ public:
+  engine();
+  ~engine();
+  engine(const engine&) = delete;
+  engine& operator=(const engine&) = delete;
+
+  // The current engine. Game code reaches time, lookups and instantiation through it.
+  static engine& current();
+  static bool has_current();
+
+  // [objects]
+  // Creates an active, empty object in `target` (the active scene when null).
+  game_object& create_object(std::string_view name = "GameObject", scene* target = nullptr);
+  // Creates an object that is not active yet, so a loader can fill in components and fields
+  // before any lifecycle step runs; activate() makes it live.
+  game_object& create_object_inactive(std::string_view name, scene* target);
+  // Moves a root object (with its hierarchy) to the scene that survives scene loads.
+  void dont_destroy_on_load(game_object& obj);
+
+  // [destroy] Deferred to the end of the current frame (or after `delay` game seconds).
+  void destroy(game_object& obj, float delay = 0.0f);
+  void destroy(component& c, float delay = 0.0f);
+  // Runs every pending removal now (also used when unloading).
+  void flush_destroyed();
+
+  // [lookups] Active objects only, in creation order, unless said otherwise.
+  game_object* find_with_tag(std::string_view tag) const;
+  std::vector<game_object*> find_all_with_tag(std::string_view tag) const;
+  std::size_t count_with_tag(std::string_view tag) const;
+  // A root-relative path of names joined by '/'; inactive objects are skipped.
+  game_object* find(std::string_view path) const;
+  // Any object of that name, active or not.
+  game_object* find_by_name(std::string_view name) const;
+  component* find_object_of_type(const type_info& type, bool include_inactive = false) const;
+  template <typename T>
+  T* find_object_of_type(bool include_inactive = false) const {
+    return static_cast<T*>(find_object_of_type(T::static_type(), include_inactive));
+  }
+  std::vector<component*> find_objects_of_type(const type_info& type, bool include_inactive = false) const;
+  template <typename T>
+  std::vector<T*> find_objects_of_type(bool include_inactive = false) const {
+    std::vector<T*> out;
+    for (component* c : find_objects_of_type(T::static_type(), include_inactive)) out.push_back(static_cast<T*>(c));
+    return out;
+  }
+  const std::vector<std::unique_ptr<game_object>>& objects() const { return objects_; }
+  std::vector<game_object*> root_objects(const scene* s) const;
+
+  // Scenes.
+  scene& active_scene() { return *active_scene_; }
+  scene& persistent_scene() { return *persistent_scene_; }
+  scene& create_scene(std::string_view name, int build_index);
+  void set_active_scene(scene& s) { active_scene_ = &s; }
+  // Removes every object of the scene now, running disable and destroy steps.
+  void unload_scene(scene& s);
+  const std::vector<std::unique_ptr<scene>>& scenes() const { return scenes_; }
+
+  // [frame] One frame with this much unscaled real time (seconds).
+  void frame(float unscaled_dt);
+  time_state& time() { return time_; }
+  const time_state& time() const { return time_; }
+  void set_time_scale(float s);
+  random_source& random() { return random_; }
+  void add_hook(frame_hook point, std::function<void()> fn);
+
+  // [routines]
+  routine_id start_routine(component& owner, std::string_view name, routine r);
+  void stop_routines(const component& owner, message_id name);
+  void stop_routine(routine_id id);
+  void stop_all_routines(const component& owner);
+  std::size_t running_routine_count() const;
+  // For the awaitables: the routine being resumed and the frame's clocks.
+  void set_wait(detail::routine_record& r, wait_kind kind, double seconds);
+
+  // [delayed calls]
+  void invoke(component& owner, message_id method, float delay, float repeat);
+  void cancel_invoke(const component& owner, message_id method);
+  void cancel_all_invokes(const component& owner);
+  bool is_invoking(const component& owner, message_id method) const;
+  bool is_invoking(const component& owner) const;
+
+  // Lifecycle plumbing used by game_object and component.
+  void on_component_added(component& c);
+  void refresh_activation(game_object& obj);
+  void component_enabled_changed(component& c);
+  void mark_tag_changed(game_object& obj, const std::string& old_tag);
+
+ private:
+  void activate_components(game_object& obj);
+  void deactivate_components(game_object& obj);
+  void list_behaviour(behaviour& b);
+  void run_starts();
+  void run_fixed_steps();
+  void resume_routines(int phase);
+  void run_delayed_calls();
+  void remove_object_now(game_object& obj);
+  void remove_component_now(component& c);
+  void compact_lists();
+  void run_hooks(frame_hook point);
+  void index_tag(game_object& obj);
+  void unindex_tag(game_object& obj, const std::string& tag);
+
+  time_state time_;
+  random_source random_;
+  std::vector<std::unique_ptr<scene>> scenes_;
+  scene* active_scene_ = nullptr;
+  scene* persistent_scene_ = nullptr;
+  std::vector<std::unique_ptr<game_object>> objects_;  // creation order
+  std::uint64_t next_serial_ = 1;
+
+  struct tag_index;
+  std::unique_ptr<tag_index> tags_;
+
+  std::vector<behaviour*> start_list_;
+  std::vector<behaviour*> update_list_;
+  std::vector<behaviour*> fixed_list_;
+  std::vector<behaviour*> late_list_;
+  bool lists_dirty_ = false;
+  double fixed_accumulator_ = 0.0;
+
+  std::vector<ref<game_object>> destroy_now_objects_;
+  std::vector<ref<component>> destroy_now_components_;
+  std::vector<std::pair<ref<game_object>, double>> destroy_later_objects_;
+  std::vector<std::pair<ref<component>, double>> destroy_later_components_;
+
+  std::vector<std::unique_ptr<detail::routine_record>> routines_;
+  std::uint64_t next_routine_id_ = 1;
+  bool in_end_of_frame_ = false;
+  std::vector<std::unique_ptr<detail::delayed_call>> invokes_;
+
+  std::vector<std::function<void()>> hooks_[static_cast<int>(frame_hook::count)];
+  engine* previous_current_ = nullptr;
+};
+
+inline engine& eng() { return engine::current(); }
+
+}  // namespace km

@@ -1,0 +1,63 @@
+#include "platform/core/type_info.h"
+
+#include <atomic>
+
+#include "platform/core/log.h"
+
+namespace km {
+namespace {
+std::uint64_t& version_counter() {
+  static std::uint64_t v = 0;
+  return v;
+}
+}  // namespace
+
+std::uint64_t type_info::registry_version() { return version_counter(); }
+
+void type_info::add_handler(const message_handler& h) {
+  for (auto& existing : own_handlers_) {
+    if (existing.name == h.name) {
+      log::error("type {} registers message \"{}\" twice; keep one registration", name, h.name.name());
+      return;
+    }
+  }
+  own_handlers_.push_back(h);
+  ++version_counter();  // derived types re-flatten on their next lookup
+}
+
+void type_info::flatten() const {
+  by_id_.assign(message_id::count(), nullptr);
+  // Base first, so that a derived type's own handler replaces an inherited one.
+  for (const type_info* t : chain) {
+    for (const auto& h : t->own_handlers_) by_id_[h.name.value()] = &h;
+  }
+  flattened_version_ = registry_version();
+}
+
+type_registry& type_registry::instance() {
+  static type_registry* r = new type_registry();
+  return *r;
+}
+
+type_info& type_registry::declare(std::string_view name, const type_info* base) {
+  auto* t = new type_info();  // lives for the whole process, like the type itself
+  t->name = std::string(name);
+  t->base = base;
+  if (base) t->chain = base->chain;
+  t->chain.push_back(t);
+  for (const type_info* existing : types_) {
+    if (existing->name == t->name) log::error("two component types are named {}; names must be unique", name);
+  }
+  types_.push_back(t);
+  ++version_counter();
+  return *t;
+}
+
+const type_info* type_registry::find(std::string_view name) const {
+  for (const type_info* t : types_) {
+    if (t->name == name) return t;
+  }
+  return nullptr;
+}
+
+}  // namespace km
