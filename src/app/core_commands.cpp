@@ -106,6 +106,7 @@ step_fn compile_pref(words w, std::string& error) {
         }
         r.out() << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
       });
+      r.out().flush();  // a watcher may act on the dump while the script goes on
       return step_outcome::ok();
     };
   }
@@ -270,6 +271,9 @@ void install_core_commands(scenario_runner& r) {
         return {};
       }
       cond_words = w.first(w.size() - 2);
+    } else if (!w.empty() && !w.back().quoted && w.back().text == "timeout") {
+      error = "timeout needs a number of seconds";
+      return {};
     }
     condition_fn cond = r.compile_condition(cond_words, error);
     if (!cond) return {};
