@@ -13,6 +13,7 @@
 #include "app/demo_script.h"
 #include "app/game_session.h"
 #include "app/scenario_runner.h"
+#include "platform/content/content_check.h"
 
 namespace km::app {
 namespace {
@@ -40,6 +41,8 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   std::string screen = "1280x720";
   std::string platform_name = "android";
   std::string build_name(default_build_kind());
+  bool check_content = false;
+  std::string content_dir;
 
   cli.add_flag("--headless", headless, "Run without a window, with the fixed frame time");
   cli.add_option("--script", script_path, "Scenario script to run ('-' reads standard input)");
@@ -51,6 +54,8 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
       ->check(CLI::IsMember({"desktop", "android"}));
   cli.add_option("--build-kind", build_name, "The game's debug or release behaviour")
       ->check(CLI::IsMember({"debug", "release"}));
+  cli.add_flag("--check-content", check_content, "Load every scene and template and list every problem");
+  cli.add_option("--content", content_dir, "The content folder (default: found beside the game)");
 
   try {
     cli.parse(argc, argv);
@@ -79,6 +84,24 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   opts.platform = platform_name == "desktop" ? platform_kind::desktop : platform_kind::android;
   opts.build = build_name == "debug" ? build_kind::debug : build_kind::release;
   if (!profile.empty()) opts.profile = profile;
+  if (!content_dir.empty()) {
+    if (!std::filesystem::is_directory(content_dir)) {
+      err << "kestrelmoor: --content " << content_dir << " is not a folder\n";
+      return 2;
+    }
+    opts.content_root = std::filesystem::absolute(content_dir);
+  }
+
+  if (check_content) {
+    opts.in_memory_profile = true;
+    game_session session(opts);
+    if (!session.content()) return 1;
+    const auto errors = content::check_all_content(*session.content());
+    for (const auto& e : errors) out << e.text() << '\n';
+    out << (errors.empty() ? "content check passed" : fmt::format("content check found {} problems", errors.size()))
+        << '\n';
+    return errors.empty() ? 0 : 1;
+  }
 
   std::string script;
   if (script_path.empty()) {

@@ -1,5 +1,6 @@
 #include "app/game_session.h"
 
+#include "platform/core/log.h"
 #include "platform/core/static_fields.h"
 
 namespace km::app {
@@ -29,9 +30,26 @@ game_session::game_session(const session_options& options)
   statics.add(time_fields[0], &engine_.time().time_scale);
   statics.add(time_fields[1], &engine_.time().fixed_delta_time);
   statics.add(time_fields[2], &engine_.time().maximum_delta_time);
+
+  register_all_types();
+  auto root = options.content_root ? options.content_root : content::content_system::find_root(nullptr);
+  if (!root) {
+    log::error("the content folder was not found; set KM_CONTENT_DIR to the game's content folder");
+    return;
+  }
+  content_ = std::make_unique<content::content_system>(engine_, *root);
+  content::error_list errors;
+  if (!content_->load_project(errors))
+    for (const auto& e : errors) log::error("{}", e.text());
+  scenes_ = std::make_unique<content::scene_loader>(*content_);
+  content::content_system::set_current(content_.get());
+  content::scene_loader::set_current(scenes_.get());
 }
 
 game_session::~game_session() {
+  // Scenes and template prototypes go while the engine still runs their destroy steps.
+  scenes_.reset();
+  content_.reset();
   for (const char* name : time_fields) static_fields::instance().remove(name);
 }
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/content/content_system.h"
+#include "platform/content/scene_loader.h"
 #include "platform/core/engine.h"
 #include "platform/core/platform_info.h"
 #include "platform/prefs/pref_store.h"
@@ -23,6 +25,8 @@ struct session_options {
   int screen_height = 720;
   platform_kind platform = platform_kind::android;
   build_kind build = build_kind::release;
+  // The content folder; none means the game's own (content_system::find_root).
+  std::optional<std::filesystem::path> content_root;
 };
 
 class game_session {
@@ -34,6 +38,9 @@ class game_session {
 
   engine& eng() { return engine_; }
   pref_store& prefs() { return prefs_; }
+  // Null when no content folder was found (the session still runs; scenes cannot load).
+  content::content_system* content() { return content_.get(); }
+  content::scene_loader* scenes() { return scenes_.get(); }
   const session_options& options() const { return options_; }
   float frame_time() const { return options_.frame_time; }
 
@@ -44,6 +51,11 @@ class game_session {
   session_options options_;
   engine engine_;
   pref_store prefs_;
+  std::unique_ptr<content::content_system> content_;
+  std::unique_ptr<content::scene_loader> scenes_;
 };
+
+// Registers every component type the game binary knows (engine samples and game folders).
+void register_all_types();
 
 }  // namespace km::app

@@ -81,6 +81,9 @@ class scenario_runner {
 // pref, static, log, time_scale, frame, not) and reserves the rest of the grammar.
 void install_core_commands(scenario_runner& r);
 
+// Installs scene, send, dump and the conditions field, active, exists, scene and count.
+void install_content_commands(scenario_runner& r);
+
 // Words of a condition joined back for messages.
 std::string join_words(std::span<const token> words);
 

@@ -1,6 +1,6 @@
 // Components and behaviours. A component belongs to exactly one scene object; a behaviour is a
 // component with per-frame steps. Every concrete type opens with KM_COMPONENT(Type, Base) and
-// registers its messages in its folder's registration table (see type_builder below).
+// registers its messages and fields in its folder's registration table (registration.h).
 #pragma once
 
 #include <memory>
@@ -206,37 +206,6 @@ type_info& declare_type(std::string_view name) {
 
 }  // namespace detail
 
-// Registration of a type's message handlers (and, with the content layer, its fields).
-template <typename T>
-class type_builder {
- public:
-  type_builder() : info_(T::static_type()) {}
-  type_info& info() { return info_; }
-
-  // Registers `Method` as the handler of the message `name`. The method takes no parameter or
-  // one of: bool, int, float, std::string (or view), vec3, ray_hit, game_object* or
-  // ref<game_object>, a component pointer or ref. Methods returning km::routine start as routines.
-  template <auto Method>
-  type_builder& message(std::string_view name) {
-    using traits = detail::method_traits<decltype(Method)>;
-    static_assert(std::is_base_of_v<typename traits::cls, T>, "the method must belong to the type or a base");
-    static_assert(traits::arity <= 1, "a message handler takes at most one parameter");
-    message_handler h;
-    h.name = message_id(name);
-    if constexpr (traits::arity == 1) {
-      using P = std::tuple_element_t<0, typename traits::args>;
-      h.kind = detail::kind_of_param<P>();
-      h.component_type = detail::component_type_of_param<P>();
-    }
-    h.invoke = &detail::invoke_thunk<Method>;
-    info_.add_handler(h);
-    return *this;
-  }
-
- private:
-  type_info& info_;
-};
-
 }  // namespace km
 
 // Opens the body of every component type: its registry entry and its type() override.
@@ -250,3 +219,7 @@ class type_builder {
   const ::km::type_info& type() const override { return static_type(); }           \
                                                                                     \
  private:
+
+// Registration (type_builder) comes with every component header, so a type and its table read
+// from one include.
+#include "platform/core/registration.h"

@@ -142,6 +142,16 @@ void engine::dont_destroy_on_load(game_object& obj) {
   }
 }
 
+bool game_object::visible_to_lookups() const { return scene_ && !scene_->hidden(); }
+
+void engine::link_quietly(game_object& child, game_object& parent) {
+  child.tf().parent_ = &parent.tf();
+  parent.tf().children_.push_back(&child.tf());
+  child.scene_ = parent.scene_;
+}
+
+void engine::activate_built(game_object& root) { refresh_activation(root); }
+
 void game_object::on_parent_changed() {
   if (!registered_ || !engine::has_current()) return;
   if (game_object* p = parent()) {
@@ -185,9 +195,10 @@ void engine::list_behaviour(behaviour& b) {
 }
 
 void engine::on_component_added(component& c) {
-  if (auto* b = dynamic_cast<behaviour*>(&c)) list_behaviour(*b);
   game_object& o = c.owner();
   if (!o.active_in_hierarchy_) return;
+  // Behaviours join the frame lists when first active, so prototypes never cost a frame.
+  if (auto* b = dynamic_cast<behaviour*>(&c)) list_behaviour(*b);
   // Same steps as activation, for this one component.
   if (!c.created_) {
     c.created_ = true;
@@ -211,6 +222,7 @@ void engine::activate_components(game_object& obj) {
       c->on_create();
     }
     if (!alive || !obj.active_in_hierarchy_) return;
+    if (auto* b = dynamic_cast<behaviour*>(c)) list_behaviour(*b);
     if (c->enabled_ && !c->enable_called_) {
       c->enable_called_ = true;
       c->on_enable();
@@ -275,7 +287,7 @@ game_object* engine::find_with_tag(std::string_view tag) const {
   auto it = tags_->by_tag.find(std::string(tag));
   if (it == tags_->by_tag.end()) return nullptr;
   for (game_object* o : it->second)
-    if (o->active_in_hierarchy_) return o;
+    if (o->active_in_hierarchy_ && o->visible_to_lookups()) return o;
   return nullptr;
 }
 
@@ -284,7 +296,7 @@ std::vector<game_object*> engine::find_all_with_tag(std::string_view tag) const 
   auto it = tags_->by_tag.find(std::string(tag));
   if (it == tags_->by_tag.end()) return out;
   for (game_object* o : it->second)
-    if (o->active_in_hierarchy_) out.push_back(o);
+    if (o->active_in_hierarchy_ && o->visible_to_lookups()) out.push_back(o);
   return out;
 }
 
@@ -292,7 +304,8 @@ std::size_t engine::count_with_tag(std::string_view tag) const {
   auto it = tags_->by_tag.find(std::string(tag));
   if (it == tags_->by_tag.end()) return 0;
   return static_cast<std::size_t>(
-      std::count_if(it->second.begin(), it->second.end(), [](const game_object* o) { return o->active_in_hierarchy(); }));
+      std::count_if(it->second.begin(), it->second.end(),
+                    [](const game_object* o) { return o->active_in_hierarchy() && o->visible_to_lookups(); }));
 }
 
 game_object* engine::find(std::string_view path) const {
@@ -303,7 +316,7 @@ game_object* engine::find(std::string_view path) const {
   const std::string_view first = path.substr(0, slash);
   const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
   for (const auto& o : objects_) {
-    if (!o->active_in_hierarchy_ || o->name() != first) continue;
+    if (!o->active_in_hierarchy_ || o->name() != first || !o->visible_to_lookups()) continue;
     if (rooted && o->parent()) continue;
     // Without a leading '/', a path may start at any object, as a search by name would.
     transform* t = rest.empty() ? &o->tf() : o->tf().find(rest);
@@ -316,13 +329,13 @@ game_object* engine::find(std::string_view path) const {
 
 game_object* engine::find_by_name(std::string_view name) const {
   for (const auto& o : objects_)
-    if (o->name() == name) return o.get();
+    if (o->name() == name && o->visible_to_lookups()) return o.get();
   return nullptr;
 }
 
 component* engine::find_object_of_type(const type_info& type, bool include_inactive) const {
   for (const auto& o : objects_) {
-    if (!include_inactive && !o->active_in_hierarchy_) continue;
+    if ((!include_inactive && !o->active_in_hierarchy_) || !o->visible_to_lookups()) continue;
     if (component* c = o->get_component(type)) return c;
   }
   return nullptr;
@@ -331,7 +344,7 @@ component* engine::find_object_of_type(const type_info& type, bool include_inact
 std::vector<component*> engine::find_objects_of_type(const type_info& type, bool include_inactive) const {
   std::vector<component*> out;
   for (const auto& o : objects_) {
-    if (!include_inactive && !o->active_in_hierarchy_) continue;
+    if ((!include_inactive && !o->active_in_hierarchy_) || !o->visible_to_lookups()) continue;
     for (const auto& c : o->components_)
       if (!c->destroying_ && c->type().is_a(type)) out.push_back(c.get());
   }

@@ -65,6 +65,19 @@ class engine {
   // Creates an object that is not active yet, so a loader can fill in components and fields
   // before any lifecycle step runs; activate() makes it live.
   game_object& create_object_inactive(std::string_view name, scene* target);
+  // Copies `original` with its hierarchy, components and authored field values; references
+  // into the copied hierarchy point at the copies. The copy is named NAME(Clone), placed at
+  // `position`/`rotation` in the world when given (else where the original is, or at its
+  // local placement under `parent`), and its creation steps run before this returns unless
+  // `activate` is false (a loader that still has overrides to apply activates it later).
+  game_object& instantiate(const game_object& original, transform* parent = nullptr, const vec3* position = nullptr,
+                           const quat* rotation = nullptr, scene* target = nullptr, bool activate = true);
+  // Runs the creation and enable steps of a hierarchy that was built inactive by a loader.
+  void activate_built(game_object& root);
+  // Sets the authored active flag of an object a loader builds, without running any step.
+  static void set_active_quietly(game_object& obj, bool on) { obj.active_self_ = on; }
+  // Links a loader-built child under its parent without running activation steps.
+  static void link_quietly(game_object& child, game_object& parent);
   // Moves a root object (with its hierarchy) to the scene that survives scene loads.
   void dont_destroy_on_load(game_object& obj);
 
@@ -99,6 +112,7 @@ class engine {
 
   // Scenes.
   scene& active_scene() { return *active_scene_; }
+  const scene& active_scene() const { return *active_scene_; }
   scene& persistent_scene() { return *persistent_scene_; }
   scene& create_scene(std::string_view name, int build_index);
   void set_active_scene(scene& s) { active_scene_ = &s; }

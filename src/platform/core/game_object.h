@@ -38,6 +38,8 @@ class game_object final : public object {
   scene* owning_scene() const { return scene_; }
   std::uint64_t creation_serial() const { return serial_; }
   bool destroy_pending() const { return destroy_pending_; }
+  // False for template prototypes and for scenes still loading: lookups skip such objects.
+  bool visible_to_lookups() const;
 
   // Components, in the order they were added.
   const std::vector<std::unique_ptr<component>>& components() const { return components_; }

@@ -15,6 +15,10 @@ class scene {
   // The scene of objects marked to survive scene loads; it is never unloaded.
   bool persistent() const { return persistent_; }
   bool loaded() const { return loaded_; }
+  // Hidden scenes hold template prototypes and scenes still loading in the background:
+  // lookups do not see their objects.
+  bool hidden() const { return hidden_; }
+  void set_hidden(bool h) { hidden_ = h; }
 
  private:
   friend class engine;
@@ -22,6 +26,7 @@ class scene {
   int build_index_;
   bool persistent_;
   bool loaded_ = true;
+  bool hidden_ = false;
 };
 
 }  // namespace km

@@ -25,6 +25,21 @@ void type_info::add_handler(const message_handler& h) {
   ++version_counter();  // derived types re-flatten on their next lookup
 }
 
+void type_info::add_field(field_info f) {
+  if (find_field(f.name)) {
+    log::error("type {} registers field \"{}\" twice (or a base already has it); keep one", name, f.name);
+    return;
+  }
+  own_fields_.push_back(std::move(f));
+}
+
+const field_info* type_info::find_field(std::string_view field_name) const {
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    for (const auto& f : (*it)->own_fields_)
+      if (f.name == field_name) return &f;
+  return nullptr;
+}
+
 void type_info::flatten() const {
   by_id_.assign(message_id::count(), nullptr);
   // Base first, so that a derived type's own handler replaces an inherited one.

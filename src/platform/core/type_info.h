@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/field.h"
 #include "platform/core/message.h"
 
 namespace km {
@@ -42,6 +43,15 @@ struct type_info {
   }
 
   void add_handler(const message_handler& h);
+  void add_field(field_info f);
+  // Own fields only; for_each_field walks the base chain first.
+  const std::vector<field_info>& own_fields() const { return own_fields_; }
+  const field_info* find_field(std::string_view field_name) const;
+  template <typename F>
+  void for_each_field(F&& f) const {
+    for (const type_info* t : chain)
+      for (const auto& fi : t->own_fields_) f(fi);
+  }
   const std::deque<message_handler>& own_handlers() const { return own_handlers_; }
 
   static std::uint64_t registry_version();
@@ -50,6 +60,7 @@ struct type_info {
   void flatten() const;
 
   std::deque<message_handler> own_handlers_;  // deque: pointers stay valid
+  std::vector<field_info> own_fields_;
   mutable std::vector<const message_handler*> by_id_;
   mutable std::uint64_t flattened_version_ = ~std::uint64_t{0};
 };

@@ -1,0 +1,14 @@
+// The one place where the game binary's component types are registered, folder by folder.
+#include "app/game_session.h"
+#include "app/sandbox/sandbox_components.h"
+
+namespace km::app {
+
+void register_all_types() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  sandbox::register_types();
+}
+
+}  // namespace km::app
