@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/static_fields.h"
+#include "platform/prefs/current_prefs.h"
 
 namespace km::app {
 
@@ -25,6 +26,7 @@ game_session::game_session(const session_options& options)
   p.screen_height = options.screen_height;
   p.headless = options.headless;
   engine_.random().seed(options.seed);
+  set_current_prefs(&prefs_);
   // The engine's own class-wide settings, reachable from scripts and the inspector.
   auto& statics = static_fields::instance();
   statics.add(time_fields[0], &engine_.time().time_scale);
@@ -50,6 +52,7 @@ game_session::~game_session() {
   // Scenes and template prototypes go while the engine still runs their destroy steps.
   scenes_.reset();
   content_.reset();
+  set_current_prefs(nullptr);
   for (const char* name : time_fields) static_fields::instance().remove(name);
 }
 

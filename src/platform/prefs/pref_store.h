@@ -1,0 +1,127 @@
+// The player's profile: a flat store of int, float and string values addressed by a text key,
+// kept in one SQLite file so settings, progress and purchases survive a crash of the game.
+//
+// On disk (SQLite 3, WAL journal, PRAGMA user_version = 1):
+//
+//   CREATE TABLE prefs(
+//     key   TEXT PRIMARY KEY NOT NULL,
+//     kind  INTEGER NOT NULL CHECK(kind IN (1, 2, 3)),   -- pref_kind: 1 int, 2 float, 3 string
+//     value ANY NOT NULL                                  -- INTEGER, REAL or TEXT as kind says
+//   ) STRICT, WITHOUT ROWID;
+//
+// Every set_/delete_ call is one autocommitted statement that is durable before the call
+// returns, so killing the process at any moment loses no value a setter has returned from
+// (a setter that would not change a stored bit skips the disk). Floats are stored as REAL,
+// which holds every float exactly. Every read is served from a map loaded at open and never
+// touches the disk.
+//
+// A path that cannot hold a profile never stops the game. A corrupt file, a file that is not
+// SQLite, or a SQLite file with a foreign schema is moved aside beside the path, with its
+// -wal and -shm (profile.sqlite3.corrupt-20261223-101500, or .bad-schema-... for a foreign
+// schema; a counter is added when the name is taken; never overwritten, never deleted) and a
+// fresh profile replaces it. A directory, a special file, a missing permission, a profile
+// locked by another process or one written by a newer game version leaves the disk alone and
+// the store runs in memory for the session. Either way exactly one error line names the path
+// and what is wrong, and status() tells the game.
+//
+// Not thread-safe: the game thread owns the store.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace km {
+
+// What a key holds; none for a missing key. The numbers are the ones stored in prefs.kind.
+enum class pref_kind : std::uint8_t { none = 0, int32 = 1, float32 = 2, string = 3 };
+
+// A stored value; its alternative index + 1 is its pref_kind.
+using pref_value = std::variant<std::int32_t, float, std::string>;
+
+// How hard every write waits for the disk.
+// FULL (default) syncs the WAL on every commit: a write that returned survives a power cut,
+// which matters because the profile holds purchases. NORMAL syncs only at checkpoints: a
+// write still survives the game being killed, but the last few may be lost if the machine
+// loses power. NORMAL writes are several times cheaper; pick it only for tools and tests.
+enum class pref_sync : std::uint8_t { full, normal };
+
+struct pref_open_options {
+  pref_sync sync = pref_sync::full;
+  // How long a write waits for another process holding the file, in ms; typically 2000.
+  int busy_timeout_ms = 2000;
+};
+
+// Where the values live for this session.
+enum class pref_storage : std::uint8_t { persistent, memory };
+
+struct pref_status {
+  pref_storage storage = pref_storage::memory;
+  // Why a store meant to be persistent runs in memory; empty when persistent or in memory on
+  // purpose (open_in_memory).
+  std::string reason;
+  // Where a bad profile found at open was moved to; empty when nothing was moved.
+  std::filesystem::path moved_aside_to;
+};
+
+// $XDG_DATA_HOME/kestrelmoor/profile.sqlite3, or ~/.local/share/kestrelmoor/profile.sqlite3 when
+// XDG_DATA_HOME is unset or not absolute. Only computes the path; open() creates the folders.
+std::filesystem::path default_profile_path();
+
+class pref_store {
+ public:
+  // Opens (creating when absent, with its folders) the profile at path. Never throws and never
+  // fails: a path that cannot hold a profile gives a store in memory, see status().
+  static pref_store open(const std::filesystem::path& path, const pref_open_options& options = {});
+  // A store that keeps nothing beyond this session (tests, tools, --no-profile).
+  static pref_store open_in_memory();
+
+  pref_store(pref_store&&) noexcept;
+  pref_store& operator=(pref_store&&) noexcept;
+  pref_store(const pref_store&) = delete;
+  pref_store& operator=(const pref_store&) = delete;
+  ~pref_store();
+
+  // Setters replace whatever the key held, of any kind. A write the disk refuses (disk full,
+  // I/O error) logs one error line naming the key; the value stays readable in memory and is
+  // written again together with the rest once the disk accepts writes. A profile file removed
+  // while the game runs is created again from memory at the next write. A float that is NaN
+  // is refused with an error line (SQLite cannot store it) and the key keeps its old value.
+  void set_int(std::string_view key, std::int32_t value);
+  void set_float(std::string_view key, float value);
+  void set_string(std::string_view key, std::string_view value);
+
+  // Getters return def when the key is missing or holds another kind. A kind mismatch is a
+  // game bug, not a crash: it logs one info line the first time per key and returns def.
+  [[nodiscard]] std::int32_t get_int(std::string_view key, std::int32_t def = 0) const;
+  [[nodiscard]] float get_float(std::string_view key, float def = 0.0f) const;
+  [[nodiscard]] std::string get_string(std::string_view key, std::string_view def = "") const;
+
+  [[nodiscard]] bool has_key(std::string_view key) const;
+  [[nodiscard]] pref_kind kind_of(std::string_view key) const;
+
+  // The game never deletes; these are for tools and tests.
+  void delete_key(std::string_view key);
+  void delete_all();
+
+  // Calls f for every key, sorted by key (bytewise), with its kind and value.
+  void for_each(const std::function<void(std::string_view key, pref_kind kind, const pref_value& value)>& f) const;
+  // Number of keys held.
+  [[nodiscard]] std::size_t size() const;
+
+  // The path given to open(); empty for open_in_memory().
+  [[nodiscard]] const std::filesystem::path& path() const;
+  [[nodiscard]] const pref_status& status() const;
+  [[nodiscard]] bool is_persistent() const;
+
+ private:
+  struct impl;
+  explicit pref_store(std::unique_ptr<impl> p);
+  std::unique_ptr<impl> impl_;
+};
+
+}  // namespace km

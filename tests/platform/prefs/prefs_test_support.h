@@ -1,0 +1,120 @@
+// Shared by the profile tests: a scratch folder per test, file bytes, and a raw SQLite handle
+// for looking at what the store left on disk.
+#pragma once
+
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/log.h"
+
+namespace km::prefs_test {
+
+namespace fs = std::filesystem;
+
+// "<missing>" when the file cannot be read, which no test writes as content.
+inline std::string read_bytes(const fs::path& p) {
+  std::FILE* f = std::fopen(p.c_str(), "rb");
+  if (f == nullptr) return "<missing>";
+  std::string out;
+  char buf[65536];
+  std::size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  std::fclose(f);
+  return out;
+}
+
+inline void write_bytes(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Every file and folder name directly in dir, sorted.
+inline std::vector<std::string> listing(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+inline std::vector<std::string> error_lines() {
+  std::vector<std::string> out;
+  for (const auto& l : log::lines()) {
+    if (l.lvl == log::level::error) out.push_back(l.text);
+  }
+  return out;
+}
+
+// Names a parameterised case after its table row's name field.
+struct by_name {
+  template <typename P>
+  std::string operator()(const ::testing::TestParamInfo<P>& tp) const {
+    return tp.param.name;
+  }
+};
+
+struct raw_db {
+  explicit raw_db(const fs::path& p) {
+    EXPECT_EQ(sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK) << p;
+  }
+  raw_db(const raw_db&) = delete;
+  raw_db& operator=(const raw_db&) = delete;
+  ~raw_db() { sqlite3_close_v2(db); }
+
+  void exec(const std::string& sql) const {
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << sql << ": " << (err ? err : "");
+    sqlite3_free(err);
+  }
+  // First column of the first row as text; "<none>" when there is no row.
+  std::string text(const std::string& sql) const {
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql << ": " << sqlite3_errmsg(db);
+    std::string out = "<none>";
+    if (st != nullptr && sqlite3_step(st) == SQLITE_ROW) {
+      const auto* t = sqlite3_column_text(st, 0);
+      out = t != nullptr ? reinterpret_cast<const char*>(t) : "<null>";
+    }
+    sqlite3_finalize(st);
+    return out;
+  }
+
+  sqlite3* db = nullptr;
+};
+
+// A fresh folder per test, removed afterwards; the log starts empty and stays off stderr.
+class scratch_dir_test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "km-prefs-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    log::set_echo(false);
+    log::clear();
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (const auto& e : fs::recursive_directory_iterator(dir_, ec)) {
+      fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    }
+    fs::remove_all(dir_, ec);
+    log::set_echo(true);
+  }
+
+  [[nodiscard]] fs::path profile() const { return dir_ / "profile.sqlite3"; }
+
+  fs::path dir_;
+};
+
+}  // namespace km::prefs_test
