@@ -99,6 +99,8 @@ std::optional<fs::path> content_system::find_root(const char* argv0) {
     }
     if (dir == dir.root_path()) break;
   }
+  // Last, the source tree this binary was built from, for builds outside the tree.
+  if (fs::path built(KM_BUILD_CONTENT_DIR); fs::is_regular_file(built / "project.json", ec)) return built;
   return std::nullopt;
 }
 
