@@ -28,7 +28,9 @@ error_list check_all_content(content_system& cs) {
       errors.push_back({cs.display_path(rel), "", r.error});
       continue;
     }
-    if (r.value->is_object() && r.value->value("kestrelmoor", "") == "template")
+    // Looked up, not value(): that throws when "kestrelmoor" holds something other than text.
+    const auto kind = r.value->is_object() ? r.value->find("kestrelmoor") : r.value->end();
+    if (kind != r.value->end() && kind->is_string() && *kind == "template")
       templates.push_back(fs::relative(it->path(), cs.root()).generic_string());
   }
   std::sort(templates.begin(), templates.end());

@@ -1,5 +1,6 @@
 #include "platform/content/content_system.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -24,6 +25,13 @@ constexpr std::size_t max_text_asset_bytes = 4u * 1024u * 1024u;
 
 std::shared_ptr<asset> load_text(content_system& cs, const std::string& path, const fs::path& file,
                                  error_list& errors) {
+  // Measured before reading, so an oversized file is refused without being read into memory.
+  std::error_code ec;
+  const auto size = fs::file_size(file, ec);
+  if (!ec && size > max_text_asset_bytes) {
+    errors.push_back({cs.display_path(path), "", fmt::format("text files are limited to {} bytes", max_text_asset_bytes)});
+    return nullptr;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     errors.push_back({cs.display_path(path), "", "cannot open the file"});
@@ -43,10 +51,14 @@ std::shared_ptr<asset> load_text(content_system& cs, const std::string& path, co
 std::shared_ptr<asset> load_template_file(content_system& cs, const std::string& path, const fs::path& file,
                                           error_list& errors) {
   auto& stack = cs.loading_stack();
-  if (std::find(stack.begin(), stack.end(), path) != stack.end()) {
+  if (auto at = std::find(stack.begin(), stack.end(), path); at != stack.end()) {
+    // Only the templates of the loop, starting from the first by name: whichever of them is
+    // loaded first, the same line names the same file, so the check lists the loop once.
+    std::vector<std::string> loop(at, stack.end());
+    std::rotate(loop.begin(), std::min_element(loop.begin(), loop.end()), loop.end());
     std::string chain;
-    for (const auto& p : stack) chain += p + " -> ";
-    errors.push_back({cs.display_path(path), "", "templates include each other in a cycle: " + chain + path});
+    for (const auto& p : loop) chain += p + " -> ";
+    errors.push_back({cs.display_path(loop.front()), "", "templates include each other in a cycle: " + chain + loop.front()});
     return nullptr;
   }
   json_result parsed = read_json_file(file.string());

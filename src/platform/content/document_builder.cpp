@@ -1,5 +1,7 @@
 #include "platform/content/document_builder.h"
 
+#include <cstdint>
+
 #include <fmt/format.h>
 
 #include "platform/content/content_system.h"
@@ -262,8 +264,14 @@ void document_builder::apply_common(const json& node, game_object& obj, bool is_
   if (auto it = node.find("layer"); it != node.end()) {
     enter("layer");
     int layer = -1;
-    if (it->is_number_integer()) layer = it->get<int>();
-    else if (it->is_string()) layer = layers::name_to_layer(it->get<std::string>());
+    // Compared before narrowing: a huge number would otherwise wrap onto a valid layer.
+    if (it->is_number_unsigned()) {
+      if (it->get<std::uint64_t>() <= 31) layer = it->get<int>();
+    } else if (it->is_number_integer()) {
+      if (const auto n = it->get<std::int64_t>(); n >= 0 && n <= 31) layer = static_cast<int>(n);
+    } else if (it->is_string()) {
+      layer = layers::name_to_layer(it->get<std::string>());
+    }
     if (layer < 0 || layer > 31) error("expected a layer number 0 to 31 or a layer name from project.json");
     else obj.set_layer(layer);
     leave();
@@ -347,26 +355,36 @@ void document_builder::apply_components(const json& list, game_object& obj) {
       }
     }
     // Fields before attaching: pointers into the component must stay where they are.
-    if (auto f = c.find("fields"); f != c.end()) apply_fields(*f, *comp);
+    if (auto f = c.find("fields"); f != c.end()) apply_fields(*f, *comp, false);
     obj.attach(std::move(made));
     leave();
   }
 }
 
-void document_builder::apply_fields(const json& fields, component& c) {
+void document_builder::apply_fields(const json& fields, component& c, bool is_override) {
   if (!fields.is_object()) {
     enter("fields");
     error("expected an object of field values");
     leave();
     return;
   }
-  const type_info& t = c.type();
+  const type_info& t = c.component_type();
   for (auto it = fields.begin(); it != fields.end(); ++it) {
     enter(it.key());
     const field_info* f = t.find_field(it.key());
     if (!f) error(fmt::format("{} has no field \"{}\"", t.name, it.key()));
     else if (f->internal) error(fmt::format("\"{}\" is a run-time field of {}; content cannot set it", it.key(), t.name));
-    else f->ops->read(it.value(), f->address(c), *this);
+    else if (!is_override) f->ops->read(it.value(), f->address(c), *this);
+    else {
+      void* at = f->address(c);
+      if (auto earlier = override_fixups_.find(at); earlier != override_fixups_.end()) {
+        for (std::size_t i : earlier->second) fixups_[i].replaced = true;
+        earlier->second.clear();
+      }
+      overriding_field_ = at;
+      f->ops->read(it.value(), at, *this);
+      overriding_field_ = nullptr;
+    }
     leave();
   }
 }
@@ -418,7 +436,7 @@ void document_builder::apply_overrides(const json& list, game_object& root) {
                                 : fmt::format("\"{}\" has no {} to override", p, type_name));
         leave();
       } else {
-        apply_fields(o["fields"], *c);
+        apply_fields(o["fields"], *c, true);
       }
     }
     leave();
@@ -430,11 +448,13 @@ void document_builder::apply_overrides(const json& list, game_object& root) {
 
 void document_builder::object_ref(const json& value, std::function<void(game_object*)> set) {
   if (value.is_null()) return;
+  if (overriding_field_) override_fixups_[overriding_field_].push_back(fixups_.size());
   fixups_.push_back({path_, value, nullptr, std::move(set), nullptr});
 }
 
 void document_builder::component_ref(const json& value, const type_info& type, std::function<void(component*)> set) {
   if (value.is_null()) return;
+  if (overriding_field_) override_fixups_[overriding_field_].push_back(fixups_.size());
   fixups_.push_back({path_, value, &type, nullptr, std::move(set)});
 }
 
@@ -470,7 +490,7 @@ void document_builder::finish() {
       continue;
     }
     if (!f.type) {
-      f.set_object(target);
+      if (!f.replaced) f.set_object(target);
       continue;
     }
     component* c = target->get_component(*f.type);
@@ -478,9 +498,10 @@ void document_builder::finish() {
       error(fmt::format("the object \"{}\" has no {}", target->name(), f.type->name));
       continue;
     }
-    f.set_component(c);
+    if (!f.replaced) f.set_component(c);
   }
   fixups_.clear();
+  override_fixups_.clear();
   path_.clear();
 }
 

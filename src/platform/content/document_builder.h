@@ -59,6 +59,9 @@ class document_builder final : public field_read_context {
     const type_info* type;  // null: an object reference
     std::function<void(game_object*)> set_object;
     std::function<void(component*)> set_component;
+    // A later override of the same field replaced the storage `set_*` would write into; the
+    // reference is still checked, so its faults are listed, but nothing is written.
+    bool replaced = false;
   };
 
   void build_node(const work& w);
@@ -66,7 +69,8 @@ class document_builder final : public field_read_context {
   game_object* build_instance(const nlohmann::json& node, game_object* parent);
   void apply_common(const nlohmann::json& node, game_object& obj, bool is_instance);
   void apply_components(const nlohmann::json& list, game_object& obj);
-  void apply_fields(const nlohmann::json& fields, component& c);
+  // `is_override`: the component's fields may have been read already in this document.
+  void apply_fields(const nlohmann::json& fields, component& c, bool is_override);
   void apply_overrides(const nlohmann::json& list, game_object& root);
   void queue_children(const nlohmann::json& node, game_object& obj);
   void register_id(const nlohmann::json& node, game_object& obj);
@@ -86,6 +90,10 @@ class document_builder final : public field_read_context {
   std::vector<game_object*> roots_;
   std::unordered_map<std::string, game_object*> ids_;
   std::vector<fixup> fixups_;
+  // Fix-ups made while overriding a field, by the field's address: a second override of the
+  // same field (a list that is re-sized, events that are replaced) frees what they point into.
+  std::unordered_map<const void*, std::vector<std::size_t>> override_fixups_;
+  const void* overriding_field_ = nullptr;
   std::size_t total_nodes_ = 0;
   std::size_t built_nodes_ = 0;
 };

@@ -12,7 +12,7 @@ class dump_context final : public field_write_context {
  public:
   void object(const game_object* o, json& out) override { out = o ? json(o->path()) : json(nullptr); }
   void comp(const component* c, json& out) override {
-    out = c ? json(c->owner().path() + ":" + c->type().name) : json(nullptr);
+    out = c ? json(c->owner().path() + ":" + c->component_type().name) : json(nullptr);
   }
 };
 
@@ -63,18 +63,18 @@ json dump_component(const component& c) {
   dump_context ctx;
   json fields = json::object();
   json internal = json::object();
-  c.type().for_each_field([&](const field_info& f) {
+  c.component_type().for_each_field([&](const field_info& f) {
     json v;
     f.ops->write(f.address(const_cast<component&>(c)), v, ctx);
     (f.internal ? internal : fields)[f.name] = std::move(v);
   });
-  json out{{"type", c.type().name}, {"enabled", c.enabled()}, {"fields", fields}};
+  json out{{"type", c.component_type().name}, {"enabled", c.enabled()}, {"fields", fields}};
   if (!internal.empty()) out["internal"] = internal;
   return out;
 }
 
 std::optional<json> read_field(const component& c, std::string_view field) {
-  const field_info* f = c.type().find_field(field);
+  const field_info* f = c.component_type().find_field(field);
   if (!f) return std::nullopt;
   dump_context ctx;
   json v;

@@ -58,8 +58,11 @@ json_result parse_json(std::string_view text, std::size_t max_bytes, int max_dep
   } catch (const nlohmann::json::parse_error& e) {
     // The library's byte is one past the offending character.
     const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
-    std::string what = e.what();
-    const auto colon = what.rfind(": ");
+    // The library's text is "[...] parse error at line L, column C: REASON"; the reason may
+    // itself hold ": " ("last read: 'tru}'"), so cut after the position, not at the last colon.
+    const std::string what = e.what();
+    const auto column = what.find("column ");
+    const auto colon = what.find(": ", column == std::string::npos ? 0 : column);
     r.error = fmt::format("{}: invalid JSON: {}", position_of(text, at),
                           colon == std::string::npos ? what : what.substr(colon + 2));
   } catch (const std::exception& e) {

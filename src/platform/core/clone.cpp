@@ -49,7 +49,7 @@ game_object& engine::instantiate(const game_object& original, transform* parent,
   for (auto& [src, dst] : order) {
     for (const auto& c : src->components_) {
       if (c->destroying_) continue;
-      const type_info& t = c->type();
+      const type_info& t = c->component_type();
       if (!t.create) {
         log::error("cannot copy a {} of {}: the type cannot be created; the copy goes without it", t.name,
                    src->describe());
@@ -66,7 +66,7 @@ game_object& engine::instantiate(const game_object& original, transform* parent,
   }
   for (auto& [src, dst] : order) {
     for (auto& c : dst->components_) {
-      c->type().for_each_field([&](const field_info& f) {
+      c->component_type().for_each_field([&](const field_info& f) {
         if (!f.internal && f.ops->remap) f.ops->remap(f.address(*c), map);
       });
     }

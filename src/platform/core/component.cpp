@@ -22,7 +22,7 @@ behaviour::~behaviour() = default;
 
 game_object& component::owner() const {
   if (owner_) return *owner_;
-  log::error("component of type {} is not attached to an object; add it with add_component", type().name);
+  log::error("component of type {} is not attached to an object; add it with add_component", component_type().name);
   return detail::dead_handle_target<game_object>();
 }
 
@@ -81,7 +81,7 @@ bool component::is_invoking(std::string_view method) const {
 bool component::is_invoking() const { return engine::current().is_invoking(*this); }
 
 std::string component::describe() const {
-  return fmt::format("{} on \"{}\"", type().name, owner_ ? owner_->path() : std::string("(detached)"));
+  return fmt::format("{} on \"{}\"", component_type().name, owner_ ? owner_->path() : std::string("(detached)"));
 }
 
 void behaviour::refresh_runnable() {

@@ -25,7 +25,8 @@ class component : public object {
   ~component() override;
 
   static type_info& static_type();
-  virtual const type_info& type() const { return static_type(); }
+  // The registry entry of the dynamic type (named so that a game field may be called `type`).
+  virtual const type_info& component_type() const { return static_type(); }
 
   // The owning object; a stand-in object for a component that was never attached.
   game_object& owner() const;
@@ -68,15 +69,19 @@ class component : public object {
   friend class game_object;
   friend class engine;
   game_object* owner_ = nullptr;
+  // component_type(), cached when attached: message dispatch reads it for every component it passes.
+  const type_info* attached_type_ = nullptr;
   bool created_ = false;        // on_create has run
   bool enable_called_ = false;  // on_enable ran last (so on_disable is due when it goes away)
   bool destroying_ = false;
+  std::uint32_t routine_count_ = 0;  // routine records owned (running or awaiting cleanup)
+  std::uint64_t serial_ = 0;         // attach order, for starting in creation order
 };
 
 class behaviour : public component {
  public:
   static type_info& static_type();
-  const type_info& type() const override { return static_type(); }
+  const type_info& component_type() const override { return static_type(); }
   ~behaviour() override;
 
   virtual void on_start() {}
@@ -155,7 +160,7 @@ decltype(auto) convert_arg(const message_arg& a) {
   using D = std::remove_cvref_t<P>;
   if constexpr (std::is_same_v<D, float>) {
     if (const int* i = std::get_if<int>(&a)) return static_cast<float>(*i);
-    return std::get<float>(a);
+    return static_cast<float>(std::get<float>(a));
   } else if constexpr (std::is_same_v<D, std::string_view>) {
     return std::string_view(std::get<std::string>(a));
   } else if constexpr (std::is_same_v<D, game_object*>) {
@@ -208,7 +213,7 @@ type_info& declare_type(std::string_view name) {
 
 }  // namespace km
 
-// Opens the body of every component type: its registry entry and its type() override.
+// Opens the body of every component type: its registry entry and its component_type() override.
 #define KM_COMPONENT(Type, Base)                                                    \
  public:                                                                            \
   using base_type = Base;                                                           \
@@ -216,7 +221,7 @@ type_info& declare_type(std::string_view name) {
     static ::km::type_info& info = ::km::detail::declare_type<Type, Base>(#Type);   \
     return info;                                                                    \
   }                                                                                 \
-  const ::km::type_info& type() const override { return static_type(); }           \
+  const ::km::type_info& component_type() const override { return static_type(); } \
                                                                                     \
  private:
 

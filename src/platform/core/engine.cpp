@@ -142,7 +142,7 @@ void engine::dont_destroy_on_load(game_object& obj) {
   }
 }
 
-bool game_object::visible_to_lookups() const { return scene_ && !scene_->hidden(); }
+bool game_object::visible_to_lookups() const { return registered_ && scene_ && !scene_->hidden(); }
 
 void engine::link_quietly(game_object& child, game_object& parent) {
   child.tf().parent_ = &parent.tf();
@@ -187,8 +187,11 @@ void engine::mark_tag_changed(game_object& obj, const std::string& old_tag) {
 void engine::list_behaviour(behaviour& b) {
   if (b.listed_) return;
   b.listed_ = true;
-  const step_flags& f = b.type().steps;
-  start_list_.push_back(&b);
+  const step_flags& f = b.component_type().steps;
+  // Start in creation order even when objects become active in another order.
+  auto pos = std::upper_bound(start_list_.begin(), start_list_.end(), b.serial_,
+                              [](std::uint64_t s, const behaviour* other) { return s < other->serial_; });
+  start_list_.insert(pos, &b);
   if (f.update) update_list_.push_back(&b);
   if (f.fixed_update) fixed_list_.push_back(&b);
   if (f.late_update) late_list_.push_back(&b);
@@ -346,7 +349,7 @@ std::vector<component*> engine::find_objects_of_type(const type_info& type, bool
   for (const auto& o : objects_) {
     if ((!include_inactive && !o->active_in_hierarchy_) || !o->visible_to_lookups()) continue;
     for (const auto& c : o->components_)
-      if (!c->destroying_ && c->type().is_a(type)) out.push_back(c.get());
+      if (!c->destroying_ && c->component_type().is_a(type)) out.push_back(c.get());
   }
   return out;
 }
@@ -377,7 +380,7 @@ void engine::destroy(game_object& obj, float delay) {
 
 void engine::destroy(component& c, float delay) {
   if (!c.attached()) {
-    log::error("cannot destroy a detached {}", c.type().name);
+    log::error("cannot destroy a detached {}", c.component_type().name);
     return;
   }
   if (delay > 0.0f) {
@@ -390,6 +393,7 @@ void engine::destroy(component& c, float delay) {
 void engine::remove_component_now(component& c) {
   if (c.destroying_) return;
   c.destroying_ = true;
+  if (c.owner_) ++c.owner_->components_version_;  // drops it from the object's message receivers
   stop_all_routines(c);
   cancel_all_invokes(c);
   if (c.enable_called_) {
@@ -424,18 +428,20 @@ void engine::remove_object_now(game_object& obj) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &o->tf()), siblings.end());
     o->tf().parent_ = nullptr;
   }
+  // Tags are dropped from the index in one sweep in flush_destroyed; until then lookups skip
+  // these objects because they are no longer registered.
   for (auto& h : order) {
-    if (game_object* o = h.get()) {
-      unindex_tag(*o, o->tag_);
-      o->registered_ = false;  // marks it for removal below
-    }
+    if (game_object* o = h.get()) o->registered_ = false;
   }
+  tags_dirty_ = true;
 }
 
 void engine::flush_destroyed() {
   // Destroy steps may destroy more; keep going until nothing is left, within reason.
+  bool removed_any = false;
   for (int round = 0; round < 64; ++round) {
     if (destroy_now_objects_.empty() && destroy_now_components_.empty()) break;
+    removed_any = true;
     auto comps = std::move(destroy_now_components_);
     destroy_now_components_.clear();
     for (auto& h : comps) {
@@ -448,7 +454,26 @@ void engine::flush_destroyed() {
     }
     if (round == 63) log::error("destroy steps kept destroying more objects for 64 rounds; the rest waits a frame");
   }
+  // Most frames destroy nothing: skip the sweeps over every object and routine then.
+  if (!removed_any) return;
+  // Routine frames first: their locals may still reach the component that owned them, so
+  // they are released while it exists.
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](const auto& r) {
+                                   if (r->running || !(r->stopped || r->finished)) return false;
+                                   r->destroy_frames();
+                                   if (component* c = r->owner.get()) --c->routine_count_;
+                                   return true;
+                                 }),
+                  routines_.end());
   compact_lists();
+  if (tags_dirty_) {
+    // One pass per tag instead of one erase per object: removing a large scene stays linear.
+    for (auto& [tag, list] : tags_->by_tag)
+      list.erase(std::remove_if(list.begin(), list.end(), [](const game_object* o) { return !o->registered_; }),
+                 list.end());
+    tags_dirty_ = false;
+  }
   // Free components destroyed on their own, then whole objects.
   for (auto& o : objects_) {
     auto& cs = o->components_;
@@ -458,13 +483,6 @@ void engine::flush_destroyed() {
   }
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o->registered_; }),
                  objects_.end());
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [](const auto& r) {
-                                   if (r->running || !(r->stopped || r->finished)) return false;
-                                   r->destroy_frames();
-                                   return true;
-                                 }),
-                  routines_.end());
 }
 
 void engine::compact_lists() {
@@ -516,15 +534,17 @@ void engine::set_time_scale(float s) {
 }
 
 void engine::run_starts() {
-  const std::size_t n = start_list_.size();
+  if (start_list_.empty()) return;
+  // A snapshot: start steps may activate objects whose behaviours join the list mid-way
+  // (in creation order); those start at the next frame's start point.
+  start_snapshot_.assign(start_list_.begin(), start_list_.end());
   bool any = false;
-  for (std::size_t i = 0; i < n; ++i) {
-    behaviour* b = start_list_[i];
+  for (behaviour* b : start_snapshot_) {
     if (b->started_ || b->destroying_ || !b->is_active_and_enabled()) continue;
     b->started_ = true;
     b->refresh_runnable();
     any = true;
-    if (b->type().steps.start) b->on_start();
+    if (b->component_type().steps.start) b->on_start();
   }
   if (any) {
     start_list_.erase(std::remove_if(start_list_.begin(), start_list_.end(), [](behaviour* b) { return b->started_; }),
@@ -638,6 +658,7 @@ routine_id engine::start_routine(component& owner, std::string_view name, routin
     return {};  // r's destructor frees the unstarted frame
   }
   auto rec = std::make_unique<detail::routine_record>();
+  ++owner.routine_count_;
   rec->id = next_routine_id_++;
   rec->owner = ref<component>(owner);
   rec->owner_ptr = &owner;
@@ -667,39 +688,54 @@ void engine::set_wait(detail::routine_record& r, wait_kind kind, double seconds)
 void engine::resume_routines(int phase) {
   const std::size_t n = routines_.size();
   bool any_done = false;
-  for (std::size_t i = 0; i < n; ++i) {
-    detail::routine_record* r = routines_[i].get();
-    if (r->finished || r->stopped || r->running) {
-      any_done = any_done || !r->running;
-      continue;
-    }
-    if (!r->owner) {
-      r->stopped = true;
-      any_done = true;
-      continue;
-    }
-    bool due = false;
-    const bool later_frame = time_.frame_count > r->set_frame;
-    switch (r->wait) {
-      case wait_kind::fixed_update: due = phase == 0 && time_.fixed_step_count > r->set_fixed_step; break;
-      case wait_kind::end_of_frame: due = phase == 2 && (later_frame || !r->set_in_end_of_frame); break;
-      case wait_kind::next_frame: due = phase == 1 && later_frame; break;
-      case wait_kind::game_seconds: due = phase == 1 && later_frame && time_.time >= r->wake_time; break;
-      case wait_kind::real_seconds:
-        due = phase == 1 && later_frame && time_.real_time_since_startup >= r->wake_time;
-        break;
-      case wait_kind::condition: due = phase == 1 && later_frame && (!r->condition || r->condition()); break;
-      case wait_kind::none: due = phase == 1; break;
-    }
-    if (!due || r->stopped) continue;
-    r->wait = wait_kind::none;
-    r->condition = nullptr;
-    r->running = true;
-    r->stack.back().resume();
-    r->running = false;
-    if (r->finished || r->stopped) {
-      r->destroy_frames();
-      any_done = true;
+  // The routine point of the frame resumes next-frame waits first, then timed waits and
+  // conditions; the second pass runs only when the first saw such a wait.
+  bool timed_waiting = false;
+  const int passes = phase == 1 ? 2 : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    if (pass == 1 && !timed_waiting) break;
+    for (std::size_t i = 0; i < n; ++i) {
+      detail::routine_record* r = routines_[i].get();
+      if (r->finished || r->stopped || r->running) {
+        any_done = any_done || !r->running;
+        continue;
+      }
+      if (!r->owner) {
+        r->stopped = true;
+        any_done = true;
+        continue;
+      }
+      bool due = false;
+      const bool later_frame = time_.frame_count > r->set_frame;
+      const bool timed_pass = phase == 1 && pass == 1;
+      switch (r->wait) {
+        case wait_kind::fixed_update: due = phase == 0 && time_.fixed_step_count > r->set_fixed_step; break;
+        case wait_kind::end_of_frame: due = phase == 2 && (later_frame || !r->set_in_end_of_frame); break;
+        case wait_kind::next_frame: due = phase == 1 && pass == 0 && later_frame; break;
+        case wait_kind::none: due = phase == 1 && pass == 0; break;
+        case wait_kind::game_seconds:
+          timed_waiting = true;
+          due = timed_pass && later_frame && time_.time >= r->wake_time;
+          break;
+        case wait_kind::real_seconds:
+          timed_waiting = true;
+          due = timed_pass && later_frame && time_.real_time_since_startup >= r->wake_time;
+          break;
+        case wait_kind::condition:
+          timed_waiting = true;
+          due = timed_pass && later_frame && (!r->condition || r->condition());
+          break;
+      }
+      if (!due || r->stopped) continue;
+      r->wait = wait_kind::none;
+      r->condition = nullptr;
+      r->running = true;
+      r->stack.back().resume();
+      r->running = false;
+      if (r->finished || r->stopped) {
+        r->destroy_frames();
+        any_done = true;
+      }
     }
   }
   if (any_done) {
@@ -707,6 +743,7 @@ void engine::resume_routines(int phase) {
                                    [](const auto& r) {
                                      if (r->running || !(r->stopped || r->finished)) return false;
                                      r->destroy_frames();
+                                     if (component* c = r->owner.get()) --c->routine_count_;
                                      return true;
                                    }),
                     routines_.end());
@@ -724,6 +761,7 @@ void engine::stop_routine(routine_id id) {
 }
 
 void engine::stop_all_routines(const component& owner) {
+  if (owner.routine_count_ == 0) return;  // most components never run one
   for (auto& r : routines_)
     if (r->owner_ptr == &owner) r->stopped = true;
 }
@@ -737,7 +775,7 @@ std::size_t engine::running_routine_count() const {
 // [delayed calls]
 
 void engine::invoke(component& owner, message_id method, float delay, float repeat) {
-  const message_handler* h = owner.type().handler(method);
+  const message_handler* h = owner.component_type().handler(method);
   if (!h) {
     log::error("cannot invoke \"{}\" on {}: the type has no method of that name registered", method.name(),
                owner.describe());
@@ -775,7 +813,7 @@ void engine::run_delayed_calls() {
     if (time_.time < c->due_time) continue;
     if (c->repeat > 0.0f) c->due_time += c->repeat;
     else c->cancelled = true;
-    if (const message_handler* h = owner->type().handler(c->method)) h->invoke(*owner, message_arg{});
+    if (const message_handler* h = owner->component_type().handler(c->method)) h->invoke(*owner, message_arg{});
     any_done = any_done || c->cancelled;
   }
   if (any_done) {

@@ -177,10 +177,12 @@ class engine {
   std::unique_ptr<tag_index> tags_;
 
   std::vector<behaviour*> start_list_;
+  std::vector<behaviour*> start_snapshot_;
   std::vector<behaviour*> update_list_;
   std::vector<behaviour*> fixed_list_;
   std::vector<behaviour*> late_list_;
   bool lists_dirty_ = false;
+  bool tags_dirty_ = false;
   double fixed_accumulator_ = 0.0;
 
   std::vector<ref<game_object>> destroy_now_objects_;

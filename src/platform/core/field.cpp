@@ -39,6 +39,12 @@ bool read_bool(const json& v, bool& out, field_read_context& ctx) {
 }
 
 bool read_int(const json& v, int& out, field_read_context& ctx) {
+  // Read as signed, a number above the signed 64-bit range would wrap into a small one.
+  if (v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(
+                                                                   std::numeric_limits<int>::max())) {
+    ctx.error(fmt::format("{} does not fit a 32-bit integer", v.get<unsigned long long>()));
+    return false;
+  }
   if (v.is_number_integer()) {
     const auto i = v.get<long long>();
     if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) {

@@ -2,6 +2,8 @@
 // object and component references and event lists.
 #pragma once
 
+#include <variant>
+
 #include "platform/core/component.h"
 #include "platform/core/event_list.h"
 #include "platform/core/field.h"
@@ -136,8 +138,14 @@ struct field_traits<event_list> {
   }
   static void write(const event_list& e, nlohmann::json& out, field_write_context& c) { detail::write_events(e, out, c); }
   static void remap(event_list& e, field_remap& m) {
-    for (auto& call : e.persistent_calls())
+    for (auto& call : e.persistent_calls()) {
       if (game_object* t = call.target.get()) call.target = ref<game_object>(m.object(t));
+      // An argument naming an object or component of the copied hierarchy is a reference too.
+      if (auto* o = std::get_if<ref<game_object>>(&call.argument); o && o->get())
+        *o = ref<game_object>(m.object(o->get()));
+      else if (auto* c = std::get_if<ref<component>>(&call.argument); c && c->get())
+        *c = ref<component>(m.comp(c->get()));
+    }
   }
   static std::string describe() { return "events"; }
 };

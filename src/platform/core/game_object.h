@@ -61,7 +61,7 @@ class game_object final : public object {
   std::vector<T*> get_components() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (!c->destroying_ && c->type().is_a(T::static_type())) out.push_back(static_cast<T*>(c.get()));
+      if (!c->destroying_ && c->component_type().is_a(T::static_type())) out.push_back(static_cast<T*>(c.get()));
     return out;
   }
   // Depth first, this object first; inactive descendants only when asked for.
@@ -106,6 +106,7 @@ class game_object final : public object {
   friend class transform;
   friend class component;
   bool deliver(message_id name, const message_arg& arg);
+  bool deliver_from(std::size_t first, message_id name, const message_arg& arg);
   void on_parent_changed();
   void update_active_in_hierarchy(bool parent_active);
 
@@ -120,6 +121,11 @@ class game_object final : public object {
   scene* scene_ = nullptr;
   transform transform_{*this};
   std::vector<std::unique_ptr<component>> components_;
+  // Which components answer recently sent messages; made on the first send, checked against
+  // components_version_ and the type registry's version on every send.
+  struct dispatch_cache;
+  std::unique_ptr<dispatch_cache> dispatch_;
+  std::uint32_t components_version_ = 0;  // bumped when a component joins or starts being destroyed
 };
 
 }  // namespace km

@@ -57,9 +57,27 @@ enum class param_kind : std::uint8_t { none, boolean, integer, real, text, point
 
 const char* param_kind_name(param_kind k);
 
+namespace detail {
+bool component_argument_reaches(const message_arg& arg, const type_info* component_type);
+}
+
 // Whether an argument reaches a handler parameter of this kind (an integer reaches a real; a
 // component reaches its own type or a base of it; a handler with no parameter takes anything).
-bool argument_reaches(const message_arg& arg, param_kind kind, const type_info* component_type);
+// Inline: every send asks it once per receiver.
+inline bool argument_reaches(const message_arg& arg, param_kind kind, const type_info* component_type) {
+  switch (kind) {
+    case param_kind::none: return true;
+    case param_kind::boolean: return std::holds_alternative<bool>(arg);
+    case param_kind::integer: return std::holds_alternative<int>(arg);
+    case param_kind::real: return std::holds_alternative<float>(arg) || std::holds_alternative<int>(arg);
+    case param_kind::text: return std::holds_alternative<std::string>(arg);
+    case param_kind::point: return std::holds_alternative<vec3>(arg);
+    case param_kind::object: return std::holds_alternative<ref<game_object>>(arg);
+    case param_kind::component: return detail::component_argument_reaches(arg, component_type);
+    case param_kind::hit: return std::holds_alternative<ray_hit>(arg);
+  }
+  return false;
+}
 
 struct message_handler {
   message_id name;

@@ -1,5 +1,7 @@
 #include "platform/core/random.h"
 
+#include <algorithm>
+
 namespace km {
 
 int random_source::range(int a, int b) {
@@ -20,6 +22,10 @@ float random_source::value() {
   return static_cast<float>(bits) / static_cast<float>((1u << 24) - 1u);
 }
 
-float random_source::range(float a, float b) { return a + (b - a) * value(); }
+float random_source::range(float a, float b) {
+  // a + (b - a) * 1 can round one step past b; the draw must stay inside the range it names.
+  const float x = a + (b - a) * value();
+  return a <= b ? std::clamp(x, a, b) : std::clamp(x, b, a);
+}
 
 }  // namespace km

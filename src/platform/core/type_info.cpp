@@ -5,14 +5,6 @@
 #include "platform/core/log.h"
 
 namespace km {
-namespace {
-std::uint64_t& version_counter() {
-  static std::uint64_t v = 0;
-  return v;
-}
-}  // namespace
-
-std::uint64_t type_info::registry_version() { return version_counter(); }
 
 void type_info::add_handler(const message_handler& h) {
   for (auto& existing : own_handlers_) {
@@ -22,7 +14,7 @@ void type_info::add_handler(const message_handler& h) {
     }
   }
   own_handlers_.push_back(h);
-  ++version_counter();  // derived types re-flatten on their next lookup
+  ++version_;  // derived types re-flatten on their next lookup
 }
 
 void type_info::add_field(field_info f) {
@@ -64,7 +56,7 @@ type_info& type_registry::declare(std::string_view name, const type_info* base) 
     if (existing->name == t->name) log::error("two component types are named {}; names must be unique", name);
   }
   types_.push_back(t);
-  ++version_counter();
+  ++type_info::version_;
   return *t;
 }
 

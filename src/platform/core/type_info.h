@@ -54,7 +54,8 @@ struct type_info {
   }
   const std::deque<message_handler>& own_handlers() const { return own_handlers_; }
 
-  static std::uint64_t registry_version();
+  // Bumped by every declaration and registration; read inline on the dispatch path.
+  static std::uint64_t registry_version() { return version_; }
 
  private:
   void flatten() const;
@@ -63,6 +64,9 @@ struct type_info {
   std::vector<field_info> own_fields_;
   mutable std::vector<const message_handler*> by_id_;
   mutable std::uint64_t flattened_version_ = ~std::uint64_t{0};
+
+  friend class type_registry;
+  static inline std::uint64_t version_ = 0;
 };
 
 class type_registry {

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (every tests/fuzz/**/*_fuzz.cpp) with clang in build/fuzz, with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and runs each one for a short time over a
+# scratch copy of its seed corpus, so the corpus in the tree stays as it is.
+#   KM_FUZZ_SECONDS   seconds per target (default 20); set it higher for a long run on demand
+#   arguments         passed to every fuzzer as well (e.g. -jobs=4 -workers=4)
+# A failing input is kept in build/fuzz/artifacts/TARGET/; replay it with
+#   build/fuzz/tests/fuzz/TARGET build/fuzz/artifacts/TARGET/crash-...
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${KM_FUZZ_SECONDS:-20}
+build=build/fuzz
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKM_FUZZ=ON \
+  -DKM_BUILD_TESTS=OFF -DKM_BUILD_BENCH=OFF -DKM_WARNINGS_AS_ERRORS=OFF >/dev/null
+cmake --build "$build" --target fuzz_all
+
+manifest="$build/fuzz_targets.tsv"
+if [ ! -s "$manifest" ]; then
+  echo "fuzz: no fuzz targets found under tests/fuzz" >&2
+  exit 1
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=()
+while IFS=$'\t' read -r name exe corpus; do
+  [ -n "$name" ] || continue
+  mkdir -p "$work/$name/corpus" "$work/$name/artifacts"
+  if [ -n "$corpus" ]; then cp -R "$corpus/." "$work/$name/corpus/"; fi
+  echo "fuzz: $name for ${seconds}s over $(find "$work/$name/corpus" -type f | wc -l) seed files"
+  status=0
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$exe" -max_total_time="$seconds" -timeout=25 -print_final_stats=1 \
+    -artifact_prefix="$work/$name/artifacts/" "$@" "$work/$name/corpus" >"$work/$name/log" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
+    failed+=("$name")
+    mkdir -p "$build/artifacts/$name"
+    cp -R "$work/$name/artifacts/." "$build/artifacts/$name/" 2>/dev/null || true
+    echo "fuzz: $name FAILED (exit $status); the input is kept in $build/artifacts/$name/"
+    tail -n 80 "$work/$name/log"
+  else
+    grep -E '^(Done [0-9]+ runs|stat::number_of_executed_units|stat::peak_rss_mb)' "$work/$name/log" | sed "s/^/fuzz: $name: /"
+  fi
+done <"$manifest"
+
+if [ "${#failed[@]}" -ne 0 ]; then
+  echo "fuzz: failed: ${failed[*]}"
+  exit 1
+fi
+echo "fuzz: every target ran clean"
