@@ -40,6 +40,8 @@ game_session::game_session(const session_options& options)
     return;
   }
   content_ = std::make_unique<content::content_system>(engine_, *root);
+  animation_ = std::make_unique<anim::animation_system>(engine_, *content_);
+  audio_ = std::make_unique<audio::audio_system>(engine_, *content_);
   content::error_list errors;
   if (!content_->load_project(errors))
     for (const auto& e : errors) log::error("{}", e.text());
@@ -51,6 +53,8 @@ game_session::game_session(const session_options& options)
 game_session::~game_session() {
   // Scenes and template prototypes go while the engine still runs their destroy steps.
   scenes_.reset();
+  audio_.reset();
+  animation_.reset();
   content_.reset();
   set_current_prefs(nullptr);
   for (const char* name : time_fields) static_fields::instance().remove(name);

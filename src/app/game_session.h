@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/animation/animation.h"
+#include "platform/audio/audio.h"
 #include "platform/content/content_system.h"
 #include "platform/content/scene_loader.h"
 #include "platform/core/engine.h"
@@ -41,6 +43,8 @@ class game_session {
   // Null when no content folder was found (the session still runs; scenes cannot load).
   content::content_system* content() { return content_.get(); }
   content::scene_loader* scenes() { return scenes_.get(); }
+  anim::animation_system* animation() { return animation_.get(); }
+  audio::audio_system* audio() { return audio_.get(); }
   const session_options& options() const { return options_; }
   float frame_time() const { return options_.frame_time; }
 
@@ -52,6 +56,8 @@ class game_session {
   engine engine_;
   pref_store prefs_;
   std::unique_ptr<content::content_system> content_;
+  std::unique_ptr<anim::animation_system> animation_;
+  std::unique_ptr<audio::audio_system> audio_;
   std::unique_ptr<content::scene_loader> scenes_;
 };
 

@@ -1,6 +1,8 @@
 // The one place where the game binary's component types are registered, folder by folder.
 #include "app/game_session.h"
 #include "app/sandbox/sandbox_components.h"
+#include "platform/animation/animation.h"
+#include "platform/audio/audio.h"
 
 namespace km::app {
 
@@ -9,6 +11,8 @@ void register_all_types() {
   if (done) return;
   done = true;
   sandbox::register_types();
+  anim::register_types();
+  audio::register_types();
 }
 
 }  // namespace km::app

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/game_session.h"
 #include "content_test_support.h"
 #include "platform/content/content_check.h"
 #include "platform/content/json_file.h"
@@ -28,7 +29,8 @@ json read(const fs::path& file) {
 
 void rewrite(const fs::path& file, const json& j) { write_file(file, j.dump(2)); }
 
-// A copy of the shipped content folder, with an engine and content system of its own.
+// A copy of the shipped content folder, checked as the game checks it: through a session that
+// has every engine layer's loaders and every component type.
 class ContentCheck : public ::testing::Test {
  protected:
   ContentCheck() {
@@ -37,8 +39,11 @@ class ContentCheck : public ::testing::Test {
   }
   const fs::path& root() const { return folder.path(); }
   std::vector<std::string> check() {
-    km::content::content_system cs(e, root());
-    return texts(km::content::check_all_content(cs));
+    km::app::session_options options;
+    options.in_memory_profile = true;
+    options.content_root = root();
+    km::app::game_session session(options);
+    return texts(km::content::check_all_content(*session.content()));
   }
 
   log_watch log;

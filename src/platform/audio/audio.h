@@ -1,0 +1,186 @@
+// Audio: sound clips (decoded WAV and OGG Vorbis), audio sources and the listener, the global
+// listener volume, and the system that plays them on a backend. The one header game code
+// includes for sound.
+//
+// Backends: OpenAL Soft, which mixes on its own thread, and a null backend that plays nothing
+// but keeps each voice's playhead moving in real time (the engine's unscaled frame time), so
+// that is_playing() and clip lengths behave the same in headless runs. Headless sessions use
+// the null backend; a machine whose sound device cannot be opened falls back to it with one
+// log line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/asset.h"
+#include "platform/core/component.h"
+#include "platform/math/math.h"
+
+namespace km {
+
+class engine;
+namespace content {
+class content_system;
+}
+namespace audio {
+class audio_system;
+}
+
+// Decoded sound: 16-bit samples, interleaved by channel.
+class audio_clip : public asset {
+ public:
+  static constexpr std::string_view asset_kind() { return "sound"; }
+  audio_clip() = default;
+  audio_clip(std::vector<std::int16_t> samples, int channels, int sample_rate);
+
+  // Seconds, e.g. 1.4; 0 for a sound that could not be decoded (it plays as silence).
+  float length() const;
+  int channels() const { return channels_; }        // 1 mono, 2 stereo
+  int sample_rate() const { return sample_rate_; }  // samples per second, e.g. 22050
+  std::size_t frames() const { return channels_ > 0 ? samples_.size() / static_cast<std::size_t>(channels_) : 0; }
+  const std::vector<std::int16_t>& samples() const { return samples_; }
+
+ private:
+  std::vector<std::int16_t> samples_;
+  int channels_ = 1;
+  int sample_rate_ = 22050;
+};
+
+// Plays clips from an object: one main clip (play, pause, stop, loop, time) and any number of
+// one-shots over it.
+class audio_source : public component {
+  KM_COMPONENT(audio_source, component)
+ public:
+  audio_source();
+  ~audio_source() override;
+
+  // Authored.
+  asset_ref<audio_clip> clip;
+  float volume = 1.0f;                 // 0 to 1
+  float pitch = 1.0f;                  // playback rate: 0.5 an octave down; the playhead moves this fast
+  bool loop = false;
+  bool mute = false;
+  bool play_on_awake = true;           // play `clip` whenever the source is enabled
+  bool ignore_listener_volume = false; // music that the sound volume switch must not silence
+  float spatial_blend = 0.0f;          // 0 flat, 1 placed in the world (at 0.5 and above it is placed)
+  float min_distance = 1.0f;           // units: full volume inside this distance
+  float max_distance = 500.0f;         // units: no further fading beyond this distance
+
+  // Starts `clip` from the beginning (again, if it was playing).
+  void play();
+  // Stops the main clip and every one-shot.
+  void stop();
+  // Holds the main clip and the one-shots where they are; unpause() goes on.
+  void pause();
+  void unpause();
+  // Plays `c` once over whatever plays, at volume × `volume_scale` (2 is twice as loud).
+  void play_one_shot(const asset_ref<audio_clip>& c, float volume_scale = 1.0f);
+  // True while the main clip or a one-shot plays (a paused source is not playing).
+  bool is_playing() const;
+  // Seconds into the main clip.
+  float time() const;
+  void set_time(float seconds);
+  // The gain a clip played at `volume_scale` is heard at: volume × scale × the listener volume
+  // (unless this source ignores it); 0 when muted.
+  float heard_volume(float volume_scale = 1.0f) const;
+
+  void on_enable() override;
+  void on_disable() override;
+  void on_destroy() override;
+
+  // The system's per-frame step: pushes the fields to the backend and forgets finished voices.
+  void sync(audio::audio_system& sys);
+
+ private:
+  friend class audio::audio_system;
+  struct voice_ref {
+    std::uint32_t id = 0;
+    float scale = 1.0f;
+  };
+  voice_ref main_;
+  std::vector<voice_ref> one_shots_;
+  bool paused_ = false;
+  std::uint64_t listed_in_ = 0;  // the audio system that syncs it
+};
+
+// Where the game hears from: the system takes the first enabled listener's placement (the main
+// camera's object carries it); without one, the object tagged "MainCamera".
+class audio_listener : public component {
+  KM_COMPONENT(audio_listener, component)
+ public:
+  // Authored: the listener volume to set when this listener is first enabled (0 to 1); below 0
+  // leaves the volume as the game set it.
+  float initial_volume = -1.0f;
+  // Run time: the global listener volume, refreshed every frame.
+  float volume = 1.0f;
+
+  void on_enable() override;
+  // The "set_volume" message: sets the global listener volume.
+  void set_volume(float v);
+
+ private:
+  bool applied_ = false;
+};
+
+namespace audio {
+
+// The volume every source is heard at (0 to 1), apart from those that ignore it.
+float listener_volume();
+void set_listener_volume(float v);
+
+// Plays `c` once at a point in the world from a temporary object that removes itself when the
+// clip is over.
+void play_clip_at_point(const asset_ref<audio_clip>& c, const vec3& point, float volume = 1.0f);
+
+enum class backend_choice : std::uint8_t {
+  automatic,  // the null backend when headless, else OpenAL Soft, else the null backend
+  null_device,
+  openal,     // OpenAL Soft or, when it cannot open a device, the null backend
+};
+
+struct audio_options {
+  backend_choice backend = backend_choice::automatic;
+  int voices = 32;  // OpenAL sources in the pool: sounds heard at once
+};
+
+class backend;
+
+// Owns the backend and the frame step that keeps sources and the listener in step with it;
+// registers the sound loader. One per session; constructed after the content system,
+// destroyed before the engine.
+class audio_system {
+ public:
+  audio_system(engine& e, content::content_system& cs, audio_options options = {});
+  ~audio_system();
+  audio_system(const audio_system&) = delete;
+  audio_system& operator=(const audio_system&) = delete;
+
+  static audio_system* current();
+
+  // "openal" or "null".
+  std::string_view backend_name() const;
+  backend& device() { return *backend_; }
+  void enlist(audio_source& s);
+  void enlist(audio_listener& l);
+  // The frame step (an end-of-frame hook): advances the null backend by the frame's real time,
+  // places the listener, syncs sources.
+  void update();
+
+  struct world;
+
+ private:
+  engine& engine_;
+  std::unique_ptr<backend> backend_;
+  std::shared_ptr<world> world_;
+};
+
+// Registers audio_source and audio_listener with their fields and messages.
+void register_types();
+
+}  // namespace audio
+
+}  // namespace km

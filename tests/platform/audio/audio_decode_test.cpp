@@ -1,0 +1,159 @@
+// Sound files: WAV and OGG Vorbis decode to clips with their lengths; a file that cannot be
+// decoded plays as silence with length 0 and one error line naming it; the game's shipped
+// sounds are all there, under the message names of the cues that play them.
+#include <cstdint>
+#include <cstring>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "audio_test_support.h"
+
+namespace km_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AudioDecode : public audio_test {
+ protected:
+  void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    fs::create_directories((root_ / path).parent_path());
+    std::ofstream(root_ / path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                         static_cast<std::streamsize>(bytes.size()));
+  }
+  km::asset_ref<km::audio_clip> load(const std::string& path) {
+    km::content::error_list errs;
+    auto c = cs_->load_as<km::audio_clip>(path, errs);
+    for (const auto& x : errs) ADD_FAILURE() << x.text();
+    return c;
+  }
+};
+
+// A 16-bit PCM WAV file of silence, written field by field.
+std::vector<std::uint8_t> wav(std::uint32_t frames, std::uint16_t channels, std::uint32_t rate) {
+  std::vector<std::uint8_t> b;
+  auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  auto u16 = [&](std::uint16_t v) {
+    b.push_back(static_cast<std::uint8_t>(v));
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+  };
+  auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+  const std::uint32_t data = frames * channels * 2u;
+  tag("RIFF");
+  u32(36 + data);
+  tag("WAVE");
+  tag("fmt ");
+  u32(16);
+  u16(1);
+  u16(channels);
+  u32(rate);
+  u32(rate * channels * 2u);
+  u16(static_cast<std::uint16_t>(channels * 2));
+  u16(16);
+  tag("data");
+  u32(data);
+  b.resize(b.size() + data, 0);
+  return b;
+}
+
+TEST_F(AudioDecode, AWavFileHasTheLengthOfItsSamples) {
+  write_bytes("beep.wav", wav(11025, 2, 22050));
+  auto c = load("beep.wav");
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->channels(), 2);
+  EXPECT_EQ(c->sample_rate(), 22050);
+  EXPECT_EQ(c->frames(), 11025u);
+  EXPECT_FLOAT_EQ(c->length(), 0.5f);
+  EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(AudioDecode, AnUndecodableSoundIsSilenceOfLengthZeroWithOneErrorLine) {
+  write_bytes("sounds/broken.ogg", {'O', 'g', 'g', 'S', 0, 2, 1, 1, 7, 7, 7});
+  auto c = load("sounds/broken.ogg");
+  ASSERT_TRUE(c) << "the scene must still load";
+  EXPECT_EQ(c->length(), 0.0f);
+  const auto lines = errors();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("sound content/sounds/broken.ogg: cannot decode it (", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("); it plays as silence with length 0"), std::string::npos) << lines[0];
+
+  auto& s = source();
+  s.clip = c;
+  s.play();
+  EXPECT_TRUE(s.is_playing());
+  frames(1);
+  EXPECT_FALSE(s.is_playing()) << "silence of length 0 is over by the end of the frame";
+  EXPECT_EQ(errors().size(), 1u);
+}
+
+// The shipped sounds, through a content system on the game's own content folder.
+class AudioShipped : public audio_test {
+ protected:
+  AudioShipped() : content_(fs::path(KM_SOURCE_DIR) / "content") {
+    shipped_ = std::make_unique<km::content::content_system>(e, content_);
+    km::audio::audio_options o;
+    o.backend = km::audio::backend_choice::null_device;
+    audio_.reset();
+    audio_ = std::make_unique<km::audio::audio_system>(e, *shipped_, o);
+  }
+  ~AudioShipped() override { audio_.reset(); }
+  fs::path content_;
+  std::unique_ptr<km::content::content_system> shipped_;
+};
+
+TEST_F(AudioShipped, EverySoundDecodesAsShortMono) {
+  int count = 0;
+  for (const auto& f : fs::recursive_directory_iterator(content_ / "sounds")) {
+    if (f.path().extension() != ".ogg") continue;
+    const std::string path = fs::relative(f.path(), content_).generic_string();
+    SCOPED_TRACE(path);
+    km::content::error_list errs;
+    auto c = shipped_->load_as<km::audio_clip>(path, errs);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->channels(), 1);
+    EXPECT_EQ(c->sample_rate(), 22050);
+    EXPECT_GT(c->length(), 0.01f);
+    const bool loop = path.find("_loop") != std::string::npos;
+    if (loop) {
+      EXPECT_GE(c->length(), 10.0f);
+      EXPECT_LE(c->length(), 20.5f);
+    } else {
+      EXPECT_LT(c->length(), 5.0f) << "voices and effects stay short";
+    }
+    ++count;
+  }
+  EXPECT_GT(count, 0);
+  EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+TEST_F(AudioShipped, EveryCueOfTheListHasItsFile) {
+  std::ifstream in(fs::path(KM_SOURCE_DIR) / "tools/sounds/cues.json");
+  const auto cues = nlohmann::json::parse(in);
+  for (const auto& cue : cues["cues"]) {
+    const std::string stem = cue["stem"];
+    std::size_t variants = 1;
+    if (cue.contains("text") && cue["text"].is_array()) variants = cue["text"].size();
+    for (std::size_t i = 0; i < variants; ++i) {
+      const std::string name = i == 0 ? stem : fmt::format("{}_{}", stem, i + 1);
+      EXPECT_TRUE(fs::is_regular_file(content_ / "sounds" / (name + ".ogg"))) << name;
+    }
+  }
+}
+
+TEST_F(AudioShipped, SpokenCuesAreNamedByTheirMessages) {
+  // Messages of the voice-cue player and the camera's sound player, spelt as the game spells them.
+  const char* messages[] = {
+      "play_head_shot", "play_mission_accomplished", "play_dont_waste_bulet", "play_kill_em_all",
+      "play_spotted_sound", "play_request_air_support", "play_mans_left", "play_looser", "play_open_fire",
+      "play_random_military_sound", "play_under_heavyfire", "play_generic_mission_fail", "play_wave_sound",
+      "play_youare_notforjob", "play_youare_notgood", "play_golden_shot", "play_shoot_for_head", "play_try_again",
+      "try_some_othertime", "random_vocals_sounds", "play_enemy_die_sound", "play_request_air_strike",
+      "play_open_fire_sound", "play_mission_accomplish_sound", "play_under_heavy_fire"};
+  for (const char* m : messages)
+    EXPECT_TRUE(fs::is_regular_file(content_ / "sounds/voice" / (std::string(m) + ".ogg"))) << m;
+}
+
+}  // namespace
+}  // namespace km_test
