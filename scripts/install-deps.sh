@@ -12,6 +12,8 @@ packages=(
   libsdl2-dev libepoxy-dev libbullet-dev libbox2d-dev librecast-dev
   libopenal-dev libsndfile1-dev libstb-dev libfreetype-dev libfribidi-dev
   libpugixml-dev libcurl4-openssl-dev libimgui-dev fonts-dejavu-core
+  # software GL for windows under Xvfb, offscreen rendering and the rendering tests
+  libgl1 libgl1-mesa-dri libegl1 libegl-mesa0
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3

@@ -43,6 +43,11 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   std::string build_name(default_build_kind());
   bool check_content = false;
   std::string content_dir;
+  bool fullscreen = false;
+  bool windowed = false;
+  std::string resolution;
+  std::string screenshot;
+  bool stats = false;
 
   cli.add_flag("--headless", headless, "Run without a window, with the fixed frame time");
   cli.add_option("--script", script_path, "Scenario script to run ('-' reads standard input)");
@@ -56,6 +61,11 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
       ->check(CLI::IsMember({"debug", "release"}));
   cli.add_flag("--check-content", check_content, "Load every scene and template and list every problem");
   cli.add_option("--content", content_dir, "The content folder (default: found beside the game)");
+  cli.add_flag("--fullscreen", fullscreen, "Open the window full screen");
+  cli.add_flag("--windowed", windowed, "Open a window (the default; overrides --fullscreen)");
+  cli.add_option("--resolution", resolution, "Window size WIDTHxHEIGHT (default 1280x720, landscape)");
+  cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame when the run ends");
+  cli.add_flag("--stats", stats, "Report draw calls and triangles per frame");
 
   try {
     cli.parse(argc, argv);
@@ -78,7 +88,13 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
     err << "kestrelmoor: --screen takes WIDTHxHEIGHT such as 1280x720 (got '" << screen << "')\n";
     return 2;
   }
-  opts.headless = true;  // the window arrives with the rendering layer
+  if (!resolution.empty() && !parse_size(resolution, opts.screen_width, opts.screen_height)) {
+    err << "kestrelmoor: --resolution takes WIDTHxHEIGHT such as 1280x720 (got '" << resolution << "')\n";
+    return 2;
+  }
+  opts.headless = headless;
+  opts.fullscreen = fullscreen && !windowed;
+  opts.stats = stats;
   opts.seed = seed;
   opts.frame_time = static_cast<float>(dt);
   opts.platform = platform_name == "desktop" ? platform_kind::desktop : platform_kind::android;
@@ -94,6 +110,7 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
 
   if (check_content) {
     opts.in_memory_profile = true;
+    opts.headless = true;
     game_session session(opts);
     if (!session.content()) return 1;
     const auto errors = content::check_all_content(*session.content());
@@ -104,11 +121,13 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   }
 
   std::string script;
-  if (script_path.empty()) {
-    if (!headless) err << "kestrelmoor: this build has no window yet; running the headless demo script instead\n";
-    else err << "kestrelmoor: no --script given; running the built-in headless demo script\n";
+  const bool interactive = script_path.empty() && !headless;
+  if (script_path.empty() && headless) {
+    err << "kestrelmoor: no --script given; running the built-in headless demo script\n";
     script = std::string(demo_script());
     if (profile.empty()) opts.in_memory_profile = true;  // the demo leaves the player's profile alone
+  } else if (interactive) {
+    // Played in the window: nothing to read.
   } else if (script_path == "-") {
     script.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   } else {
@@ -121,8 +140,32 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   }
 
   game_session session(opts);
-  scenario_runner runner(session, out);
-  return runner.run_text(script);
+  if (!opts.headless && !session.window_display()) {
+    err << "kestrelmoor: " << session.display_error()
+        << "; run with --headless (and --script FILE) to play without a window\n";
+    return 3;
+  }
+  int rc = 0;
+  if (interactive) {
+    if (!session.scenes() || session.content()->project().scenes.empty()) {
+      err << "kestrelmoor: there is no scene to start (the content folder or its build list is missing)\n";
+      return 1;
+    }
+    if (!session.scenes()->load_now(session.content()->project().scenes.front())) return 1;
+    rc = session.window_display()->run(session.eng());
+  } else {
+    scenario_runner runner(session, out);
+    rc = runner.run_text(script);
+  }
+  if (!screenshot.empty()) {
+    std::string why;
+    render::render_system* r = render::render_system::current();
+    if (!r || !r->write_screenshot(screenshot, why)) {
+      err << "kestrelmoor: " << (r ? why : std::string("nothing was drawn")) << '\n';
+      if (rc == 0) rc = 1;
+    }
+  }
+  return rc;
 }
 
 }  // namespace km::app

@@ -126,13 +126,13 @@ void install_content_commands(scenario_runner& r) {
       error = "field needs PATH COMPONENT.FIELD OP VALUE";
       return {};
     }
-    const std::string spec = w[1].text;
-    const auto dot = spec.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == spec.size()) {
-      error = fmt::format("'{}' is not COMPONENT.FIELD", spec);
+    const std::string qualified = w[1].text;
+    const auto dot = qualified.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == qualified.size()) {
+      error = fmt::format("'{}' is not COMPONENT.FIELD", qualified);
       return {};
     }
-    const std::string type_name = spec.substr(0, dot), field = spec.substr(dot + 1);
+    const std::string type_name = qualified.substr(0, dot), field = qualified.substr(dot + 1);
     const type_info* t = type_registry::instance().find(type_name);
     if (!t) {
       error = fmt::format("no component type {}", type_name);

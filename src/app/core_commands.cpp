@@ -321,17 +321,7 @@ void install_core_commands(scenario_runner& r) {
                   }));
 
   // The rest of the grammar arrives with the layers it drives.
-  for (const char* c : {"tap", "touch", "drag", "key", "mouse", "move", "screenshot"})
-    r.reserve_command(c, "the window and input layer");
-  r.reserve_command("click", "the UI layer");
   r.reserve_command("autoplay", "the level layer");
-  for (const char* c : {"text"}) {
-    std::string word = c;
-    r.add_condition(word, [word](words, std::string& error) -> condition_fn {
-      error = fmt::format("condition '{}' is not available in this build yet", word);
-      return {};
-    });
-  }
 }
 
 }  // namespace km::app

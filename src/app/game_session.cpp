@@ -1,6 +1,7 @@
 #include "app/game_session.h"
 
 #include "platform/core/log.h"
+#include "platform/render/gl/gl_ui_pass.h"
 #include "platform/core/static_fields.h"
 #include "platform/prefs/current_prefs.h"
 
@@ -35,11 +36,31 @@ game_session::game_session(const session_options& options)
 
   register_all_types();
   auto root = options.content_root ? options.content_root : content::content_system::find_root(nullptr);
+  input_ = std::make_unique<input::input_system>(engine_, root ? *root / "input.json" : std::filesystem::path());
+  if (options.headless) {
+    null_renderer_ = render::make_null_renderer(engine_);
+  } else if (root) {
+    display_options d;
+    d.window.width = options.screen_width;
+    d.window.height = options.screen_height;
+    d.window.fullscreen = options.fullscreen;
+    d.shader_folder = *root / "shaders";
+    d.stats = options.stats;
+    display_ = display::open(engine_, *input_, d, display_error_);
+  } else {
+    display_error_ = "the content folder (with its shaders) was not found";
+  }
   if (!root) {
     log::error("the content folder was not found; set KM_CONTENT_DIR to the game's content folder");
+    make_ui();
     return;
   }
   content_ = std::make_unique<content::content_system>(engine_, *root);
+  register_render_loaders(*content_);
+  services_ = std::make_unique<services::service_host>(services::configuration::load(
+      *root / "config.json", services::configuration::default_override_path()));
+  services_->install();
+  services_->attach(engine_);
   animation_ = std::make_unique<anim::animation_system>(engine_, *content_);
   audio_ = std::make_unique<audio::audio_system>(engine_, *content_);
   content::error_list errors;
@@ -48,6 +69,42 @@ game_session::game_session(const session_options& options)
   scenes_ = std::make_unique<content::scene_loader>(*content_);
   content::content_system::set_current(content_.get());
   content::scene_loader::set_current(scenes_.get());
+  make_ui();
+}
+
+void game_session::make_ui() {
+  // After the input system, so input is sampled before the UI reads it in the same hook.
+  ui_ = std::make_unique<ui::ui_system>(engine_, content_.get());
+  // In a window the canvases are drawn over the 3D frame; headless they are laid out only.
+  if (display_)
+    if (render::render_system* r = render::render_system::current()) render::install_gl_ui_pass(*r);
+  ui_->set_pointer_source([this](std::vector<ui::pointer_sample>& out) {
+    auto phase = [](input::touch_phase p) {
+      switch (p) {
+        case input::touch_phase::began: return ui::pointer_phase::began;
+        case input::touch_phase::moved: return ui::pointer_phase::moved;
+        case input::touch_phase::stationary: return ui::pointer_phase::stationary;
+        case input::touch_phase::ended: return ui::pointer_phase::ended;
+        default: return ui::pointer_phase::cancelled;
+      }
+    };
+    for (const input::touch& t : input_->touches()) out.push_back({t.finger_id, t.position, phase(t.phase)});
+    if (!platform().is_mobile()) {  // on the touch platform the mouse already arrives as a finger
+      const auto p = input_->get_mouse_button_down(0) ? ui::pointer_phase::began
+                     : input_->get_mouse_button_up(0) ? ui::pointer_phase::ended
+                     : input_->get_mouse_button(0)    ? ui::pointer_phase::moved
+                                                      : ui::pointer_phase::hovering;
+      out.push_back({ui::mouse_pointer, input_->mouse_position(), p});
+    }
+  });
+  ui_->set_world_ray([](const vec2& p, vec3& origin, vec3& direction) {
+    camera* c = camera::main();
+    if (!c) return false;
+    const ray r = c->screen_point_to_ray(vec3(p, 0.0f));
+    origin = r.origin;
+    direction = r.direction;
+    return true;
+  });
 }
 
 game_session::~game_session() {
@@ -55,7 +112,13 @@ game_session::~game_session() {
   scenes_.reset();
   audio_.reset();
   animation_.reset();
+  services_.reset();
   content_.reset();
+  // GL objects go before their context, and after the scenes that hold meshes and textures.
+  ui_.reset();
+  display_.reset();
+  null_renderer_.reset();
+  input_.reset();
   set_current_prefs(nullptr);
   for (const char* name : time_fields) static_fields::instance().remove(name);
 }

@@ -11,6 +11,14 @@
 #include "platform/content/content_system.h"
 #include "platform/content/scene_loader.h"
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/navigation/navigation.h"
+#include "platform/physics/physics.h"
+#include "platform/physics2d/physics2d.h"
+#include "platform/render/render.h"
+#include "platform/services/service_host.h"
+#include "platform/ui/ui.h"
+#include "platform/window/window.h"
 #include "platform/core/platform_info.h"
 #include "platform/prefs/pref_store.h"
 
@@ -29,6 +37,8 @@ struct session_options {
   build_kind build = build_kind::release;
   // The content folder; none means the game's own (content_system::find_root).
   std::optional<std::filesystem::path> content_root;
+  bool fullscreen = false;
+  bool stats = false;  // draw calls and triangles in the window title and the log
 };
 
 class game_session {
@@ -45,6 +55,16 @@ class game_session {
   content::scene_loader* scenes() { return scenes_.get(); }
   anim::animation_system* animation() { return animation_.get(); }
   audio::audio_system* audio() { return audio_.get(); }
+  physics::physics_system& physics() { return physics_; }
+  physics2d::physics2d_system& physics2d() { return physics2d_; }
+  nav::nav_system& navigation() { return nav_; }
+  // Null when the session runs without outside services (no content folder).
+  services::service_host* services() { return services_.get(); }
+  input::input_system* input() { return input_.get(); }
+  ui::ui_system* ui() { return ui_.get(); }
+  // The window, when the session is not headless and one could be opened.
+  display* window_display() { return display_.get(); }
+  const std::string& display_error() const { return display_error_; }
   const session_options& options() const { return options_; }
   float frame_time() const { return options_.frame_time; }
 
@@ -52,13 +72,25 @@ class game_session {
   void step_frame();
 
  private:
+  void make_ui();
+
   session_options options_;
   engine engine_;
+  // Declared after the engine, so they go before it does.
+  physics::physics_system physics_{engine_};
+  physics2d::physics2d_system physics2d_{engine_};
+  nav::nav_system nav_{engine_};
   pref_store prefs_;
+  std::unique_ptr<services::service_host> services_;
   std::unique_ptr<content::content_system> content_;
   std::unique_ptr<anim::animation_system> animation_;
   std::unique_ptr<audio::audio_system> audio_;
   std::unique_ptr<content::scene_loader> scenes_;
+  std::unique_ptr<input::input_system> input_;
+  std::unique_ptr<ui::ui_system> ui_;
+  std::unique_ptr<render::render_system> null_renderer_;
+  std::unique_ptr<display> display_;
+  std::string display_error_;
 };
 
 // Registers every component type the game binary knows (engine samples and game folders).

@@ -3,6 +3,11 @@
 #include "app/sandbox/sandbox_components.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
+#include "platform/effects/effects.h"
+#include "platform/navigation/navigation.h"
+#include "platform/physics/physics.h"
+#include "platform/physics2d/physics2d.h"
+#include "platform/ui/ui.h"
 
 namespace km::app {
 
@@ -13,6 +18,11 @@ void register_all_types() {
   sandbox::register_types();
   anim::register_types();
   audio::register_types();
+  physics::register_types();
+  physics2d::register_types();
+  nav::register_types();
+  register_effect_types();  // with the render types
+  ui::register_types();
 }
 
 }  // namespace km::app

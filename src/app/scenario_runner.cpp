@@ -20,6 +20,8 @@ std::string join_words(std::span<const token> words) {
 scenario_runner::scenario_runner(game_session& session, std::ostream& out) : session_(session), out_(out) {
   install_core_commands(*this);
   install_content_commands(*this);
+  install_input_commands(*this);
+  install_ui_commands(*this);
 }
 
 void scenario_runner::add_command(std::string name, command_compiler c) { commands_[std::move(name)] = std::move(c); }

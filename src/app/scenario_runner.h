@@ -84,6 +84,12 @@ void install_core_commands(scenario_runner& r);
 // Installs scene, send, dump and the conditions field, active, exists, scene and count.
 void install_content_commands(scenario_runner& r);
 
+// Installs tap, touch, drag, key, mouse, move and screenshot (the window and input layer).
+void install_input_commands(scenario_runner& r);
+
+// Installs click and the condition text (the UI layer).
+void install_ui_commands(scenario_runner& r);
+
 // Words of a condition joined back for messages.
 std::string join_words(std::span<const token> words);
 

@@ -111,7 +111,7 @@ TEST_F(runner_test, a_malformed_line_anywhere_runs_no_frame) {
       {"expect log unquoted\n", "line 1: log needs one \"quoted line\""},
       {"expect pref name == \"open\n", "line 1: unterminated quoted text"},
       {"expect not\n", "line 1: a condition is missing"},
-      {"expect text name:label == \"1\"\n", "line 1: condition 'text' is not available in this build yet"},
+      {"expect text name:label\n", "line 1: text needs PATH OP VALUE (OP is one of == != < <= > >=)"},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.script);

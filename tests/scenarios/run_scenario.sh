@@ -13,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
 expected_exit=$(sed -n 's/^# expect-exit: *//p' "$script" | head -n 1)
 expected_exit=${expected_exit:-0}
 
-XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config" \
+XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
   "$binary" --headless --seed 1 --profile "$work/profile.sqlite3" --script "$script" >"$work/out" 2>"$work/err"
 status=$?
 

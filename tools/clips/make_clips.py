@@ -562,7 +562,8 @@ def sandbox_scene():
         "kestrelmoor": "scene",
         "comment": ["The anim and audio sandbox (written by tools/clips/make_clips.py). Messages switch it:",
                     "send Soldier set_bool_on run | set_trigger start_shoot | play_state dive; send Rifle play Bolt;",
-                    "send Sounds/Headshot play; send Listener set_volume 0.5."],
+                    "send Sounds/Headshot play; send Listener set_volume 0.5. Keys: R run, F fire, D dive,",
+                    "B bolt, H headshot, E explosion; the slider at the bottom sets the listener volume."],
         "objects": [
             {"id": "listener", "name": "Listener", "tag": "MainCamera", "position": [0, 1.6, -5],
              "components": [{"type": "audio_listener", "fields": {"initial_volume": 0.8}}]},
@@ -581,8 +582,62 @@ def sandbox_scene():
                 {"type": "animation_player", "fields": {"clip": bird_clips[0], "clips": bird_clips}}]),
             {"id": "icon", "name": "Icon", "position": [0, 2.5, 0], "components": [
                 {"type": "animation_player", "fields": {"clip": "clips/ui/pulse.json"}}]},
+            keys_object(),
+            volume_slider(),
         ],
     }
+
+
+def key(name, key_name, target, method, arg=None):
+    call = {"target": {"ref": target}, "method": method}
+    if arg is not None:
+        call["arg"] = arg
+    return {"name": name, "components": [{"type": "key_action", "fields": {"key": key_name, "on_press": [call]}}]}
+
+
+def keys_object():
+    """The keyboard switches the controller and plays sounds: R run, F fire, D dive, B bolt,
+    H headshot cue, E explosion."""
+    return {"name": "Keys", "children": [
+        key("Run", "r", "soldier", "set_bool_on", "running"),
+        key("Fire", "f", "soldier", "set_trigger", "start_shoot"),
+        key("Dive", "d", "soldier", "play_state", "dive"),
+        key("Bolt", "b", "rifle", "play", "Bolt"),
+        key("Headshot", "h", "sounds/Headshot", "play"),
+        key("Explosion", "e", "sounds/Explosion", "play"),
+    ]}
+
+
+def rect(anchor_min, anchor_max, size, position=(0, 0)):
+    return {"type": "rect_transform", "fields": {"anchor_min": list(anchor_min), "anchor_max": list(anchor_max),
+                                                 "size_delta": list(size), "anchored_position": list(position)}}
+
+
+def volume_slider():
+    """The listener volume on a slider: its value goes straight to the listener."""
+    return {"name": "UI", "layer": "UI", "components": [
+        {"type": "rect_transform", "fields": {"size_delta": [100, 100]}},
+        {"type": "canvas", "fields": {"render_mode": "screen_space_overlay"}},
+        {"type": "canvas_scaler", "fields": {"scale_mode": "scale_with_screen_size",
+                                             "reference_resolution": [1280, 720], "match_width_or_height": 0.5}}],
+        "children": [{"id": "volume", "name": "Volume", "components": [
+            rect((0.5, 0), (0.5, 0), (360, 32), (0, 40)),
+            {"type": "image", "fields": {"sprite": "ui/slider_track.sprite.json", "type": "sliced"}},
+            {"type": "slider", "fields": {"fill_rect": {"ref": "volume_fill"}, "handle_rect": {"ref": "volume_handle"},
+                                          "min_value": 0, "max_value": 1, "value": 0.8,
+                                          "on_value_changed": [{"target": {"ref": "listener"},
+                                                                "method": "set_volume"}]}}],
+            "children": [
+                {"name": "FillArea", "components": [rect((0, 0), (1, 1), (-8, -8))], "children": [
+                    {"id": "volume_fill", "name": "Fill", "components": [
+                        rect((0, 0), (0.8, 1), (0, 0)),
+                        {"type": "image", "fields": {"sprite": "ui/slider_fill.sprite.json", "type": "sliced",
+                                                     "raycast_target": False}}]}]},
+                {"name": "HandleArea", "components": [rect((0, 0), (1, 1), (-32, 0))], "children": [
+                    {"id": "volume_handle", "name": "Handle", "components": [
+                        rect((0.8, 0), (0.8, 1), (40, 8)),
+                        {"type": "image", "fields": {"sprite": "ui/slider_handle.png", "preserve_aspect": True}}]}]},
+            ]}]}
 
 
 # ---- writing ------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
 
 namespace km::sandbox {
 
@@ -28,7 +29,23 @@ routine spawner::spawn_loop() {
   }
 }
 
+void key_action::on_update() {
+  if (!input::input_system::has_current() || !input::input_system::current().get_key_down(key)) return;
+  ++presses;
+  if (camera_shake* s = shake.get()) {
+    // Enabling starts a shake; off and on again restarts one that is still running.
+    s->set_enabled(false);
+    s->set_enabled(true);
+  }
+  on_press.invoke();
+}
+
 void register_types() {
+  type_builder<key_action>()
+      .field<&key_action::key>("key")
+      .field<&key_action::on_press>("on_press")
+      .field<&key_action::shake>("shake")
+      .internal<&key_action::presses>("presses");
   type_builder<spinner>().field<&spinner::degrees_per_second>("degrees_per_second");
   type_builder<counter>()
       .field<&counter::step>("step")

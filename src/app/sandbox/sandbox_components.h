@@ -8,6 +8,7 @@
 #include "platform/content/prefab.h"
 #include "platform/core/component.h"
 #include "platform/core/event_list.h"
+#include "platform/effects/effects.h"
 
 namespace km::sandbox {
 
@@ -54,6 +55,18 @@ class spawner : public behaviour {
   int spawned = 0;  // run time
   void on_start() override;
   routine spawn_loop();
+};
+
+// Does something when a key goes down: runs its events and restarts a camera shake, so the
+// sandboxes can be played with from the keyboard.
+class key_action : public behaviour {
+  KM_COMPONENT(key_action, behaviour)
+ public:
+  std::string key = "space";
+  event_list on_press;
+  ref<camera_shake> shake;
+  int presses = 0;  // run time
+  void on_update() override;
 };
 
 void register_types();

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "anim_test_support.h"
+#include "app/game_session.h"
 #include "platform/audio/audio.h"
 #include "platform/content/content_check.h"
 #include "platform/content/scene_loader.h"
@@ -179,23 +180,43 @@ TEST_F(AnimShipped, EveryControllerLoadsWithAClipInEveryState) {
   }
 }
 
-TEST_F(AnimShipped, TheContentCheckFindsNothingInTheAnimSandbox) {
-  km::content::error_list errs;
-  ASSERT_TRUE(cs_.load_project(errs));
-  for (const auto& x : km::content::check_all_content(cs_))
+// The sandbox scene also uses the keyboard and a UI slider, so it is checked and played in a
+// whole game session, with every layer's types and loaders.
+class AnimSandbox : public ::testing::Test {
+ protected:
+  AnimSandbox() {
+    km::log::set_echo(false);
+    log_start_ = km::log::lines().size();
+  }
+  ~AnimSandbox() override { km::log::set_echo(true); }
+  km::game_object* find(const char* path) {
+    km::game_object* o = session_.eng().find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o;
+  }
+  void frames(int n) {
+    for (int f = 0; f < n; ++f) session_.step_frame();
+  }
+  std::vector<std::string> errors() const { return errors_since(log_start_); }
+
+  std::size_t log_start_ = 0;
+  km::app::session_options options_ = [] {
+    km::app::session_options o;
+    o.in_memory_profile = true;
+    return o;
+  }();
+  km::app::game_session session_{options_};
+};
+
+TEST_F(AnimSandbox, TheContentCheckFindsNothingInIt) {
+  ASSERT_NE(session_.content(), nullptr);
+  for (const auto& x : km::content::check_all_content(*session_.content()))
     EXPECT_EQ(x.file.find("sandbox_anim"), std::string::npos) << x.text();
 }
 
-TEST_F(AnimShipped, TheSandboxCyclesItsClipsAndAnswersMessages) {
-  km::content::error_list errs;
-  ASSERT_TRUE(cs_.load_project(errs));
-  km::content::scene_loader scenes(cs_);
-  ASSERT_TRUE(scenes.load_now("sandbox_anim"));
-  auto find = [&](const char* path) {
-    km::game_object* o = e.find(path);
-    EXPECT_NE(o, nullptr) << path;
-    return o;
-  };
+TEST_F(AnimSandbox, CyclesItsClipsAndAnswersMessages) {
+  ASSERT_NE(session_.scenes(), nullptr);
+  ASSERT_TRUE(session_.scenes()->load_now("sandbox_anim"));
   auto* cycler = find("Cycler")->get_component<km::animator>();
   auto* soldier = find("Soldier")->get_component<km::animator>();
   auto* rifle = find("Rifle")->get_component<km::animation_player>();
@@ -205,7 +226,7 @@ TEST_F(AnimShipped, TheSandboxCyclesItsClipsAndAnswersMessages) {
 
   std::set<std::string> visited;
   for (int f = 0; f < 60 * 20; ++f) {
-    e.frame(frame_time);
+    session_.step_frame();
     visited.insert(std::string(cycler->current_state_info(0).name));
   }
   EXPECT_EQ(visited, (std::set<std::string>{"idle", "walk", "run", "dive", "prone", "crouch", "stand_fire", "hit",
@@ -215,10 +236,10 @@ TEST_F(AnimShipped, TheSandboxCyclesItsClipsAndAnswersMessages) {
   EXPECT_TRUE(rifle->is_playing("Idle")) << "the default clip plays automatically";
 
   find("Soldier")->send_message("set_bool_on", std::string("running"));
-  for (int f = 0; f < 12; ++f) e.frame(frame_time);
+  frames(12);
   EXPECT_TRUE(soldier->current_state_info(0).is_tag("run_tag"));
   find("Soldier")->send_message("set_trigger", std::string("start_shoot"));
-  for (int f = 0; f < 8; ++f) e.frame(frame_time);
+  frames(8);
   EXPECT_TRUE(soldier->current_state_info(0).is_tag("firing_stand_tag"));
 
   find("Rifle")->send_message("play", std::string("Bolt"));
@@ -228,7 +249,7 @@ TEST_F(AnimShipped, TheSandboxCyclesItsClipsAndAnswersMessages) {
   EXPECT_TRUE(headshot->is_playing());
   find("Listener")->send_message("set_volume", 0.5f);
   EXPECT_FLOAT_EQ(km::audio::listener_volume(), 0.5f);
-  for (int f = 0; f < 80; ++f) e.frame(frame_time);
+  frames(80);
   EXPECT_FALSE(rifle->is_playing("Bolt")) << "the 1.2 s bolt is over";
   EXPECT_FALSE(headshot->is_playing());
   EXPECT_TRUE(errors().empty()) << errors().front();

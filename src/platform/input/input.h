@@ -1,0 +1,174 @@
+// Input as game code reads it, sampled once at the start of every frame: touches, the pointer,
+// keys by name, named buttons and axes (mapped in content/input.json), cursor and screen
+// settings. Real devices and injected input (scenario commands, tests) arrive as the same
+// events and go through the same sampling.
+//
+// Positions are pixels from the bottom-left corner of the screen. On the touch platform (the
+// default) the left mouse button also acts as one finger; a touch screen's fingers are real
+// touches on every platform, and the first finger down also moves the pointer and holds mouse
+// button 0, as phones do. A press and release within one frame are seen on two frames (down,
+// then up), so no tap is lost.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/math.h"
+
+namespace km {
+class engine;
+}
+
+namespace km::input {
+
+// One thing a device reported (or a script injected), in the order it happened.
+struct event {
+  enum class kind : std::uint8_t {
+    key_down,
+    key_up,  // key: lower-case name ("z", "space", "left shift", "escape")
+    button_down,
+    button_up,     // mouse button 0 left, 1 right, 2 middle, at position
+    pointer_move,  // position
+    wheel,         // delta.y: notches, positive away from the player
+    finger_down,
+    finger_move,
+    finger_up,
+    finger_cancel,  // finger: the device's id; position
+    focus_lost,     // everything held is let go
+    quit            // the window's close button
+  };
+  kind type = kind::pointer_move;
+  std::string key;
+  int button = 0;
+  std::int64_t finger = 0;
+  vec2 position{0.0f};
+  vec2 delta{0.0f};  // pointer_move in a locked cursor: pixels moved; wheel: notches
+  // finger_down: the finger id the game sees, or -1 for the smallest free one (as phones
+  // number fingers); scripts name their fingers.
+  int finger_slot = -1;
+};
+
+enum class touch_phase : std::uint8_t { began, moved, stationary, ended, cancelled };
+const char* phase_name(touch_phase p);
+
+struct touch {
+  int finger_id = 0;  // small and stable while the finger is down: 0, 1, 2 ...
+  touch_phase phase = touch_phase::began;
+  vec2 position{0.0f};        // pixels
+  vec2 delta_position{0.0f};  // pixels moved since the last frame
+  float delta_time = 0.0f;    // seconds since the last change
+  int tap_count = 1;
+};
+
+enum class cursor_lock : std::uint8_t { none, locked, confined };
+enum class screen_orientation : std::uint8_t {
+  landscape_left,
+  landscape_right,
+  portrait,
+  portrait_upside_down,
+  automatic
+};
+
+// Screen settings the game asks for; accepted and kept, with no effect on a desktop.
+struct screen_settings {
+  static constexpr int never_sleep = -1;
+  static constexpr int system_setting = -2;
+  int sleep_timeout = system_setting;
+  screen_orientation orientation = screen_orientation::landscape_left;
+  bool autorotate_to_portrait = false;
+  bool autorotate_to_landscape_left = true;
+  bool autorotate_to_landscape_right = true;
+};
+
+// What the window applies for the cursor.
+struct cursor_state {
+  cursor_lock lock = cursor_lock::none;
+  bool visible = true;
+};
+
+class input_system {
+ public:
+  // Samples in the engine's input hook. `bindings` is content/input.json; an empty path, or a
+  // file that cannot be read, leaves no buttons or axes (with an error line).
+  input_system(engine& e, const std::filesystem::path& bindings);
+  ~input_system();
+  input_system(const input_system&) = delete;
+  input_system& operator=(const input_system&) = delete;
+
+  // The input of the running session; an idle stand-in (no input) with one error line when
+  // there is none.
+  static input_system& current();
+  static bool has_current();
+
+  // [feeding] Events wait in a queue until the next sample.
+  void inject(event e);
+  // Where the window's events come from; called at each sample before the queue is read.
+  void set_event_source(std::function<void(std::vector<event>&)> pump);
+  // Runs the sampling now (the input hook calls it once per frame).
+  void sample(float unscaled_dt);
+  bool quit_requested() const { return quit_; }
+  void clear_quit() { quit_ = false; }
+
+  // [touches]
+  int touch_count() const { return static_cast<int>(touches_.size()); }
+  const touch& get_touch(int index) const;  // out of range: an error line and an ended stand-in
+  std::span<const touch> touches() const { return touches_; }
+  bool multi_touch_enabled = true;  // off: only the first finger down is reported
+  bool touch_supported() const;     // the touch platform, or a touch screen was seen
+
+  // [pointer] Position in pixels; buttons 0 left, 1 right, 2 middle.
+  vec2 mouse_position() const { return pointer_; }
+  vec2 mouse_scroll_delta() const { return scroll_; }
+  bool get_mouse_button(int button) const;
+  bool get_mouse_button_down(int button) const;
+  bool get_mouse_button_up(int button) const;
+
+  // [keys] By lower-case name ("z", "f", "space", "left shift", "escape", "return").
+  bool get_key(std::string_view name) const;
+  bool get_key_down(std::string_view name) const;
+  bool get_key_up(std::string_view name) const;
+  bool any_key() const;
+  bool any_key_down() const;
+
+  // [buttons and axes] Named in content/input.json; an unknown name logs one error line.
+  bool get_button(std::string_view name) const;
+  bool get_button_down(std::string_view name) const;
+  bool get_button_up(std::string_view name) const;
+  // Keys: -1 to 1, easing toward the held direction; pointer and wheel axes: movement times sensitivity.
+  float get_axis(std::string_view name) const;
+  // Keys: exactly -1, 0 or 1; pointer and wheel axes: as get_axis.
+  float get_axis_raw(std::string_view name) const;
+  bool has_button(std::string_view name) const;
+  bool has_axis(std::string_view name) const;
+  // Replaces the bindings with a document's text (what the constructor reads); false with an
+  // error line naming `source` when it is not a valid bindings document.
+  bool load_bindings_text(std::string_view text, std::string_view source);
+
+  // [cursor and screen]
+  cursor_state cursor() const { return cursor_; }
+  void set_cursor_lock(cursor_lock l) { cursor_.lock = l; }
+  void set_cursor_visible(bool v) { cursor_.visible = v; }
+  screen_settings screen;
+
+ private:
+  struct state;
+  struct idle_tag {};
+  explicit input_system(idle_tag);  // the stand-in of current(): never sampled
+  void apply(const event& e);
+  std::unique_ptr<state> s_;
+  std::vector<touch> touches_;
+  vec2 pointer_{0.0f};
+  vec2 scroll_{0.0f};
+  cursor_state cursor_;
+  bool quit_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  input_system* previous_ = nullptr;
+};
+
+}  // namespace km::input

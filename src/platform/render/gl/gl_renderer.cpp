@@ -1,0 +1,950 @@
+// The GL 3.3 core renderer. Every camera draws into the frame's own framebuffer (or its target
+// texture), then the screen pass, then one blit to the window: the last frame stays readable
+// for screenshots at any time.
+//
+// Index: [programs] shader files, [resources] uploads of meshes, textures and targets,
+// [frame] the frame order, [camera] one camera's pass, [batches] grouping and instanced draws,
+// [billboards] particles, [screen] screen quads, [read back] screenshots.
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/platform_info.h"
+#include "platform/render/render.h"
+#include "platform/render/world.h"
+
+namespace km::render {
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+// [programs]
+std::optional<std::string> read_text(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+GLuint compile_stage(GLenum stage, const std::string& source, const std::string& name, std::string& error) {
+  GLuint s = glCreateShader(stage);
+  const char* text = source.c_str();
+  glShaderSource(s, 1, &text, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char info[2048] = {};
+    glGetShaderInfoLog(s, sizeof info, nullptr, info);
+    error = name + " does not compile: " + info;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint build_program(const std::filesystem::path& folder, const std::string& base, std::string& error) {
+  const auto vs_text = read_text(folder / (base + ".vert"));
+  const auto fs_text = read_text(folder / (base + ".frag"));
+  if (!vs_text || !fs_text) {
+    error = "the shader " + (folder / (base + (vs_text ? ".frag" : ".vert"))).string() +
+            " cannot be read (is the content folder complete?)";
+    return 0;
+  }
+  GLuint vs = compile_stage(GL_VERTEX_SHADER, *vs_text, base + ".vert", error);
+  if (!vs) return 0;
+  GLuint fs = compile_stage(GL_FRAGMENT_SHADER, *fs_text, base + ".frag", error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char info[2048] = {};
+    glGetProgramInfoLog(p, sizeof info, nullptr, info);
+    error = "the shaders " + base + " do not link: " + info;
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+struct mesh_program {
+  GLuint id = 0;
+  GLint view_projection, uv_transform, kind, color, emission, tint, main_tex, camera_position, ambient, sun_direction,
+      sun_color, point_count, point_position_range, point_color, fog;
+  void locate() {
+    auto u = [this](const char* n) { return glGetUniformLocation(id, n); };
+    view_projection = u("u_view_projection");
+    uv_transform = u("u_uv_transform");
+    kind = u("u_kind");
+    color = u("u_color");
+    emission = u("u_emission");
+    tint = u("u_tint");
+    main_tex = u("u_main_tex");
+    camera_position = u("u_camera_position");
+    ambient = u("u_ambient");
+    sun_direction = u("u_sun_direction");
+    sun_color = u("u_sun_color");
+    point_count = u("u_point_count");
+    point_position_range = u("u_point_position_range");
+    point_color = u("u_point_color");
+    fog = u("u_fog");
+  }
+};
+
+struct sky_program {
+  GLuint id = 0;
+  GLint inverse_view_projection, sky, horizon, ground, exponent, sun_direction, sun_color;
+  void locate() {
+    auto u = [this](const char* n) { return glGetUniformLocation(id, n); };
+    inverse_view_projection = u("u_inverse_view_projection");
+    sky = u("u_sky");
+    horizon = u("u_horizon");
+    ground = u("u_ground");
+    exponent = u("u_exponent");
+    sun_direction = u("u_sun_direction");
+    sun_color = u("u_sun_color");
+  }
+};
+
+struct billboard_program {
+  GLuint id = 0;
+  GLint view_projection, camera_right, camera_up, kind, textured, main_tex, color, tint, camera_position, fog;
+  void locate() {
+    auto u = [this](const char* n) { return glGetUniformLocation(id, n); };
+    view_projection = u("u_view_projection");
+    camera_right = u("u_camera_right");
+    camera_up = u("u_camera_up");
+    kind = u("u_kind");
+    textured = u("u_textured");
+    main_tex = u("u_main_tex");
+    color = u("u_color");
+    tint = u("u_tint");
+    camera_position = u("u_camera_position");
+    fog = u("u_fog");
+  }
+};
+
+struct screen_program {
+  GLuint id = 0;
+  GLint screen_size, picture;
+  void locate() {
+    screen_size = glGetUniformLocation(id, "u_screen_size");
+    picture = glGetUniformLocation(id, "u_picture");
+  }
+};
+
+void set_color(GLint loc, const color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
+
+int kind_index(shading k) {
+  switch (k) {
+    case shading::lit:
+      return 0;
+    case shading::unlit:
+      return 1;
+    case shading::transparent:
+      return 2;
+    case shading::additive:
+      return 3;
+    case shading::sky:
+      return 1;
+  }
+  return 0;
+}
+
+// Planes of the view frustum (Gribb and Hartmann), for sphere tests.
+struct frustum {
+  vec4 planes[6];
+  explicit frustum(const mat4& vp) {
+    const glm::mat4 t = glm::transpose(vp);
+    planes[0] = t[3] + t[0];
+    planes[1] = t[3] - t[0];
+    planes[2] = t[3] + t[1];
+    planes[3] = t[3] - t[1];
+    planes[4] = t[3] + t[2];
+    planes[5] = t[3] - t[2];
+    for (vec4& p : planes) p /= glm::length(vec3(p));
+  }
+  bool sees(const vec3& c, float r) const {
+    for (const vec4& p : planes)
+      if (glm::dot(vec3(p), c) + p.w < -r) return false;
+    return true;
+  }
+};
+
+struct draw_item {
+  const mesh* m;
+  const material* mat;
+  mat4 model;
+  float distance;
+};
+
+struct screen_vertex {
+  vec2 pixel;
+  vec2 uv;
+  color32 colour;
+};
+
+struct billboard_instance {
+  vec4 centre_size;
+  color32 colour;
+};
+
+std::uint64_t next_context_serial() {
+  static std::uint64_t n = 0;
+  return ++n;
+}
+
+}  // namespace
+
+class gl_renderer final : public render_system {
+ public:
+  gl_renderer(engine& e, gl_surface surface, gl_options options)
+      : render_system(e), surface_(std::move(surface)), options_(std::move(options)) {}
+  ~gl_renderer() override;
+
+  bool init(std::string& error);
+  bool draws() const override { return true; }
+  void render_frame() override;
+  bool write_screenshot(const std::filesystem::path& file, std::string& error) override;
+  std::vector<std::uint8_t> read_frame(int& width, int& height) override;
+
+ private:
+  // [resources]
+  void free_released();
+  void ensure_frame_target(ivec2 size);
+  GLuint texture_name(const texture* t);
+  GLuint target_framebuffer(const render_texture& t);
+  void upload_texture(const texture& t);
+  GLuint mesh_vertex_array(const mesh& m);
+  bool current(const detail::gpu_slot& s) const { return s.context == context_ && s.name != 0; }
+
+  // [camera]
+  void draw_camera(camera& cam, ivec2 frame_size);
+  void draw_sky(const camera& cam, const mat4& projection);
+  void set_scene_uniforms(const camera& cam, const mat4& view_projection);
+  // [batches]
+  void draw_items(std::vector<draw_item>& items, bool sorted_far_to_near);
+  void use_material(const material& m);
+  // [billboards]
+  void draw_billboards(const camera& cam, const mat4& view_projection, std::vector<const billboard_renderer*>& list);
+  // [screen]
+  void draw_screen_pass(ivec2 frame_size);
+
+  gl_surface surface_;
+  gl_options options_;
+  std::uint64_t context_ = 0;
+  mesh_program mesh_;
+  sky_program sky_;
+  billboard_program billboard_;
+  screen_program screen_;
+  GLuint empty_vao_ = 0;
+  GLuint instance_buffer_ = 0;
+  std::size_t instance_capacity_ = 0;
+  GLuint billboard_vao_ = 0, billboard_buffer_ = 0;
+  GLuint screen_vao_ = 0, screen_buffer_ = 0;
+  GLuint white_ = 0;
+  GLuint frame_fbo_ = 0, frame_colour_ = 0, frame_depth_ = 0;
+  ivec2 frame_size_{0, 0};
+  std::vector<mat4> instances_;
+  std::vector<billboard_instance> billboard_data_;
+  std::vector<screen_vertex> screen_data_;
+  std::vector<draw_item> opaque_, transparent_;
+  std::vector<const billboard_renderer*> billboards_;
+  const material* bound_material_ = nullptr;
+  std::uint64_t bound_material_version_ = 0;
+  std::shared_ptr<material> placeholder_material_;
+  frame_stats counting_;
+  clock_type::time_point stats_since_ = clock_type::now();
+  std::uint64_t stats_frames_ = 0;
+  bool reported_gl_error_ = false;
+};
+
+bool gl_renderer::init(std::string& error) {
+  if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
+    error = "the GL context is version " + std::to_string(epoxy_gl_version() / 10) + "." +
+            std::to_string(epoxy_gl_version() % 10) + "; OpenGL 3.3 core is needed";
+    return false;
+  }
+  context_ = next_context_serial();
+  detail::live_context() = context_;
+  detail::release_queue().clear();
+  const auto& folder = options_.shader_folder;
+  if (!(mesh_.id = build_program(folder, "mesh", error))) return false;
+  if (!(sky_.id = build_program(folder, "sky", error))) return false;
+  if (!(billboard_.id = build_program(folder, "billboard", error))) return false;
+  if (!(screen_.id = build_program(folder, "screen", error))) return false;
+  mesh_.locate();
+  sky_.locate();
+  billboard_.locate();
+  screen_.locate();
+
+  glGenVertexArrays(1, &empty_vao_);
+  glGenBuffers(1, &instance_buffer_);
+
+  glGenVertexArrays(1, &billboard_vao_);
+  glGenBuffers(1, &billboard_buffer_);
+  glBindVertexArray(billboard_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, billboard_buffer_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(billboard_instance),
+                        reinterpret_cast<const void*>(offsetof(billboard_instance, centre_size)));
+  glVertexAttribDivisor(0, 1);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(billboard_instance),
+                        reinterpret_cast<const void*>(offsetof(billboard_instance, colour)));
+  glVertexAttribDivisor(1, 1);
+
+  glGenVertexArrays(1, &screen_vao_);
+  glGenBuffers(1, &screen_buffer_);
+  glBindVertexArray(screen_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, screen_buffer_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(screen_vertex),
+                        reinterpret_cast<const void*>(offsetof(screen_vertex, pixel)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(screen_vertex),
+                        reinterpret_cast<const void*>(offsetof(screen_vertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(screen_vertex),
+                        reinterpret_cast<const void*>(offsetof(screen_vertex, colour)));
+  glBindVertexArray(0);
+
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  placeholder_material_ = std::make_shared<material>(shading::unlit);
+  placeholder_material_->set_color("_Color", color::magenta);
+
+  if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
+    error = fmt::format("GL reported error 0x{:x} while the renderer was set up", e);
+    return false;
+  }
+  return true;
+}
+
+gl_renderer::~gl_renderer() {
+  if (context_ == 0) return;
+  free_released();
+  for (GLuint p : {mesh_.id, sky_.id, billboard_.id, screen_.id})
+    if (p) glDeleteProgram(p);
+  const GLuint vaos[] = {empty_vao_, billboard_vao_, screen_vao_};
+  glDeleteVertexArrays(3, vaos);
+  const GLuint buffers[] = {instance_buffer_, billboard_buffer_, screen_buffer_};
+  glDeleteBuffers(3, buffers);
+  glDeleteTextures(1, &white_);
+  if (frame_fbo_) {
+    glDeleteFramebuffers(1, &frame_fbo_);
+    glDeleteTextures(1, &frame_colour_);
+    glDeleteRenderbuffers(1, &frame_depth_);
+  }
+  // What meshes and textures still hold goes with the context.
+  if (detail::live_context() == context_) detail::live_context() = 0;
+}
+
+// [resources]
+void gl_renderer::free_released() {
+  for (const detail::gpu_release& r : detail::release_queue()) {
+    switch (r.kind) {
+      case detail::gpu_kind::texture:
+        glDeleteTextures(1, &r.name);
+        break;
+      case detail::gpu_kind::framebuffer:
+        glDeleteFramebuffers(1, &r.name);
+        break;
+      case detail::gpu_kind::renderbuffer:
+        glDeleteRenderbuffers(1, &r.name);
+        break;
+      case detail::gpu_kind::buffer:
+        glDeleteBuffers(1, &r.name);
+        break;
+      case detail::gpu_kind::vertex_array:
+        glDeleteVertexArrays(1, &r.name);
+        break;
+    }
+  }
+  detail::release_queue().clear();
+}
+
+void gl_renderer::ensure_frame_target(ivec2 size) {
+  size = glm::max(size, ivec2(1));
+  if (frame_fbo_ && size == frame_size_) return;
+  if (!frame_fbo_) {
+    glGenFramebuffers(1, &frame_fbo_);
+    glGenTextures(1, &frame_colour_);
+    glGenRenderbuffers(1, &frame_depth_);
+  }
+  frame_size_ = size;
+  glBindTexture(GL_TEXTURE_2D, frame_colour_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindRenderbuffer(GL_RENDERBUFFER, frame_depth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+  glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frame_colour_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frame_depth_);
+}
+
+void gl_renderer::upload_texture(const texture& t) {
+  detail::gpu_slot& s = t.gpu();
+  if (!current(s)) {
+    s = {};
+    glGenTextures(1, &s.name);
+    s.context = context_;
+  }
+  glBindTexture(GL_TEXTURE_2D, s.name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
+  const bool smooth = t.filter == texture_filter::bilinear;
+  if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+  const GLint wrap = t.wrap == texture_wrap::repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  s.uploaded_version = t.version();
+}
+
+GLuint gl_renderer::target_framebuffer(const render_texture& t) {
+  detail::gpu_slot& s = t.gpu();
+  if (current(s) && s.aux) return s.aux;
+  // Made on first use, which may be in the middle of another camera's pass (a material that
+  // shows the scope view): put that pass's target back afterwards.
+  GLint previous_fbo = 0, previous_viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous_fbo);
+  glGetIntegerv(GL_VIEWPORT, previous_viewport);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  GLint previous_texture = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous_texture);
+  s = {};
+  s.context = context_;
+  glGenTextures(1, &s.name);
+  glBindTexture(GL_TEXTURE_2D, s.name);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenRenderbuffers(1, &s.aux2);
+  glBindRenderbuffer(GL_RENDERBUFFER, s.aux2);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.width(), t.height());
+  glGenFramebuffers(1, &s.aux);
+  glBindFramebuffer(GL_FRAMEBUFFER, s.aux);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.name, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.aux2);
+  // A target not drawn yet shows black, not whatever the driver left there.
+  glViewport(0, 0, t.width(), t.height());
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  s.uploaded_version = t.version();
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous_fbo));
+  glViewport(previous_viewport[0], previous_viewport[1], previous_viewport[2], previous_viewport[3]);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous_texture));
+  return s.aux;
+}
+
+GLuint gl_renderer::texture_name(const texture* t) {
+  if (!t) return white_;
+  if (const auto* rt = dynamic_cast<const render_texture*>(t)) {
+    target_framebuffer(*rt);
+    return rt->gpu().name;
+  }
+  if (!current(t->gpu()) || t->gpu().uploaded_version != t->version()) upload_texture(*t);
+  return t->gpu().name;
+}
+
+GLuint gl_renderer::mesh_vertex_array(const mesh& m) {
+  detail::gpu_slot& s = m.gpu();
+  if (current(s) && s.uploaded_version == m.version()) return s.aux;
+  if (!current(s)) {
+    s = {};
+    s.context = context_;
+    glGenBuffers(1, &s.name);
+    glGenVertexArrays(1, &s.aux);
+  }
+  glBindVertexArray(s.aux);
+  glBindBuffer(GL_ARRAY_BUFFER, s.name);
+  const auto& v = m.vertices();
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(mesh::vertex)), v.data(), GL_STATIC_DRAW);
+  using V = mesh::vertex;
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<const void*>(offsetof(V, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<const void*>(offsetof(V, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<const void*>(offsetof(V, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V), reinterpret_cast<const void*>(offsetof(V, color)));
+  for (GLuint a = 4; a < 8; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  s.uploaded_version = m.version();
+  return s.aux;
+}
+
+// [frame]
+void gl_renderer::render_frame() {
+  const auto started = clock_type::now();
+  free_released();
+  counting_ = {};
+  const ivec2 size = glm::max(surface_.drawable_size ? surface_.drawable_size() : ivec2(1280, 720), ivec2(1));
+  // In a window the screen is the drawable: cameras convert with the size that is drawn.
+  platform().screen_width = size.x;
+  platform().screen_height = size.y;
+  ensure_frame_target(size);
+  const std::vector<camera*> cameras = camera::all_cameras();
+  // Black where no camera draws; skipped when the first screen camera clears it all anyway (a
+  // full-screen clear costs real time on a software rasteriser).
+  bool covered = false;
+  for (const camera* c : cameras) {
+    if (c->target_texture()) continue;
+    const rect r = c->viewport_rect();
+    covered = (c->clear_flags() == camera_clear::skybox || c->clear_flags() == camera_clear::solid_color) &&
+              r.x <= 0.0f && r.y <= 0.0f && r.x + r.width >= 1.0f && r.y + r.height >= 1.0f;
+    break;
+  }
+  if (!covered) {
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  bound_material_ = nullptr;
+
+  for (camera* cam : cameras) draw_camera(*cam, size);
+  // Overlay passes draw on the frame, whatever target the last camera left bound.
+  glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
+  run_overlay_passes();
+  draw_screen_pass(size);
+  quads_.clear();
+
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (const GLenum e = glGetError(); e != GL_NO_ERROR && !reported_gl_error_) {
+    reported_gl_error_ = true;
+    log::error("GL reported error 0x{:x} during a frame (reported once)", e);
+  }
+  if (surface_.present) surface_.present();
+
+  counting_.frame = stats_.frame + 1;
+  counting_.cpu_ms = std::chrono::duration<double, std::milli>(clock_type::now() - started).count();
+  stats_ = counting_;
+  if (options_.log_stats) {
+    ++stats_frames_;
+    const double seconds = std::chrono::duration<double>(clock_type::now() - stats_since_).count();
+    if (seconds >= 1.0) {
+      log::info("render: {:.1f} fps, {} draw calls, {} triangles, {} objects, {:.2f} ms in the render step",
+                static_cast<double>(stats_frames_) / seconds, stats_.draw_calls, stats_.triangles, stats_.instances,
+                stats_.cpu_ms);
+      stats_frames_ = 0;
+      stats_since_ = clock_type::now();
+    }
+  }
+}
+
+// [camera]
+void gl_renderer::set_scene_uniforms(const camera& cam, const mat4& view_projection) {
+  const render_settings& rs = settings();
+  glUseProgram(mesh_.id);
+  glUniformMatrix4fv(mesh_.view_projection, 1, GL_FALSE, &view_projection[0][0]);
+  const vec3 eye = cam.tf().position();
+  glUniform3f(mesh_.camera_position, eye.x, eye.y, eye.z);
+  glUniform3f(mesh_.ambient, rs.ambient_light.r, rs.ambient_light.g, rs.ambient_light.b);
+  vec3 sun_dir(0.0f, -1.0f, 0.0f), sun_col(0.0f);
+  if (const light* sun = light::sun()) {
+    sun_dir = normalized(sun->tf().forward());
+    sun_col = vec3(sun->tint.r, sun->tint.g, sun->tint.b) * sun->intensity;
+  }
+  glUniform3f(mesh_.sun_direction, sun_dir.x, sun_dir.y, sun_dir.z);
+  glUniform3f(mesh_.sun_color, sun_col.x, sun_col.y, sun_col.z);
+  // The point lights nearest to the camera's reach, at most 8.
+  struct pl {
+    vec4 position_range;
+    vec3 colour;
+    float score;
+  };
+  std::vector<pl> points;
+  for (const light* l : detail::live().lights.items) {
+    if (l->kind != light_type::point || l->intensity <= 0.0f || !l->owner().visible_to_lookups()) continue;
+    const vec3 p = l->tf().position();
+    points.push_back(
+        {vec4(p, l->range), vec3(l->tint.r, l->tint.g, l->tint.b) * l->intensity, glm::length(p - eye) - l->range});
+  }
+  std::sort(points.begin(), points.end(), [](const pl& a, const pl& b) { return a.score < b.score; });
+  if (points.size() > 8) points.resize(8);
+  vec4 pr[8];
+  vec3 pc[8];
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    pr[i] = points[i].position_range;
+    pc[i] = points[i].colour;
+  }
+  glUniform1i(mesh_.point_count, static_cast<GLint>(points.size()));
+  glUniform4fv(mesh_.point_position_range, 8, &pr[0][0]);
+  glUniform3fv(mesh_.point_color, 8, &pc[0][0]);
+  glUniform4f(mesh_.fog, rs.fog_color.r, rs.fog_color.g, rs.fog_color.b,
+              rs.fog ? std::max(0.0f, rs.fog_density) : 0.0f);
+  glUniform1i(mesh_.main_tex, 0);
+  bound_material_ = nullptr;
+}
+
+void gl_renderer::draw_sky(const camera& cam, const mat4& projection) {
+  static const std::shared_ptr<material> default_sky = std::make_shared<material>(shading::sky);
+  const material& sky = settings().skybox ? *settings().skybox : *default_sky;
+  const mat4 view = cam.world_to_camera_matrix();
+  mat4 rotation_only = view;
+  rotation_only[3] = vec4(0, 0, 0, 1);
+  const mat4 inverse_vp = inverse(projection * rotation_only);
+  glUseProgram(sky_.id);
+  glUniformMatrix4fv(sky_.inverse_view_projection, 1, GL_FALSE, &inverse_vp[0][0]);
+  const auto& v = sky.values();
+  set_color(sky_.sky, v.sky);
+  set_color(sky_.horizon, v.horizon);
+  set_color(sky_.ground, v.ground);
+  glUniform1f(sky_.exponent, v.exponent);
+  vec3 sun_dir(0.0f, -1.0f, 0.0f), sun_col(0.0f);
+  if (const light* sun = light::sun()) {
+    sun_dir = normalized(sun->tf().forward());
+    sun_col = vec3(sun->tint.r, sun->tint.g, sun->tint.b) * std::min(sun->intensity, 1.5f);
+  }
+  glUniform3f(sky_.sun_direction, sun_dir.x, sun_dir.y, sun_dir.z);
+  glUniform3f(sky_.sun_color, sun_col.x, sun_col.y, sun_col.z);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(empty_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  ++counting_.draw_calls;
+  ++counting_.triangles;
+}
+
+void gl_renderer::draw_camera(camera& cam, ivec2 frame_size) {
+  ivec2 target_size = frame_size;
+  if (const auto& rt = cam.target_texture()) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target_framebuffer(*rt));
+    target_size = {rt->width(), rt->height()};
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
+  }
+  const rect pr = cam.pixel_rect();
+  const GLint x = static_cast<GLint>(std::lround(pr.x)), y = static_cast<GLint>(std::lround(pr.y));
+  const GLsizei w = std::max(1, static_cast<GLsizei>(std::lround(pr.width)));
+  const GLsizei h = std::max(1, static_cast<GLsizei>(std::lround(pr.height)));
+  if (pr.width < 0.5f || pr.height < 0.5f) return;
+  glViewport(x, y, w, h);
+  glScissor(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  (void)target_size;
+
+  const mat4 projection = cam.projection_matrix();
+  const mat4 view_projection = projection * cam.world_to_camera_matrix();
+  switch (cam.clear_flags()) {
+    case camera_clear::solid_color: {
+      const color c = cam.background_color();
+      glClearColor(c.r, c.g, c.b, c.a);
+      glDepthMask(GL_TRUE);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    }
+    case camera_clear::skybox:
+      // The sky is drawn after the opaque things, where nothing covers it (below).
+      glDepthMask(GL_TRUE);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case camera_clear::depth_only:
+      glDepthMask(GL_TRUE);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case camera_clear::nothing:
+      break;
+  }
+  ++counting_.cameras;
+
+  // Gather what this camera sees.
+  opaque_.clear();
+  transparent_.clear();
+  billboards_.clear();
+  const frustum fr(view_projection);
+  const vec3 eye = cam.tf().position();
+  const type_info& mesh_type = mesh_renderer::static_type();
+  const type_info& billboard_type = billboard_renderer::static_type();
+  for (const renderer* r : detail::live().renderers.items) {
+    const game_object& o = r->owner();
+    if (!cam.draws_layer(o.layer()) || !o.visible_to_lookups()) continue;
+    if (r->component_type().is_a(billboard_type)) {
+      billboards_.push_back(static_cast<const billboard_renderer*>(r));
+      continue;
+    }
+    if (!r->component_type().is_a(mesh_type)) continue;
+    const auto m = static_cast<const mesh_renderer*>(r)->drawn_mesh();
+    if (!m || m->vertices().empty()) continue;
+    const mat4 model = o.tf().local_to_world();
+    const bounds& b = m->local_bounds();
+    const float scale =
+        std::max({glm::length(vec3(model[0])), glm::length(vec3(model[1])), glm::length(vec3(model[2]))});
+    const vec3 centre = transform_point(model, b.center);
+    if (!fr.sees(centre, b.radius() * scale)) continue;
+    const material* mat = m->is_placeholder ? placeholder_material_.get() : &r->drawn_material();
+    draw_item item{m.get(), mat, model, glm::length(centre - eye)};
+    (mat->is_transparent() ? transparent_ : opaque_).push_back(item);
+  }
+
+  set_scene_uniforms(cam, view_projection);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // our meshes wind clockwise seen from the front
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  draw_items(opaque_, false);
+  if (cam.clear_flags() == camera_clear::skybox) {
+    // At the far plane behind everything drawn: the depth test skips every covered pixel, which
+    // on a software rasteriser is most of the sky's cost.
+    draw_sky(cam, projection);  // its own program: the mesh program's uniforms stay as they were
+    glEnable(GL_CULL_FACE);
+  }
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  draw_items(transparent_, true);
+  draw_billboards(cam, view_projection, billboards_);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  if (const auto& rt = cam.target_texture()) ++rt->frames_drawn;
+}
+
+// [batches]
+void gl_renderer::use_material(const material& m) {
+  if (bound_material_ == &m && bound_material_version_ == m.version()) return;
+  bound_material_ = &m;
+  bound_material_version_ = m.version();
+  const auto& v = m.values();
+  glUniform1i(mesh_.kind, kind_index(m.kind()));
+  set_color(mesh_.color, v.color_);
+  set_color(mesh_.emission, v.emission);
+  set_color(mesh_.tint, v.tint);
+  glUniform4f(mesh_.uv_transform, m.main_texture_scale.x, m.main_texture_scale.y, m.main_texture_offset.x,
+              m.main_texture_offset.y);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture_name(m.main_texture().get()));
+  if (m.kind() == shading::additive)
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  else
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void gl_renderer::draw_items(std::vector<draw_item>& items, bool sorted_far_to_near) {
+  if (items.empty()) return;
+  if (sorted_far_to_near) {
+    std::stable_sort(items.begin(), items.end(),
+                     [](const draw_item& a, const draw_item& b) { return a.distance > b.distance; });
+  } else {
+    std::sort(items.begin(), items.end(), [](const draw_item& a, const draw_item& b) {
+      if (a.mat != b.mat) return a.mat->serial() < b.mat->serial();
+      return a.m->serial() < b.m->serial();
+    });
+  }
+  // Runs of equal mesh and material become one instanced draw (far-to-near order kept).
+  instances_.resize(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) instances_[i] = items[i].model;
+  glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+  const std::size_t bytes = instances_.size() * sizeof(mat4);
+  if (bytes > instance_capacity_) {
+    instance_capacity_ = std::max(bytes, instance_capacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+  glUseProgram(mesh_.id);
+  std::size_t start = 0;
+  while (start < items.size()) {
+    std::size_t end = start + 1;
+    while (end < items.size() && items[end].mat == items[start].mat && items[end].m == items[start].m) ++end;
+    const draw_item& it = items[start];
+    use_material(*it.mat);
+    glBindVertexArray(mesh_vertex_array(*it.m));
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+    for (GLuint c = 0; c < 4; ++c)
+      glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(mat4),
+                            reinterpret_cast<const void*>(start * sizeof(mat4) + c * sizeof(vec4)));
+    const auto count = static_cast<GLsizei>(end - start);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(it.m->vertices().size()), count);
+    ++counting_.draw_calls;
+    ++counting_.batches;
+    counting_.instances += count;
+    counting_.triangles += it.m->triangle_count() * static_cast<std::uint64_t>(count);
+    start = end;
+  }
+  glBindVertexArray(0);
+}
+
+// [billboards]
+void gl_renderer::draw_billboards(const camera& cam, const mat4& view_projection,
+                                  std::vector<const billboard_renderer*>& list) {
+  if (list.empty()) return;
+  const vec3 eye = cam.tf().position();
+  std::stable_sort(list.begin(), list.end(), [&](const billboard_renderer* a, const billboard_renderer* b) {
+    return glm::length(a->tf().position() - eye) > glm::length(b->tf().position() - eye);
+  });
+  const render_settings& rs = settings();
+  glUseProgram(billboard_.id);
+  glUniformMatrix4fv(billboard_.view_projection, 1, GL_FALSE, &view_projection[0][0]);
+  const vec3 right = cam.tf().right(), up = cam.tf().up();
+  glUniform3f(billboard_.camera_right, right.x, right.y, right.z);
+  glUniform3f(billboard_.camera_up, up.x, up.y, up.z);
+  glUniform3f(billboard_.camera_position, eye.x, eye.y, eye.z);
+  glUniform4f(billboard_.fog, rs.fog_color.r, rs.fog_color.g, rs.fog_color.b,
+              rs.fog ? std::max(0.0f, rs.fog_density) : 0.0f);
+  glUniform1i(billboard_.main_tex, 0);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(billboard_vao_);
+  for (const billboard_renderer* r : list) {
+    const auto bs = r->billboards();
+    if (bs.empty()) continue;
+    billboard_data_.clear();
+    for (const billboard& b : bs) billboard_data_.push_back({vec4(b.position, b.size), b.colour});
+    const material& m = r->drawn_material();
+    glUniform1i(billboard_.kind, m.kind() == shading::additive ? 3 : 2);
+    const auto tex = m.main_texture();
+    glUniform1i(billboard_.textured, tex ? 1 : 0);
+    set_color(billboard_.color, m.values().color_);
+    set_color(billboard_.tint, m.values().tint);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_name(tex.get()));
+    if (m.kind() == shading::additive)
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindBuffer(GL_ARRAY_BUFFER, billboard_buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(billboard_data_.size() * sizeof(billboard_instance)),
+                 billboard_data_.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(billboard_data_.size()));
+    ++counting_.draw_calls;
+    counting_.particles += static_cast<int>(billboard_data_.size());
+    counting_.triangles += 2u * billboard_data_.size();
+  }
+  glBindVertexArray(0);
+  bound_material_ = nullptr;
+}
+
+// [screen]
+void gl_renderer::draw_screen_pass(ivec2 frame_size) {
+  if (quads_.empty()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
+  glViewport(0, 0, frame_size.x, frame_size.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(screen_.id);
+  glUniform2f(screen_.screen_size, static_cast<float>(frame_size.x), static_cast<float>(frame_size.y));
+  glUniform1i(screen_.picture, 0);
+  screen_data_.clear();
+  for (const screen_quad& q : quads_) {
+    const color32 c = to_color32(q.tint);
+    const float x0 = q.pixels.x, y0 = q.pixels.y, x1 = q.pixels.x + q.pixels.width, y1 = q.pixels.y + q.pixels.height;
+    const float u0 = q.uv.x, v0 = q.uv.y, u1 = q.uv.x + q.uv.width, v1 = q.uv.y + q.uv.height;
+    const screen_vertex quad[6] = {{{x0, y0}, {u0, v0}, c}, {{x1, y0}, {u1, v0}, c}, {{x1, y1}, {u1, v1}, c},
+                                   {{x0, y0}, {u0, v0}, c}, {{x1, y1}, {u1, v1}, c}, {{x0, y1}, {u0, v1}, c}};
+    screen_data_.insert(screen_data_.end(), std::begin(quad), std::end(quad));
+  }
+  glBindVertexArray(screen_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, screen_buffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(screen_data_.size() * sizeof(screen_vertex)),
+               screen_data_.data(), GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+  std::size_t start = 0;
+  while (start < quads_.size()) {
+    std::size_t end = start + 1;
+    while (end < quads_.size() && quads_[end].picture == quads_[start].picture) ++end;
+    glBindTexture(GL_TEXTURE_2D, texture_name(quads_[start].picture.get()));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
+    ++counting_.draw_calls;
+    counting_.triangles += 2u * (end - start);
+    start = end;
+  }
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+}
+
+// [read back]
+std::vector<std::uint8_t> gl_renderer::read_frame(int& width, int& height) {
+  width = height = 0;
+  if (!frame_fbo_ || stats_.frame == 0) return {};
+  width = frame_size_.x;
+  height = frame_size_.y;
+  std::vector<std::uint8_t> bottom_up(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_fbo_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  std::vector<std::uint8_t> top_down(bottom_up.size());
+  const std::size_t row = static_cast<std::size_t>(width) * 4u;
+  for (int y = 0; y < height; ++y)
+    std::copy_n(bottom_up.data() + static_cast<std::size_t>(height - 1 - y) * row, row,
+                top_down.data() + static_cast<std::size_t>(y) * row);
+  for (std::size_t i = 3; i < top_down.size(); i += 4) top_down[i] = 255;
+  return top_down;
+}
+
+bool gl_renderer::write_screenshot(const std::filesystem::path& file, std::string& error) {
+  if (stats_.frame == 0) render_frame();
+  int w = 0, h = 0;
+  const std::vector<std::uint8_t> px = read_frame(w, h);
+  if (px.empty()) {
+    error = "no frame could be drawn for " + file.string();
+    return false;
+  }
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  if (!stbi_write_png(file.string().c_str(), w, h, 4, px.data(), w * 4)) {
+    error = "the screenshot " + file.string() + " could not be written (is the folder writable?)";
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<render_system> make_gl_renderer(engine& e, gl_surface surface, const gl_options& options,
+                                                std::string& error) {
+  auto r = std::make_unique<gl_renderer>(e, std::move(surface), options);
+  if (!r->init(error)) return nullptr;
+  return r;
+}
+
+}  // namespace km::render

@@ -1,0 +1,354 @@
+// The UI pass: one vertex upload per frame, one draw call per batch of the UI draw list. It
+// keeps its own GPU copies of UI pictures (keyed by picture id, refreshed by version) because
+// pictures are UI objects the renderer knows nothing about.
+#include "platform/render/gl/gl_ui_pass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "platform/core/log.h"
+#include "platform/core/platform_info.h"
+#include "platform/render/render.h"
+#include "platform/render/world.h"
+#include "platform/ui/ui_system.h"
+
+namespace km::render {
+
+namespace {
+
+constexpr const char* ui_vertex_source = R"(#version 330 core
+uniform mat4 u_projection;
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_colour;
+out vec2 v_uv;
+out vec4 v_colour;
+void main() {
+  v_uv = a_uv;
+  v_colour = a_colour;
+  gl_Position = u_projection * vec4(a_position, 1.0);
+}
+)";
+
+constexpr const char* ui_fragment_source = R"(#version 330 core
+uniform sampler2D u_picture;
+in vec2 v_uv;
+in vec4 v_colour;
+out vec4 o_colour;
+void main() { o_colour = texture(u_picture, v_uv) * v_colour; }
+)";
+
+struct ui_vertex {
+  float position[3];
+  float uv[2];
+  float colour[4];  // floats: tints above 1 (HDR-ish flashes) must not wrap
+};
+
+// A picture not drawn for this many frames loses its GPU copy: pictures give no notice when
+// they die, and a glyph atlas or sprite in use is seen every frame.
+constexpr std::uint64_t unused_frames_before_free = 600;
+
+GLuint compile(GLenum stage, const char* source) {
+  GLuint s = glCreateShader(stage);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char info[1024] = {};
+    glGetShaderInfoLog(s, sizeof info, nullptr, info);
+    log::error("the UI {} shader does not compile: {}", stage == GL_VERTEX_SHADER ? "vertex" : "fragment", info);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+class gl_ui_pass {
+ public:
+  gl_ui_pass() = default;
+  gl_ui_pass(const gl_ui_pass&) = delete;
+  gl_ui_pass& operator=(const gl_ui_pass&) = delete;
+  // GL names are left to the context: by the time the render system's passes are destroyed the
+  // renderer has already let its context go.
+  ~gl_ui_pass() = default;
+
+  void run();
+
+ private:
+  bool ensure_objects();
+  void forget_objects();
+  GLuint picture_texture(const ui::picture& p);
+  GLuint external_texture(const texture& t);
+  GLuint texture_for(const ui::draw_texture& t);
+  void draw_canvas(const ui::draw_list& list, const ui::draw_canvas& c, const mat4& projection);
+  void free_unused();
+
+  struct picture_copy {
+    GLuint name = 0;
+    std::uint64_t version = 0;
+    std::uint64_t last_used = 0;
+  };
+
+  std::uint64_t context_ = 0;
+  bool broken_ = false;
+  GLuint program_ = 0, vao_ = 0, buffer_ = 0, white_ = 0;
+  GLint projection_location_ = -1;
+  std::unordered_map<std::uint64_t, picture_copy> pictures_;
+  std::vector<ui_vertex> vertices_;
+  std::uint64_t frames_ = 0;
+  bool reported_bad_list_ = false;
+};
+
+void gl_ui_pass::forget_objects() {
+  program_ = vao_ = buffer_ = white_ = 0;
+  pictures_.clear();
+}
+
+bool gl_ui_pass::ensure_objects() {
+  const std::uint64_t live = detail::live_context();
+  if (live == 0) return false;
+  // Another context (a window reopened): what was made on the old one is gone with it.
+  if (context_ != live) {
+    forget_objects();
+    broken_ = false;
+    context_ = live;
+  }
+  if (broken_) return false;
+  if (program_) return true;
+  const GLuint vs = compile(GL_VERTEX_SHADER, ui_vertex_source);
+  const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, ui_fragment_source) : 0;
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    broken_ = true;
+    return false;
+  }
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char info[1024] = {};
+    glGetProgramInfoLog(program_, sizeof info, nullptr, info);
+    log::error("the UI shaders do not link, so no UI is drawn: {}", info);
+    glDeleteProgram(program_);
+    program_ = 0;
+    broken_ = true;
+    return false;
+  }
+  projection_location_ = glGetUniformLocation(program_, "u_projection");
+  glUseProgram(program_);
+  glUniform1i(glGetUniformLocation(program_, "u_picture"), 0);
+
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &buffer_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ui_vertex),
+                        reinterpret_cast<const void*>(offsetof(ui_vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ui_vertex),
+                        reinterpret_cast<const void*>(offsetof(ui_vertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ui_vertex),
+                        reinterpret_cast<const void*>(offsetof(ui_vertex, colour)));
+  glBindVertexArray(0);
+
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  return true;
+}
+
+GLuint gl_ui_pass::picture_texture(const ui::picture& p) {
+  picture_copy& copy = pictures_[p.id()];
+  copy.last_used = frames_;
+  if (copy.name && copy.version == p.version()) return copy.name;
+  const std::size_t expected = static_cast<std::size_t>(p.width()) * static_cast<std::size_t>(p.height()) * 4u;
+  if (p.width() <= 0 || p.height() <= 0 || p.pixels().size() != expected) {
+    if (copy.version != p.version())
+      log::error("a UI picture of {}x{} pixels holds {} bytes, not {}; it is drawn white", p.width(), p.height(),
+                 p.pixels().size(), expected);
+    copy.version = p.version();
+    return copy.name ? copy.name : white_;
+  }
+  if (!copy.name) glGenTextures(1, &copy.name);
+  glBindTexture(GL_TEXTURE_2D, copy.name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width(), p.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, p.pixels().data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  copy.version = p.version();
+  return copy.name;
+}
+
+GLuint gl_ui_pass::external_texture(const texture& t) {
+  detail::gpu_slot& s = t.gpu();
+  const bool current = s.context == context_ && s.name != 0;
+  // A render target's colour is made by the renderer when a camera first draws into it; until
+  // then there is nothing to show.
+  if (t.is_render_target()) return current ? s.name : white_;
+  if (current && s.uploaded_version == t.version()) return s.name;
+  // The same slot and rules the renderer uses, so either side may upload it and the other reuses it.
+  if (!current) {
+    s = {};
+    glGenTextures(1, &s.name);
+    s.context = context_;
+  }
+  glBindTexture(GL_TEXTURE_2D, s.name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
+  const bool smooth = t.filter == texture_filter::bilinear;
+  if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+  const GLint wrap = t.wrap == texture_wrap::repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  s.uploaded_version = t.version();
+  return s.name;
+}
+
+GLuint gl_ui_pass::texture_for(const ui::draw_texture& t) {
+  if (t.external) return external_texture(*static_cast<const texture*>(t.external));
+  if (t.image) return picture_texture(*t.image);
+  return white_;
+}
+
+void gl_ui_pass::free_unused() {
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    if (frames_ - it->second.last_used > unused_frames_before_free) {
+      if (it->second.name) glDeleteTextures(1, &it->second.name);
+      it = pictures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void gl_ui_pass::draw_canvas(const ui::draw_list& list, const ui::draw_canvas& c, const mat4& projection) {
+  glUniformMatrix4fv(projection_location_, 1, GL_FALSE, &projection[0][0]);
+  const std::size_t end_batch = static_cast<std::size_t>(c.first_batch) + c.batch_count;
+  for (std::size_t b = c.first_batch; b < end_batch && b < list.batches.size(); ++b) {
+    const ui::draw_batch& batch = list.batches[b];
+    if (batch.quad_count == 0) continue;
+    if (batch.clip >= 0 && static_cast<std::size_t>(batch.clip) < list.clips.size()) {
+      const rect& r = list.clips[static_cast<std::size_t>(batch.clip)];
+      const GLint x = static_cast<GLint>(std::floor(r.x)), y = static_cast<GLint>(std::floor(r.y));
+      const GLint x1 = static_cast<GLint>(std::ceil(r.x + r.width)), y1 = static_cast<GLint>(std::ceil(r.y + r.height));
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(x, y, std::max(0, x1 - x), std::max(0, y1 - y));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glBindTexture(GL_TEXTURE_2D, texture_for(batch.texture));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first_quad * 6u), static_cast<GLsizei>(batch.quad_count * 6u));
+  }
+}
+
+// Batches that point past the quads would read stale vertices; such a list is not drawn.
+bool well_formed(const ui::draw_list& list) {
+  for (const ui::draw_canvas& c : list.canvases)
+    if (static_cast<std::size_t>(c.first_batch) + c.batch_count > list.batches.size()) return false;
+  for (const ui::draw_batch& b : list.batches) {
+    if (static_cast<std::size_t>(b.first_quad) + b.quad_count > list.quads.size()) return false;
+    if (b.clip >= 0 && static_cast<std::size_t>(b.clip) >= list.clips.size()) return false;
+  }
+  return true;
+}
+
+void gl_ui_pass::run() {
+  ui::ui_system* ui = ui::ui_system::current();
+  if (!ui) return;
+  const ui::draw_list& list = ui->frame_draw_list();
+  ++frames_;
+  if (list.quads.empty() || !ensure_objects()) return;
+  if (!well_formed(list)) {
+    if (!reported_bad_list_) log::error("the UI draw list of frame {} has batches outside its quads or clips; "
+                                        "it is not drawn (reported once)", list.frame);
+    reported_bad_list_ = true;
+    return;
+  }
+
+  vertices_.clear();
+  vertices_.reserve(list.quads.size() * 6u);
+  for (const ui::draw_quad& q : list.quads) {
+    for (int corner : {0, 1, 2, 0, 2, 3}) {
+      const auto i = static_cast<std::size_t>(corner);
+      const vec3& p = q.corners[i];
+      const vec2& uv = q.uv[i];
+      vertices_.push_back({{p.x, p.y, p.z}, {uv.x, uv.y}, {q.tint.r, q.tint.g, q.tint.b, q.tint.a}});
+    }
+  }
+
+  const int width = std::max(1, platform().screen_width), height = std::max(1, platform().screen_height);
+  glViewport(0, 0, width, height);
+  glUseProgram(program_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(ui_vertex)), vertices_.data(),
+               GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+
+  camera* main = camera::main();
+  const bool world_visible = main && !main->target_texture() && main->is_active_and_enabled();
+  const mat4 screen = orthographic(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+  for (const ui::draw_canvas& c : list.canvases) {
+    if (c.world_space) {
+      if (!world_visible) continue;
+      // The main camera's own rectangle and depth: world canvases hide behind nearer geometry.
+      const rect pr = main->pixel_rect();
+      glViewport(static_cast<GLint>(std::lround(pr.x)), static_cast<GLint>(std::lround(pr.y)),
+                 std::max(1, static_cast<GLsizei>(std::lround(pr.width))),
+                 std::max(1, static_cast<GLsizei>(std::lround(pr.height))));
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
+      draw_canvas(list, c, main->projection_matrix() * main->world_to_camera_matrix());
+    } else {
+      glViewport(0, 0, width, height);
+      glDisable(GL_DEPTH_TEST);
+      draw_canvas(list, c, screen);
+    }
+  }
+
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+  free_unused();
+}
+
+}  // namespace
+
+void install_gl_ui_pass(render_system& r) {
+  if (!r.draws()) {
+    log::info("the UI pass is not installed: this renderer draws nothing");
+    return;
+  }
+  auto pass = std::make_shared<gl_ui_pass>();
+  r.add_overlay_pass(ui_pass_order, [pass](render_system&) { pass->run(); });
+}
+
+}  // namespace km::render

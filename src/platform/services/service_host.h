@@ -1,0 +1,73 @@
+// Owns the real services, built from the configuration, and keeps them running: attach() adds
+// one engine hook at the start of every frame that delivers web answers, completes remote
+// fetches, advances the house ads and posts analytics. The application makes one at start-up.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/services/address_opener.h"
+#include "platform/services/analytics.h"
+#include "platform/services/clock.h"
+#include "platform/services/config.h"
+#include "platform/services/connectivity.h"
+#include "platform/services/curl_web_client.h"
+#include "platform/services/house_ad_network.h"
+#include "platform/services/remote_config.h"
+#include "platform/services/services.h"
+#include "platform/services/share_sheet.h"
+
+namespace km {
+class engine;
+}
+
+namespace km::services {
+
+struct service_host_options {
+  std::filesystem::path analytics_file;      // default_analytics_path() when empty
+  std::string opener_program = "xdg-open";
+  web_limits web;
+};
+
+class service_host {
+ public:
+  explicit service_host(configuration config, service_host_options options = {});
+  // Uninstalls its set if it is the installed one; returns within about a second.
+  ~service_host();
+  service_host(const service_host&) = delete;
+  service_host& operator=(const service_host&) = delete;
+
+  service_set set();
+  // Makes set() what services::current() returns.
+  void install();
+  // Runs frame() from the engine's input hook with the real seconds since the previous frame;
+  // the hook does nothing once the host is gone.
+  void attach(engine& e);
+  // One frame's upkeep with the real seconds since the last one.
+  void frame(double real_seconds);
+
+  const configuration& config() const { return config_; }
+  connectivity& network() { return network_; }
+  curl_web_client& web() { return *web_; }
+  house_ad_network& ads() { return ads_; }
+  file_analytics& stats() { return *stats_; }
+  remote_config& remote() { return *remote_; }
+  spawning_address_opener& opener() { return opener_; }
+  desktop_share_sheet& share() { return share_; }
+
+ private:
+  configuration config_;
+  system_utc_clock clock_;
+  connectivity network_;
+  std::unique_ptr<curl_web_client> web_;
+  std::unique_ptr<remote_config> remote_;
+  house_ad_network ads_;
+  std::unique_ptr<file_analytics> stats_;
+  spawning_address_opener opener_;
+  desktop_share_sheet share_;
+  bool installed_ = false;
+  std::shared_ptr<service_host*> alive_;
+};
+
+}  // namespace km::services

@@ -1,0 +1,259 @@
+// The GL UI pass on a real (hidden) window: a screen-space canvas's image lands on its pixels
+// in its colour over the camera's picture, a label's glyphs show light on a dark panel, and a
+// null renderer takes no pass. Skipped where no GL context can be made.
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gl_test_support.h"
+#include "platform/render/gl/gl_ui_pass.h"
+#include "platform/ui/ui.h"
+#include "render_test_support.h"
+
+namespace km::render_test {
+namespace {
+
+class UiPass : public gl_fixture {
+ protected:
+  void SetUp() override {
+    if (!open(320, 180)) GTEST_SKIP() << "no GL 3.3 context on this machine: " << why_;
+    ui::register_types();
+    std::string error;
+    auto face = text::font_face::from_file(content_root() / "fonts/DejaVuSans.ttf", error);
+    ASSERT_TRUE(face) << error;
+    font_ = std::make_shared<text::font>(std::vector<std::shared_ptr<text::font_face>>{face});
+    text::font::set_default_font(font_);
+    ui_ = std::make_unique<ui::ui_system>(e, content_.get());
+    render::install_gl_ui_pass(shown_->renderer());
+
+    camera* cam = e.create_object("Camera").add_component<camera>();
+    cam->set_clear_flags(camera_clear::solid_color);
+    cam->set_background_color({0.2f, 0.2f, 0.2f, 1});
+  }
+  void TearDown() override {
+    ui_.reset();
+    text::font::set_default_font(nullptr);
+  }
+
+  game_object& canvas_object() {
+    game_object& o = e.create_object("Canvas");
+    o.set_layer(5);
+    o.add_component<ui::rect_transform>();
+    o.add_component<ui::canvas>();
+    return o;
+  }
+  // An element of `size` pixels whose centre sits at `centre` (pixels from the bottom left).
+  game_object& element(std::string_view name, game_object& parent, vec2 size, vec2 centre) {
+    game_object& o = e.create_object(name);
+    o.tf().set_parent(&parent.tf(), false);
+    auto* rt = o.add_component<ui::rect_transform>();
+    rt->set_anchors(vec2(0.0f), vec2(0.0f));
+    rt->set_size_delta(size);
+    rt->set_anchored_position(centre);
+    return o;
+  }
+
+  void frame_and_read() {
+    e.frame(1.0f / 60.0f);
+    pixels_ = shown_->renderer().read_frame(width_, height_);
+  }
+  // Pixels from the bottom left, like the UI's coordinates.
+  color32 at(int x, int y) const {
+    const std::uint8_t* q = &pixels_[(static_cast<std::size_t>(height_ - 1 - y) * static_cast<std::size_t>(width_) +
+                                      static_cast<std::size_t>(x)) * 4];
+    return {q[0], q[1], q[2], q[3]};
+  }
+  int light_pixels_in(int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (const color32 c = at(x, y); c.r > 160 && c.g > 160 && c.b > 160) ++n;
+    return n;
+  }
+
+  std::shared_ptr<text::font> font_;
+  std::unique_ptr<ui::ui_system> ui_;
+  std::vector<std::uint8_t> pixels_;
+  int width_ = 0, height_ = 0;
+};
+
+testing::AssertionResult close(color32 got, color32 want, int tolerance = 6) {
+  if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+      std::abs(got.b - want.b) <= tolerance)
+    return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "got (" << int{got.r} << ", " << int{got.g} << ", " << int{got.b}
+                                     << "), want (" << int{want.r} << ", " << int{want.g} << ", " << int{want.b} << ")";
+}
+
+TEST_F(UiPass, draws_an_image_at_its_rectangle_and_a_label_in_light_glyphs) {
+  game_object& c = canvas_object();
+  // A sprite picture (uploaded by the pass) tinted half: pure blue times the tint's green.
+  auto pic = std::make_shared<ui::picture>(4, 4);
+  for (std::size_t i = 0; i < pic->pixels().size(); i += 4) {
+    auto& px = pic->pixels_for_writing();
+    px[i] = 0, px[i + 1] = 255, px[i + 2] = 255, px[i + 3] = 255;
+  }
+  pic->touch();
+  auto& icon = *element("Icon", c, {60, 40}, {60, 50}).add_component<ui::image>();
+  icon.source = asset_ref<ui::sprite>(std::make_shared<ui::sprite>(pic, rect{0, 0, 4, 4}, vec4(0.0f)));
+  icon.colour = color{1, 1, 0, 1};  // cyan picture x yellow tint = green
+  game_object& panel = element("Panel", c, {180, 50}, {200, 130});
+  panel.add_component<ui::image>()->colour = color{0, 0, 0, 1};
+  game_object& title = element("Title", panel, {180, 50}, {90, 25});
+  auto& label = *title.add_component<ui::text_label>();
+  label.set_text("KESTREL");
+  label.font_size = 32;
+  label.colour = color{1, 1, 1, 1};
+  label.alignment = text::text_anchor::middle_center;
+  frame_and_read();
+  ASSERT_EQ(width_, 320);
+  ASSERT_EQ(height_, 180);
+  const std::string picture = picture_path("km_ui_pass.png").string();
+  std::string error;
+  EXPECT_TRUE(shown_->renderer().write_screenshot(picture, error)) << error;
+
+  // The icon covers x 30..90, y 30..70; the camera's grey everywhere around it.
+  EXPECT_TRUE(close(at(60, 50), {0, 255, 0, 255}));
+  EXPECT_TRUE(close(at(32, 32), {0, 255, 0, 255}));
+  EXPECT_TRUE(close(at(87, 67), {0, 255, 0, 255}));
+  EXPECT_TRUE(close(at(27, 50), {51, 51, 51, 255}));
+  EXPECT_TRUE(close(at(93, 50), {51, 51, 51, 255}));
+  EXPECT_TRUE(close(at(60, 73), {51, 51, 51, 255}));
+  // The panel is black where no glyph is (its corners); the glyphs in its middle are light.
+  EXPECT_TRUE(close(at(112, 107), {0, 0, 0, 255}));
+  EXPECT_TRUE(close(at(288, 153), {0, 0, 0, 255}));
+  const int light = light_pixels_in(110, 105, 290, 155);
+  EXPECT_GT(light, 150) << "too few light pixels for seven 32-pixel capitals; see " << picture;
+  EXPECT_LT(light, 180 * 50 / 2) << "the panel is mostly light; see " << picture;
+  EXPECT_EQ(light_pixels_in(0, 0, 320, 100), 0);
+
+  // A picture that changes is uploaded again: the icon turns red.
+  for (std::size_t i = 0; i < pic->pixels().size(); i += 4) {
+    auto& px = pic->pixels_for_writing();
+    px[i] = 255, px[i + 1] = 0, px[i + 2] = 0;
+  }
+  pic->touch();
+  frame_and_read();
+  EXPECT_TRUE(close(at(60, 50), {255, 0, 0, 255}));
+}
+
+TEST_F(UiPass, a_rotated_quad_is_scissored_to_its_mask) {
+  game_object& c = canvas_object();
+  game_object& viewport = element("Viewport", c, {100, 100}, {160, 90});
+  viewport.add_component<ui::rect_mask>();
+  game_object& spinner = element("Spinner", viewport, {200, 40}, {50, 50});
+  spinner.add_component<ui::image>()->colour = color{1, 0, 0, 1};
+  spinner.tf().set_euler_angles({0, 0, 30});
+  frame_and_read();
+  const std::vector<ui::draw_quad>& quads = ui_->frame_draw_list().quads;
+  ASSERT_FALSE(quads.empty());
+  // The mask spans x 110..210, y 40..140; the bar runs through its centre at 30 degrees.
+  EXPECT_TRUE(close(at(160, 90), {255, 0, 0, 255}));
+  EXPECT_TRUE(close(at(195, 110), {255, 0, 0, 255}));
+  EXPECT_TRUE(close(at(160, 130), {51, 51, 51, 255}));  // inside the mask, off the bar
+  EXPECT_TRUE(close(at(221, 125), {51, 51, 51, 255}));  // on the bar, past the mask
+  EXPECT_TRUE(close(at(100, 55), {51, 51, 51, 255}));
+  bool kept_clip = false;
+  for (const ui::draw_quad& q : quads) kept_clip = kept_clip || q.clip >= 0;
+  EXPECT_TRUE(kept_clip) << "the rotated bar arrived cut, so the scissor went untested";
+}
+
+TEST_F(UiPass, raw_images_show_a_camera_target_and_a_renderer_texture) {
+  auto target = std::make_shared<render_texture>(32, 32);
+  camera* scope = e.create_object("Scope").add_component<camera>();
+  scope->set_depth(-1);
+  scope->set_target_texture(target);
+  scope->set_clear_flags(camera_clear::solid_color);
+  scope->set_background_color({1, 0.5f, 0, 1});
+  const texture blue(2, 2, {0, 0, 255, 255});
+  game_object& c = canvas_object();
+  element("Scope", c, {60, 40}, {60, 50}).add_component<ui::raw_image>()->set_external_texture(target.get());
+  element("Blue", c, {60, 40}, {200, 50}).add_component<ui::raw_image>()->set_external_texture(&blue);
+  frame_and_read();
+  EXPECT_TRUE(close(at(60, 50), {255, 128, 0, 255}));
+  EXPECT_TRUE(close(at(200, 50), {0, 0, 255, 255}));
+  EXPECT_TRUE(close(at(130, 50), {51, 51, 51, 255}));
+}
+
+// A world-space canvas is drawn with the main camera and hides behind nearer geometry.
+TEST_F(UiPass, a_world_canvas_sits_in_the_scene_behind_nearer_things) {
+  game_object& eye = e.create_object("Eye");
+  eye.set_tag("MainCamera");
+  camera* cam = eye.add_component<camera>();
+  cam->set_clear_flags(camera_clear::solid_color);
+  cam->set_background_color({0.2f, 0.2f, 0.2f, 1});
+  game_object& board = canvas_object();
+  board.get_component<ui::canvas>()->mode = ui::render_mode::world_space;
+  board.get_component<ui::rect_transform>()->set_size_delta({4, 4});
+  board.tf().set_position({0, 0, 5});
+  game_object& fill = e.create_object("Fill");
+  fill.tf().set_parent(&board.tf(), false);
+  auto* rt = fill.add_component<ui::rect_transform>();
+  rt->set_anchors(vec2(0.5f), vec2(0.5f));
+  rt->set_size_delta({2, 2});
+  fill.add_component<ui::image>()->colour = color{1, 0, 0, 1};
+  game_object& blocker = e.create_object("Blocker");
+  blocker.tf().set_position({0, 0, 3});
+  blocker.tf().set_local_scale(vec3(0.3f));
+  blocker.add_component<mesh_filter>()->shape = mesh_shape::box;
+  auto m = std::make_shared<material>(shading::unlit);
+  m->set_color("_Color", color{0, 0, 1, 1});
+  blocker.add_component<mesh_renderer>()->set_shared_material(m);
+  frame_and_read();
+  ASSERT_EQ(camera::main(), cam);
+  const vec3 centre = cam->world_to_screen_point({0, 0, 5});
+  const vec3 side = cam->world_to_screen_point({0.8f, 0, 5});
+  const vec3 off = cam->world_to_screen_point({1.5f, 0, 5});
+  EXPECT_TRUE(close(at(static_cast<int>(centre.x), static_cast<int>(centre.y)), {0, 0, 255, 255}));
+  EXPECT_TRUE(close(at(static_cast<int>(side.x), static_cast<int>(side.y)), {255, 0, 0, 255}));
+  EXPECT_TRUE(close(at(static_cast<int>(off.x), static_cast<int>(off.y)), {51, 51, 51, 255}));
+}
+
+// The UI sandbox through the pass: the last plain opaque quad nothing covers shows its own
+// colour, and its labels put light glyphs on the screen.
+TEST_F(UiPass, the_ui_sandbox_shows_its_panels_and_labels) {
+  ASSERT_TRUE(scenes_->load_now("sandbox_ui"));
+  for (int i = 0; i < 3; ++i) frame_and_read();
+  const std::string picture = picture_path("km_ui_pass_sandbox.png").string();
+  std::string error;
+  EXPECT_TRUE(shown_->renderer().write_screenshot(picture, error)) << error;
+  const ui::draw_list& list = ui_->frame_draw_list();
+  ASSERT_FALSE(list.quads.empty());
+  const ui::draw_quad* probe = nullptr;
+  vec2 centre{0.0f};
+  for (std::size_t i = list.quads.size(); i-- > 0 && !probe;) {
+    const ui::draw_quad& q = list.quads[i];
+    const vec2 lo = glm::min(vec2(q.corners[0]), vec2(q.corners[2])), hi = glm::max(vec2(q.corners[0]), vec2(q.corners[2]));
+    if (q.texture.image || q.texture.external || q.tint.a < 1.0f || hi.x - lo.x < 8 || hi.y - lo.y < 8) continue;
+    if (q.corners[1].y != q.corners[0].y || q.corners[3].x != q.corners[0].x) continue;  // rotated
+    const vec2 mid = (lo + hi) * 0.5f;
+    if (mid.x < 0 || mid.y < 0 || mid.x >= static_cast<float>(width_) || mid.y >= static_cast<float>(height_)) continue;
+    bool covered = false;
+    for (std::size_t j = i + 1; j < list.quads.size() && !covered; ++j) {
+      vec2 a{1e9f}, b{-1e9f};
+      for (const vec3& p : list.quads[j].corners) a = glm::min(a, vec2(p)), b = glm::max(b, vec2(p));
+      covered = mid.x >= a.x - 1 && mid.x <= b.x + 1 && mid.y >= a.y - 1 && mid.y <= b.y + 1;
+    }
+    if (!covered) probe = &q, centre = mid;
+  }
+  ASSERT_TRUE(probe) << "no uncovered plain quad in the sandbox";
+  EXPECT_TRUE(close(at(static_cast<int>(centre.x), static_cast<int>(centre.y)), to_color32(probe->tint), 8))
+      << "at " << centre.x << ", " << centre.y << "; see " << picture;
+  EXPECT_GT(light_pixels_in(0, 0, width_, height_), 200) << "see " << picture;
+}
+
+TEST(UiPassNull, the_null_renderer_takes_no_pass_and_says_so) {
+  engine e;
+  auto r = render::make_null_renderer(e);
+  log::mark();
+  render::install_gl_ui_pass(*r);
+  EXPECT_TRUE(logged_since_mark("the UI pass is not installed"));
+  r->render_frame();
+  EXPECT_EQ(r->stats().frame, 1u);
+}
+
+}  // namespace
+}  // namespace km::render_test
