@@ -19,6 +19,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/platform_info.h"
+#include "platform/render/gl/gl_program.h"
 #include "platform/render/render.h"
 #include "platform/render/world.h"
 
@@ -37,23 +38,6 @@ std::optional<std::string> read_text(const std::filesystem::path& p) {
   return s.str();
 }
 
-GLuint compile_stage(GLenum stage, const std::string& source, const std::string& name, std::string& error) {
-  GLuint s = glCreateShader(stage);
-  const char* text = source.c_str();
-  glShaderSource(s, 1, &text, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char info[2048] = {};
-    glGetShaderInfoLog(s, sizeof info, nullptr, info);
-    error = name + " does not compile: " + info;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 GLuint build_program(const std::filesystem::path& folder, const std::string& base, std::string& error) {
   const auto vs_text = read_text(folder / (base + ".vert"));
   const auto fs_text = read_text(folder / (base + ".frag"));
@@ -62,29 +46,7 @@ GLuint build_program(const std::filesystem::path& folder, const std::string& bas
             " cannot be read (is the content folder complete?)";
     return 0;
   }
-  GLuint vs = compile_stage(GL_VERTEX_SHADER, *vs_text, base + ".vert", error);
-  if (!vs) return 0;
-  GLuint fs = compile_stage(GL_FRAGMENT_SHADER, *fs_text, base + ".frag", error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return 0;
-  }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, vs);
-  glAttachShader(p, fs);
-  glLinkProgram(p);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char info[2048] = {};
-    glGetProgramInfoLog(p, sizeof info, nullptr, info);
-    error = "the shaders " + base + " do not link: " + info;
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
+  return gl::build_program(*vs_text, *fs_text, base, error);
 }
 
 struct mesh_program {
@@ -329,12 +291,7 @@ bool gl_renderer::init(std::string& error) {
                         reinterpret_cast<const void*>(offsetof(screen_vertex, colour)));
   glBindVertexArray(0);
 
-  const std::uint8_t white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &white_);
-  glBindTexture(GL_TEXTURE_2D, white_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  white_ = gl::make_white_texture();
 
   placeholder_material_ = std::make_shared<material>(shading::unlit);
   placeholder_material_->set_color("_Color", color::magenta);

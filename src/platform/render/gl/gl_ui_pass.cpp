@@ -14,6 +14,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/core/log.h"
+#include "platform/render/gl/gl_program.h"
 #include "platform/core/platform_info.h"
 #include "platform/render/render.h"
 #include "platform/render/world.h"
@@ -54,22 +55,6 @@ struct ui_vertex {
 // A picture not drawn for this many frames loses its GPU copy: pictures give no notice when
 // they die, and a glyph atlas or sprite in use is seen every frame.
 constexpr std::uint64_t unused_frames_before_free = 600;
-
-GLuint compile(GLenum stage, const char* source) {
-  GLuint s = glCreateShader(stage);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char info[1024] = {};
-    glGetShaderInfoLog(s, sizeof info, nullptr, info);
-    log::error("the UI {} shader does not compile: {}", stage == GL_VERTEX_SHADER ? "vertex" : "fragment", info);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
 
 class gl_ui_pass {
  public:
@@ -123,27 +108,10 @@ bool gl_ui_pass::ensure_objects() {
   }
   if (broken_) return false;
   if (program_) return true;
-  const GLuint vs = compile(GL_VERTEX_SHADER, ui_vertex_source);
-  const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, ui_fragment_source) : 0;
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    broken_ = true;
-    return false;
-  }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char info[1024] = {};
-    glGetProgramInfoLog(program_, sizeof info, nullptr, info);
-    log::error("the UI shaders do not link, so no UI is drawn: {}", info);
-    glDeleteProgram(program_);
-    program_ = 0;
+  std::string error;
+  program_ = gl::build_program(ui_vertex_source, ui_fragment_source, "ui", error);
+  if (!program_) {
+    log::error("the UI shaders cannot be built, so no UI is drawn: {}", error);
     broken_ = true;
     return false;
   }
@@ -166,12 +134,7 @@ bool gl_ui_pass::ensure_objects() {
                         reinterpret_cast<const void*>(offsetof(ui_vertex, colour)));
   glBindVertexArray(0);
 
-  const std::uint8_t white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &white_);
-  glBindTexture(GL_TEXTURE_2D, white_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  white_ = gl::make_white_texture();
   return true;
 }
 
