@@ -1,6 +1,9 @@
 // The one place where the game binary's component types are registered, folder by folder.
 #include "app/game_session.h"
 #include "app/sandbox/sandbox_components.h"
+#include "frontend/register.h"
+#include "level/register.h"
+#include "opponents/register.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
 #include "platform/effects/effects.h"
@@ -8,6 +11,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/ui/ui.h"
+#include "sniper/register.h"
 
 namespace km::app {
 
@@ -23,6 +27,10 @@ void register_all_types() {
   nav::register_types();
   register_effect_types();  // with the render types
   ui::register_types();
+  kestrelmoor::register_level_types();
+  kestrelmoor::register_opponents_types();
+  kestrelmoor::register_sniper_types();
+  kestrelmoor::register_frontend_types();
 }
 
 }  // namespace km::app

@@ -33,14 +33,14 @@ class runner_test : public ::testing::Test {
   runner_test() {
     log::set_echo(false);
     options_.in_memory_profile = true;
-    static_fields::instance().add("GameManager.level_no", &level_no);
-    static_fields::instance().add("GameManager.game_over", &game_over);
+    static_fields::instance().add("RunnerProbe.level_no", &level_no);
+    static_fields::instance().add("RunnerProbe.game_over", &game_over);
     level_no = 0;
     game_over = false;
   }
   ~runner_test() override {
-    static_fields::instance().remove("GameManager.level_no");
-    static_fields::instance().remove("GameManager.game_over");
+    static_fields::instance().remove("RunnerProbe.level_no");
+    static_fields::instance().remove("RunnerProbe.game_over");
     log::set_echo(true);
   }
 
@@ -75,21 +75,21 @@ TEST_F(runner_test, log_condition_sees_only_lines_after_the_mark) {
 }
 
 TEST_F(runner_test, class_wide_fields_are_set_and_compared_by_kind) {
-  EXPECT_EQ(run("static set GameManager.level_no 7\n"
-                "expect static GameManager.level_no == 7\n"
-                "static set GameManager.game_over true\n"
-                "expect static GameManager.game_over == true\n"),
+  EXPECT_EQ(run("static set RunnerProbe.level_no 7\n"
+                "expect static RunnerProbe.level_no == 7\n"
+                "static set RunnerProbe.game_over true\n"
+                "expect static RunnerProbe.game_over == true\n"),
             0)
       << out_.str();
   EXPECT_EQ(level_no, 7);
   EXPECT_TRUE(game_over);
 
-  EXPECT_EQ(run("static set GameManager.level_no \"three\"\n"), 2);
-  EXPECT_EQ(last_line(), "line 1: GameManager.level_no is an integer");
-  EXPECT_EQ(run("expect static GameManager.levelno == 1\n"), 2);
-  EXPECT_EQ(last_line(), "line 1: no class-wide field GameManager.levelno");
-  EXPECT_EQ(run("expect static GameManager.game_over < true\n"), 1);
-  EXPECT_EQ(last_line(), "line 1: expected static GameManager.game_over < true, got true (true/false compare only with == or !=)");
+  EXPECT_EQ(run("static set RunnerProbe.level_no \"three\"\n"), 2);
+  EXPECT_EQ(last_line(), "line 1: RunnerProbe.level_no is an integer");
+  EXPECT_EQ(run("expect static RunnerProbe.levelno == 1\n"), 2);
+  EXPECT_EQ(last_line(), "line 1: no class-wide field RunnerProbe.levelno");
+  EXPECT_EQ(run("expect static RunnerProbe.game_over < true\n"), 1);
+  EXPECT_EQ(last_line(), "line 1: expected static RunnerProbe.game_over < true, got true (true/false compare only with == or !=)");
 }
 
 TEST_F(runner_test, a_malformed_line_anywhere_runs_no_frame) {

@@ -248,4 +248,15 @@ std::optional<std::string> content_system::scene_file(std::string_view scene_nam
   return it->second;
 }
 
+namespace {
+std::vector<content_system::document_check>& check_list() {
+  static std::vector<content_system::document_check> checks;
+  return checks;
+}
+}  // namespace
+
+void content_system::add_document_check(document_check check) { check_list().push_back(std::move(check)); }
+
+const std::vector<content_system::document_check>& content_system::document_checks() { return check_list(); }
+
 }  // namespace km::content

@@ -64,6 +64,15 @@ class content_system {
   bool load_project(error_list& errors);
   std::optional<std::string> scene_file(std::string_view scene_name) const;
 
+  // Checks of the game's own rules that the type registry cannot express (an object a
+  // component requires, a list that must not be empty). Each runs on the root objects of
+  // every scene and template document once it is built without errors, and appends what it
+  // finds; a document with findings does not start, and --check-content lists them.
+  using document_check =
+      std::function<void(const std::vector<game_object*>& roots, const std::string& file, error_list& errors)>;
+  static void add_document_check(document_check check);
+  static const std::vector<document_check>& document_checks();
+
   // The scene that holds template prototypes; hidden from lookups, never active.
   scene& prototype_scene();
 

@@ -503,6 +503,10 @@ void document_builder::finish() {
   fixups_.clear();
   override_fixups_.clear();
   path_.clear();
+  if (!failed()) {
+    const std::string shown = cs_.display_path(file_);
+    for (const auto& check : content_system::document_checks()) check(roots_, shown, errors_);
+  }
 }
 
 std::shared_ptr<const asset> document_builder::load_asset(std::string_view path, std::string_view kind) {

@@ -1,0 +1,9 @@
+// The front end's registration table: its component types with their fields and messages, its
+// enums and its class-wide fields.
+#pragma once
+
+namespace kestrelmoor {
+
+void register_frontend_types();
+
+}  // namespace kestrelmoor

@@ -1,0 +1,477 @@
+#include "level/tvx_game_controller.h"
+#include "opponents/tvx_hittable.h"
+
+#include "level/array_start_pos.h"
+#include "level/tvx_pickup.h"
+#include "level/tvx_player.h"
+#include "level/tvx_waypoint.h"
+#include "level/tvx_waypoint_arrow.h"
+#include "level/game_manager.h"
+#include "opponents/civilian.h"
+#include "opponents/enemy_attacking_1.h"
+#include "opponents/enemy_damage.h"
+#include "platform/animation/animation.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/platform_info.h"
+#include "platform/input/input.h"
+#include "platform/prefs/current_prefs.h"
+#include "platform/render/camera.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/ui_system.h"
+#include "sniper/in_game_gui.h"
+#include "sniper/interactive_sound.h"
+#include "frontend/profile_keys.h"
+
+namespace Tavix {
+
+float TVXGameController::sensitivity = 0.0f;
+
+namespace {
+
+km::engine& eng() { return km::engine::current(); }
+
+km::game_object* canvas_child(const km::ref<km::game_object>& canvas, std::string_view name) {
+  const km::game_object* c = canvas.get();
+  if (c == nullptr) return nullptr;
+  km::transform* t = c->tf().find(name);
+  return t != nullptr ? &t->owner() : nullptr;
+}
+
+// Every object below `marker`, the marker itself excluded, depth first.
+void descendants(const km::game_object& marker, std::vector<km::game_object*>& out) {
+  for (std::size_t i = 0; i < marker.tf().child_count(); ++i) {
+    km::game_object& c = marker.tf().child(i)->owner();
+    out.push_back(&c);
+    descendants(c, out);
+  }
+}
+
+km::game_object* random_descendant(const km::game_object& marker) {
+  std::vector<km::game_object*> all;
+  descendants(marker, all);
+  if (all.empty()) return nullptr;
+  return all[static_cast<std::size_t>(eng().random().range(0, static_cast<int>(all.size())))];
+}
+
+const km::asset_ref<km::prefab>* random_template(const std::vector<km::asset_ref<km::prefab>>& list) {
+  if (list.empty()) return nullptr;
+  return &list[static_cast<std::size_t>(eng().random().range(0, static_cast<int>(list.size())))];
+}
+
+}  // namespace
+
+kestrelmoor::InGameGUI* TVXGameController::hud() const {
+  km::game_object* h = ingamegui_obj.get();
+  return h != nullptr ? h->get_component<kestrelmoor::InGameGUI>() : nullptr;
+}
+
+kestrelmoor::array_start_pos* TVXGameController::level_record() const {
+  return owner().get_component<kestrelmoor::array_start_pos>();
+}
+
+void TVXGameController::report_missing_once(const char* what) {
+  if (missing_reported_) return;
+  missing_reported_ = true;
+  km::log::error("TVXGameController on \"{}\": {}; the level is stopped", owner().name(), what);
+}
+
+void TVXGameController::on_create() {
+  canTapAnywhereOnScreen = false;
+  if (km::game_object* p = eng().find_with_tag("Player")) playerObject = km::ref<TVXPlayer>(p->get_component<TVXPlayer>());
+  if (TVXPlayer* p = playerObject.get()) {
+    gameCanvas = p->gameCanvas;
+    scopePanel = p->scope;
+    targeter = p->targeter;
+    unscopePanel = p->unscope;
+    zoom = p->zoom;
+    unzoom = p->unzoom;
+    if (km::game_object* s = scopePanel.get(); s != nullptr && s->parent() != nullptr)
+      scopeParent = km::ref<km::game_object>(s->parent());
+    if (km::game_object* cam = p->scopeCamera.get()) scopeCamera = km::ref<km::camera>(cam->get_component<km::camera>());
+  }
+  if (km::game_object* h = eng().find_with_tag("ingamegui")) ingamegui_obj = km::ref<km::game_object>(h);
+}
+
+void TVXGameController::on_start() {
+  sensitivity = km::prefs().get_float(kestrelmoor::profile_keys::sen_value);
+  kestrelmoor::array_start_pos* record = level_record();
+  if (km::game_object* voice = eng().find_with_tag("interactive_sound"))
+    soundplayer = km::ref<kestrelmoor::interactive_sound_player>(voice->get_component<kestrelmoor::interactive_sound_player>());
+  if (record != nullptr) {
+    enemyPrefabs = record->enemy_prefab;
+    civiliansPrefabs = record->civilians;
+    cutScenePlayer = record->cut_scene_player;
+    isCutSceneLevel = record->is_cut_scene_level;
+  }
+  if (isCutSceneLevel) {
+    if (km::game_object* place = cutSceneTransormPlayer.get(); place != nullptr && cutScenePlayer) {
+      if (kestrelmoor::InGameGUI* gui = hud(); gui != nullptr && gui->ingame_penel) gui->ingame_penel->set_active(false);
+      if (TVXPlayer* p = playerObject.get()) {
+        if (auto* a = p->owner().get_component<km::animation_player>()) a->set_enabled(false);
+      }
+      if (km::game_object* rig = km::instantiate(cutScenePlayer, place->tf().position(), place->tf().rotation())) {
+        if (km::camera* cam = rig->get_component_in_children<km::camera>())
+          cutSceneCamera = km::ref<km::game_object>(&cam->owner());
+      }
+      isCutSeeing = static_cast<bool>(cutSceneCamera);
+    } else {
+      isCutSceneLevel = false;
+    }
+  }
+  if (!playerObject) {
+    report_missing_once("no object tagged \"Player\" with a TVXPlayer");
+    isGameOver = true;
+    return;
+  }
+  if (!currentWaypoint) {
+    report_missing_once("currentWaypoint is not set");
+    isGameOver = true;
+    return;
+  }
+  SpwanMyEnemies(false);
+  spwan_civilian();
+  km::input::input_system* in = km::input::input_system::has_current() ? &km::input::input_system::current() : nullptr;
+  if (player2Object && in != nullptr) in->multi_touch_enabled = false;
+  const float w = static_cast<float>(km::platform().screen_width);
+  const float h = static_cast<float>(km::platform().screen_height);
+  if (TVXPlayer* p2 = player2Object.get()) {
+    playerObject->aimPosition = km::vec3(0.3f * w, 0.5f * h, 0.0f);
+    p2->aimPosition = km::vec3(0.7f * w, 0.5f * h, 0.0f);
+  } else {
+    playerObject->aimPosition = km::vec3(0.5f * w, 0.5f * h, 0.0f);
+  }
+  if (gameCanvas) {
+    if (km::game_object* score = canvas_child(gameCanvas, "TextScore")) {
+      playerObject->scoreText = km::ref<km::ui::text_label>(score->get_component<km::ui::text_label>());
+      playerObject->ChangeScore(0);
+    }
+    if (TVXPlayer* p2 = player2Object.get()) {
+      if (km::game_object* score = canvas_child(gameCanvas, "TextScorePlayer2")) {
+        p2->scoreText = km::ref<km::ui::text_label>(score->get_component<km::ui::text_label>());
+        p2->ChangeScore(0);
+      }
+    }
+    if (km::platform().is_mobile()) {
+      isMobile = true;
+      for (TVXPlayer* p : {playerObject.get(), player2Object.get()}) {
+        if (p == nullptr) continue;
+        if (km::game_object* ch = p->crosshair.get()) {
+          if (auto* img = ch->get_component<km::ui::image>()) img->set_enabled(false);
+        }
+      }
+    }
+    for (const char* name : {"ButtonReload", "Player2ButtonReload", "HurtEffect", "Player2HurtEffect"}) {
+      if (km::game_object* c = canvas_child(gameCanvas, name)) c->set_active(false);
+    }
+  }
+  if (km::game_object* s = eng().find_with_tag(soundSourceTag))
+    soundSource = km::ref<km::audio_source>(s->get_component<km::audio_source>());
+  if (auto* a = playerObject->owner().get_component<km::animation_player>()) playerAnimation = km::ref<km::animation_player>(a);
+  playerObject->tf().set_position_and_rotation(currentWaypoint->tf().position(), currentWaypoint->tf().rotation());
+  WaypointReached();
+}
+
+void TVXGameController::on_update() {
+  if (isCutSeeing) {
+    cut_scene_step();
+    return;
+  }
+  const float dt = eng().time().delta_time;
+  if (startDelay > 0.0f) {
+    startDelay -= dt;
+  } else if (!isGameOver) {
+    fire_rate_step();
+    const bool over_ui = km::ui::ui_system::current() != nullptr && km::ui::ui_system::current()->is_pointer_over_ui();
+    if (!over_ui) {
+      fire_input_step();
+      item_buttons_step();
+    }
+    advance_step();
+  }
+}
+
+// With the current waypoint cleared (or not waiting), the next group is spawned and the
+// player carried on; with no group left the level is won.
+void TVXGameController::advance_step() {
+  TVXWaypoint* here = currentWaypoint.get();
+  if (here == nullptr || playerMoving) return;
+  if (here->waitForEnemies && enemiesLeft >= 1) return;
+  spwan_civilian();
+  if (SpwanMyEnemies(true)) {
+    TVXWaypoint* next = here->nextWaypoint.empty() ? nullptr : here->nextWaypoint[0].get();
+    start_routine("MoveToWaypoint", MoveToWaypoint(next));
+  } else {
+    isGameOver = true;
+    if (km::game_object* h = ingamegui_obj.get()) h->send_message("player_won");
+  }
+}
+
+void TVXGameController::cut_scene_step() {
+  km::game_object* cam = cutSceneCamera.get();
+  km::camera* main = km::camera::main();
+  if (cam == nullptr || main == nullptr) {
+    isCutSeeing = false;
+    return;
+  }
+  const float dt = eng().time().delta_time;
+  km::transform& t = cam->tf();
+  const km::transform& goal = main->owner().tf();
+  t.set_position(km::move_towards(t.position(), goal.position(), dt * 5.0f));
+  t.set_rotation(km::rotate_towards(t.rotation(), goal.rotation(), dt * 80.0f));
+  if (km::distance(t.position(), goal.position()) < 0.1f) {
+    if (kestrelmoor::InGameGUI* gui = hud(); gui != nullptr && gui->ingame_penel) gui->ingame_penel->set_active(true);
+    if (TVXPlayer* p = playerObject.get()) {
+      if (auto* a = p->owner().get_component<km::animation_player>()) a->set_enabled(true);
+    }
+    if (km::game_object* rig = cam->parent()) rig->set_active(false);
+    isCutSeeing = false;
+  }
+}
+
+void TVXGameController::WaypointReached() {
+  if (isCutSeeing) return;
+  TVXWaypoint* here = currentWaypoint.get();
+  if (here == nullptr) return;
+  if (here->messageScreen) km::instantiate(here->messageScreen);
+  here->specialFunctions.invoke();
+  if (!here->pickups.empty()) {
+    for (const auto& p : here->pickups)
+      if (TVXPickup* pk = p.get()) pk->owner().set_active(true);
+    playerMoving = false;
+  }
+  if (here->enemies.empty()) {
+    if (here->nextWaypoint.size() >= 2 && waypointArrow) {
+      offer_fork(*here);
+      return;
+    }
+    if (!here->nextWaypoint.empty()) {
+      start_routine("MoveToWaypoint", MoveToWaypoint(here->nextWaypoint[0].get()));
+    } else {
+      start_routine("Victory", Victory(0.5f));
+    }
+    return;
+  }
+  enemiesLeft = static_cast<int>(here->enemies.size());
+  playerMoving = false;
+  first_enemy = true;
+  on_waypoint_with_enemies(*here);
+}
+
+void TVXGameController::offer_fork(TVXWaypoint& at) {
+  for (const auto& next : at.nextWaypoint) {
+    TVXWaypoint* target = next.get();
+    km::game_object* arrow = km::instantiate(waypointArrow, at.tf().position(), km::identity());
+    if (arrow == nullptr) continue;
+    if (target != nullptr) {
+      const km::vec3 to = target->tf().position() - arrow->tf().position();
+      if (km::sqr_magnitude(to) > 1e-10f) arrow->tf().set_rotation(km::look_rotation(to));
+    }
+    if (auto* a = arrow->get_component<TVXWaypointArrow>()) a->targetWaypoint = km::ref<TVXWaypoint>(target);
+  }
+}
+
+bool TVXGameController::arrived(const TVXWaypoint& from, const TVXWaypoint& target) const {
+  const km::transform& p = playerObject->tf();
+  if (km::distance(p.position(), target.tf().position()) > 0.5f) return false;
+  return from.lookAtWaypoint || km::angle(p.rotation(), target.tf().rotation()) <= 1.0f;
+}
+
+// One step of the ride; the clips and speeds are those of the waypoint being left.
+bool TVXGameController::movement_step(TVXWaypoint& from, TVXWaypoint& target, float dt) {
+  km::transform& p = playerObject->tf();
+  p.set_position(km::move_towards(p.position(), target.tf().position(), dt * from.moveSpeed));
+  if (TVXPlayer* p2 = player2Object.get()) p2->tf().set_position(p.position());
+  from.moveSpeed += from.moveAcceleration;
+  if (km::distance(p.position(), target.tf().position()) > 0.5f) {
+    km::quat wanted = target.tf().rotation();
+    if (from.lookAtWaypoint) {
+      const km::vec3 to = target.tf().position() - p.position();
+      if (km::sqr_magnitude(to) > 1e-10f) wanted = km::look_rotation(to);
+    }
+    p.set_rotation(km::rotate_towards(p.rotation(), wanted, dt * from.turnSpeed));
+  } else {
+    if (auto* a = playerAnimation.get()) a->stop();
+    p.set_rotation(km::slerp(p.rotation(), target.tf().rotation(), dt * from.turnSpeed * 0.1f));
+    if (TVXPlayer* p2 = player2Object.get()) p2->tf().set_rotation(p.rotation());
+  }
+  return true;
+}
+
+km::routine TVXGameController::MoveToWaypoint(TVXWaypoint* targetWaypoint) {
+  if (km::game_object* hide = canvas_child(gameCanvas, "ButtonHide")) hide->set_active(false);
+  km::ref<TVXWaypoint> target(targetWaypoint);
+  if (!playerObject || !target) co_return;
+  playerMoving = true;
+  km::ref<TVXWaypoint> from = currentWaypoint;
+  if (from && from->hidingObject) on_leave_hiding();
+  if (from) co_await km::wait_seconds{from->moveDelay};
+  if (from && from->startAnimation) {
+    if (auto* a = playerAnimation.get()) {
+      if (a->find_state(from->startAnimation->name()) == nullptr) a->add_clip(from->startAnimation);
+      a->stop();
+      a->play(from->startAnimation->name());
+    }
+  }
+  for (;;) {
+    if (!target || !playerObject) co_return;
+    if (from ? arrived(*from, *target) : km::distance(playerObject->tf().position(), target->tf().position()) <= 0.5f)
+      break;
+    if (isGameOver) {
+      if (auto* a = playerAnimation.get()) a->stop();
+      co_return;
+    }
+    co_await km::next_frame{};
+    if (!target || !playerObject) co_return;
+    if (from) movement_step(*from, *target, eng().time().delta_time);
+    else playerObject->tf().set_position(km::move_towards(playerObject->tf().position(), target->tf().position(),
+                                                          eng().time().delta_time * target->moveSpeed));
+  }
+  if (isGameOver) co_return;
+  if (from && from->endAnimation) {
+    if (auto* a = playerAnimation.get()) {
+      if (a->find_state(from->endAnimation->name()) == nullptr) a->add_clip(from->endAnimation);
+      a->stop();
+      a->play(from->endAnimation->name());
+    }
+  }
+  currentWaypoint = target;
+  WaypointReached();
+}
+
+bool TVXGameController::SpwanMyEnemies(bool canAlert) {
+  if (kestrelmoor::interactive_sound_player* voice = soundplayer.get()) voice->play_wave_sound();
+  TVXWaypoint* group = nullptr;
+  for (const auto& w : waypoints) {
+    const km::game_object* o = w.get();
+    TVXWaypoint* wp = o != nullptr ? o->get_component<TVXWaypoint>() : nullptr;
+    if (wp != nullptr && !wp->enemies.empty()) {
+      group = wp;
+      break;
+    }
+  }
+  if (group == nullptr) return false;
+  for (auto& entry : group->enemies) {
+    km::game_object* marker = entry.get();
+    if (marker == nullptr) continue;
+    if (marker->get_component<kestrelmoor::enemy_damage>() != nullptr) return true;  // already spawned
+    const km::asset_ref<km::prefab>* kind = random_template(enemyPrefabs);
+    if (kind == nullptr) {
+      report_missing_once("the level has no soldier templates to spawn");
+      continue;
+    }
+    km::game_object* soldier = km::instantiate(*kind, marker->tf().position(), marker->tf().rotation());
+    if (soldier == nullptr) continue;
+    if (auto* ai = soldier->get_component<kestrelmoor::enemy_attacking_1>()) {
+      ai->SaveNextPosition(random_descendant(*marker));
+      if (canAlert && kestrelmoor::GameManager::level_no != 1) ai->StartMovingToTheDesiredPostition();
+    }
+    entry = km::ref<km::game_object>(soldier);
+  }
+  canAlertEnemies = true;
+  return true;
+}
+
+void TVXGameController::spwan_civilian() {
+  TVXWaypoint* here = currentWaypoint.get();
+  if (here == nullptr || here->nextWaypoint.empty()) return;
+  TVXWaypoint* next = here->nextWaypoint[0].get();
+  if (next == nullptr || next->civilians.empty()) return;
+  for (auto& entry : next->civilians) {
+    km::game_object* marker = entry.get();
+    if (marker == nullptr) continue;
+    const km::asset_ref<km::prefab>* kind = random_template(civiliansPrefabs);
+    if (kind == nullptr) {
+      report_missing_once("the level has no civilian templates to spawn");
+      continue;
+    }
+    km::game_object* civ = km::instantiate(*kind, marker->tf().position(), marker->tf().rotation());
+    if (civ == nullptr) continue;
+    if (auto* c = civ->get_component<kestrelmoor::Civilian>()) c->SetTarget(random_descendant(*marker));
+    entry = km::ref<km::game_object>(civ);
+  }
+}
+
+std::vector<km::ref<km::game_object>> TVXGameController::RemoveFromArray(int indexToRemove, bool civilian_check) {
+  std::vector<km::ref<km::game_object>> out;
+  TVXWaypoint* here = currentWaypoint.get();
+  if (here == nullptr) return out;
+  const auto& list = civilian_check ? here->civilians : here->enemies;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (static_cast<int>(i) != indexToRemove) out.push_back(list[i]);
+  return out;
+}
+
+void TVXGameController::RemoveElementFromArray(km::game_object* obtToRemove, bool check_civilian) {
+  if (km::game_object* t = targeter.get()) t->set_active(false);
+  TVXWaypoint* here = currentWaypoint.get();
+  auto remove_from = [&](std::vector<km::ref<km::game_object>>& list, bool civilian) {
+    int last = -1;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (list[i].get() == obtToRemove && obtToRemove != nullptr) {
+        list[i] = {};
+        last = static_cast<int>(i);
+      }
+    }
+    if (last >= 0) list = RemoveFromArray(last, civilian);
+  };
+  if (check_civilian) {
+    defocus_main_camera();
+    if (here != nullptr) remove_from(here->civilians, true);
+    on_target_gone();
+    return;
+  }
+  enemiesLeft -= 1;
+  defocus_main_camera();
+  if (here == nullptr) return;
+  remove_from(here->enemies, false);
+  if (here->enemies.empty()) return;
+  on_target_gone();
+}
+
+void TVXGameController::AlertEnemies() {
+  for (km::game_object* s : eng().find_all_with_tag("enemy_soldier")) {
+    if (auto* ai = s->get_component<kestrelmoor::enemy_attacking_1>()) ai->StartMovingToTheDesiredPostition();
+  }
+}
+
+bool TVXGameController::CheckForEnemies() {
+  TVXWaypoint* here = currentWaypoint.get();
+  TVXWaypoint* next = (here != nullptr && !here->nextWaypoint.empty()) ? here->nextWaypoint[0].get() : nullptr;
+  km::log::info("{}", next != nullptr ? next->owner().name() : std::string("null"));
+  return here != nullptr && here->enemies.empty();
+}
+
+km::routine TVXGameController::DespawnEnemy(km::game_object* deactivatedObject, float deactivateDelay) {
+  km::ref<km::game_object> obj(deactivatedObject);
+  co_await km::wait_seconds{deactivateDelay};
+  if (km::game_object* o = obj.get()) o->set_active(false);
+}
+
+void TVXGameController::PlayerLost() {
+  if (km::game_object* h = ingamegui_obj.get()) h->send_message("player_dead");
+}
+
+km::routine TVXGameController::GameOver(float delay) {
+  isGameOver = true;
+  co_await km::wait_seconds{delay};
+}
+
+km::routine TVXGameController::Victory(float delay) {
+  isGameOver = true;
+  co_await km::wait_seconds{delay};
+}
+
+void TVXGameController::Pause(bool /*showMenu*/) {
+  isPaused = true;
+  eng().set_time_scale(0.0f);
+}
+
+void TVXGameController::Unpause() {
+  isPaused = false;
+  eng().set_time_scale(1.0f);
+}
+
+}  // namespace Tavix

@@ -1,0 +1,38 @@
+#include "opponents/enemy_bullet_mover.h"
+
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+
+namespace kestrelmoor {
+
+void enemy_bullet_mover::on_create() { player = km::engine::current().find_with_tag("Player"); }
+
+void enemy_bullet_mover::on_start() { tf().look_at(target); }
+
+void enemy_bullet_mover::on_update() {
+  if (target == km::vec3(0.0f)) return;
+  if (tf().position() != target) {
+    tf().set_position(km::move_towards(tf().position(), target, flight_speed * km::engine::current().time().delta_time));
+    return;
+  }
+  km::game_object* p = player.get();
+  if (is_rocket) {
+    owner().send_message("show_explosion");
+    // One rocket in four hurts.
+    if (km::engine::current().random().range(1, 5) == 3 && p != nullptr) p->send_message("make_damage", 7);
+  } else if (p != nullptr) {
+    p->send_message("ChangeHealth", -damage);
+  }
+  km::engine::current().destroy(owner());
+}
+
+void enemy_bullet_mover::OnTriggerEnter(km::physics::collider* other) {
+  if (other == nullptr || !other->owner().compare_tag("Player")) return;
+  other->owner().send_message("make_damage", damage, km::send_options::dont_require_receiver);
+  if (is_rocket) {
+    owner().send_message("show_explosion");
+    owner().send_message("Active");
+  }
+}
+
+}  // namespace kestrelmoor

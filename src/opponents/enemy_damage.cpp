@@ -1,0 +1,132 @@
+#include "opponents/enemy_damage.h"
+
+#include <memory>
+
+#include "level/game_manager.h"
+#include "level/tvx_game_controller.h"
+#include "level/tvx_waypoint.h"
+#include "opponents/enemy_attacking_1.h"
+#include "opponents/type_seam.h"
+#include "platform/animation/animation.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "sniper/in_game_gui.h"
+
+namespace kestrelmoor {
+
+km::ref<Tavix::TVXGameController> enemy_damage::gameController;
+
+namespace {
+constexpr float removal_delay = 5.0f;  // seconds a body lies before it is removed
+constexpr float gun_mass = 3.5f;       // kg
+
+// The drawn shape of `gun` and its children as points in the gun's own space: the hull of
+// the dropped gun is the gun as the player sees it.
+std::shared_ptr<km::physics::collision_mesh> hull_of(km::game_object& gun) {
+  auto hull = std::make_shared<km::physics::collision_mesh>();
+  for (km::mesh_renderer* r : gun.get_components_in_children<km::mesh_renderer>(true)) {
+    const std::shared_ptr<const km::mesh> m = r->drawn_mesh();
+    if (!m) continue;
+    const km::transform& at = r->owner().tf();
+    for (const km::mesh::vertex& v : m->vertices())
+      hull->points.push_back(gun.tf().inverse_transform_point(at.transform_point(v.position)));
+  }
+  if (hull->points.empty()) {
+    // Nothing drawn: a hand-sized block stands in, so the gun still falls and lands.
+    for (float x : {-0.05f, 0.05f})
+      for (float y : {-0.1f, 0.1f})
+        for (float z : {-0.3f, 0.3f}) hull->points.emplace_back(x, y, z);
+  }
+  return hull;
+}
+}  // namespace
+
+void enemy_damage::on_start() {
+  if (!gameController) {
+    if (km::game_object* env = km::engine::current().find_with_tag("env"))
+      gameController = env->get_component<Tavix::TVXGameController>();
+  }
+  if (Tavix::TVXGameController* c = gameController.get()) {
+    // Every match is taken, so the last waypoint that lists this soldier wins.
+    for (const km::ref<km::game_object>& wp_obj : c->waypoints) {
+      km::game_object* o = wp_obj.get();
+      const auto* wp = o != nullptr ? o->get_component<Tavix::TVXWaypoint>() : nullptr;
+      if (wp == nullptr || wp->enemies.empty()) continue;
+      for (const km::ref<km::game_object>& entry : wp->enemies)
+        if (entry.get() == &owner()) my_waypoint = o;
+    }
+  }
+  anim_controller = owner().get_component_in_children<km::animator>(true);
+  SetBoneKinematic(true);
+}
+
+void enemy_damage::damage_is(float damage_done) {
+  if (is_dead) return;
+  health_value -= static_cast<int>(damage_done);
+  if (blood) km::instantiate(blood, tf().position(), km::identity());
+  if (health_value > 0) return;
+
+  is_dead = true;
+  died_actions();
+  if (km::game_object* sound = km::engine::current().find_with_tag("interactive_sound"))
+    sound->send_message("play_enemy_die_sound");
+  if (Tavix::TVXGameController* c = gameController.get()) c->RemoveElementFromArray(&owner(), false);
+  SetBoneKinematic(false);
+}
+
+void enemy_damage::died_actions() {
+  owner().set_tag("dead_soldier");
+  GameManager::soldier_killed += 1;
+  drop_gun();
+  if (km::game_object* gui = km::engine::current().find_with_tag("ingamegui"))
+    if (InGameGUI* hud = gui->get_component<InGameGUI>()) hud->update_soldier_killed();
+  if (km::animator* a = anim_controller.get()) km::engine::current().destroy(*a);
+  invoke("destroy_me", removal_delay);
+}
+
+void enemy_damage::drop_gun() {
+  auto* ai = owner().get_component<enemy_attacking_1>();
+  km::game_object* gun = ai != nullptr ? ai->gun.get() : nullptr;
+  if (gun == nullptr) {
+    km::log::error("soldier \"{}\" died without a gun to drop: its template needs an enemy_attacking_1 with \"gun\" set",
+                   owner().path());
+    return;
+  }
+  // Out of the hand, whose bone turns into a ragdoll body, but still inside the soldier, so it
+  // goes when the body is removed.
+  if (&gun->tf() != &tf()) gun->tf().set_parent(&tf(), true);
+  auto* shape = gun->add_component<km::physics::mesh_collider>();
+  shape->set_convex(true);
+  shape->set_mesh(hull_of(*gun));
+  if (gun->get_component<km::physics::rigid_body>() == nullptr)
+    gun->add_component<km::physics::rigid_body>()->set_mass(gun_mass);
+}
+
+void enemy_damage::destroy_me() { km::engine::current().destroy(owner()); }
+
+void enemy_damage::SetBoneKinematic(bool active) {
+  for (km::physics::rigid_body* b : owner().get_components_in_children<km::physics::rigid_body>(true))
+    b->set_is_kinematic(active);
+}
+
+void enemy_damage::die_with_air_strike() {
+  damage_is(1000.0f);
+  if (explosion) km::instantiate(explosion, tf().position(), km::identity());
+}
+
+void enemy_damage::die_with_barrel_explosion() { damage_is(1000.0f); }
+
+void enemy_damage::start_shooting() {
+  // The patrol movements are their own components; a soldier may carry either or neither.
+  if (km::component* m1 = find_component_named(owner(), "enemy_movement1")) {
+    call_handler(*m1, "start_firing");
+    if (km::animator* a = anim_controller.get()) a->set_bool("scared_run", true);
+  }
+  if (km::component* m2 = find_component_named(owner(), "enemy_movement2"))
+    if (m2->is_active_and_enabled()) call_handler(*m2, "start_action");
+}
+
+}  // namespace kestrelmoor

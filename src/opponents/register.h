@@ -1,0 +1,8 @@
+#pragma once
+
+namespace kestrelmoor {
+
+// The opponents' component types, their authored and run-time fields and their messages.
+void register_opponents_types();
+
+}  // namespace kestrelmoor

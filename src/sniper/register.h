@@ -1,0 +1,9 @@
+// The sniper folder's registration table: the HUD and the sound components, with their fields
+// and every operation a button, a named message or the scenario runner can reach.
+#pragma once
+
+namespace kestrelmoor {
+
+void register_sniper_types();
+
+}  // namespace kestrelmoor
