@@ -440,7 +440,7 @@ void InGameGUI::show_accuracy() {
   const float accuracy = static_cast<float>(GameManager::total_accurate_bullets) / static_cast<float>(fired) * 100.0f;
   const int shown = km::round_to_int(accuracy);
   label->set_text(std::to_string(shown) + " %");
-  if (shown < 50) label->colour = km::color(1.0f, 0.0f, 0.0f, 1.0f);
+  if (shown < 50) label->colour = km::color{1.0f, 0.0f, 0.0f, 1.0f};
 }
 
 void InGameGUI::oprn_rate_check() {
