@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "platform/content/prefab.h"
+#include "level/level_seams.h"
 #include "platform/core/component.h"
 
 namespace kestrelmoor {
 
 class InGameGUI;
 
-enum class INTERSTITIALTYPE { LevelStartInterstitial, PauseInterstitial, LevelEndInterstitial };
-enum class BANNERTYPE { Top, Bottom };
 
 class game_starter : public km::behaviour {
   KM_COMPONENT(game_starter, km::behaviour)

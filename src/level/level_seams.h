@@ -11,6 +11,10 @@ class game_object;
 
 namespace kestrelmoor {
 
+// The ad placements a level asks for, and where banners sit.
+enum class INTERSTITIALTYPE { LevelStartInterstitial, PauseInterstitial, LevelEndInterstitial };
+enum class BANNERTYPE { Top, Bottom };
+
 // kind: the interstitial type's number; date_check: honour the release date gate.
 using interstitial_handler = std::function<void(km::game_object& ads_obj, int kind, bool date_check)>;
 void set_interstitial_handler(interstitial_handler h);

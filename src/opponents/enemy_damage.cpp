@@ -23,23 +23,31 @@ namespace {
 constexpr float removal_delay = 5.0f;  // seconds a body lies before it is removed
 constexpr float gun_mass = 3.5f;       // kg
 
-// The drawn shape of `gun` and its children as points in the gun's own space: the hull of
-// the dropped gun is the gun as the player sees it.
+// The box around what the gun draws, in the gun's own space: a hull the physics accepts as
+// convex, close enough to the drawn rifle for it to land on its side.
 std::shared_ptr<km::physics::collision_mesh> hull_of(km::game_object& gun) {
-  auto hull = std::make_shared<km::physics::collision_mesh>();
+  bool any = false;
+  km::vec3 lo(0.0f), hi(0.0f);
   for (km::mesh_renderer* r : gun.get_components_in_children<km::mesh_renderer>(true)) {
     const std::shared_ptr<const km::mesh> m = r->drawn_mesh();
     if (!m) continue;
     const km::transform& at = r->owner().tf();
-    for (const km::mesh::vertex& v : m->vertices())
-      hull->points.push_back(gun.tf().inverse_transform_point(at.transform_point(v.position)));
+    for (const km::mesh::vertex& v : m->vertices()) {
+      const km::vec3 p = gun.tf().inverse_transform_point(at.transform_point(v.position));
+      lo = any ? km::min(lo, p) : p;
+      hi = any ? km::max(hi, p) : p;
+      any = true;
+    }
   }
-  if (hull->points.empty()) {
+  if (!any) {
     // Nothing drawn: a hand-sized block stands in, so the gun still falls and lands.
-    for (float x : {-0.05f, 0.05f})
-      for (float y : {-0.1f, 0.1f})
-        for (float z : {-0.3f, 0.3f}) hull->points.emplace_back(x, y, z);
+    lo = km::vec3(-0.05f, -0.1f, -0.3f);
+    hi = km::vec3(0.05f, 0.1f, 0.3f);
   }
+  auto hull = std::make_shared<km::physics::collision_mesh>();
+  for (float x : {lo.x, hi.x})
+    for (float y : {lo.y, hi.y})
+      for (float z : {lo.z, hi.z}) hull->points.emplace_back(x, y, z);
   return hull;
 }
 }  // namespace

@@ -21,7 +21,8 @@ void TVXDestroyable::ChangeHealth(int changeValue) {
       km::log::error("{}: its health bar \"{}\" needs a child \"Empty/Full\" with an image", owner().path(),
                      bar->path());
     } else {
-      fill->set_fill_amount(health / healthMax);
+      // A ceiling of 0 (first changed when already at 0) shows an empty bar.
+      fill->set_fill_amount(healthMax > 0.0f ? health / healthMax : 0.0f);
     }
     // A world-space canvas shows its face along -Z, so facing the camera means pointing +Z away from it.
     if (km::camera* cam = km::camera::main()) {

@@ -1,13 +1,14 @@
 #include "sniper/in_game_gui.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <variant>
 
 #include "frontend/game_manager1.h"
 #include "frontend/profile_keys.h"
 #include "level/game_manager.h"
-#include "level/game_starter.h"
+#include "level/level_seams.h"
 #include "level/level_seams.h"
 #include "level/tvx_game_controller.h"
 #include "level/tvx_player.h"
@@ -57,9 +58,11 @@ km::game_object* main_camera_object() {
   return eng().find_with_tag("MainCamera");
 }
 
+// Saturates instead of wrapping: a balance edited by hand near the limit must not turn negative.
 void add_to_profile(std::string_view key, int amount) {
   km::pref_store& p = km::prefs();
-  p.set_int(key, p.get_int(key) + amount);
+  const std::int64_t sum = std::int64_t{p.get_int(key)} + amount;
+  p.set_int(key, static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX)));
 }
 
 // The share sheet's texts, the same as the menu's share button.

@@ -24,6 +24,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/registration.h"
+#include "platform/core/static_fields.h"
 #include "platform/services/services.h"
 #include "sniper/register.h"
 
@@ -76,6 +77,25 @@ inline km::asset_ref<km::audio_clip> silence(std::size_t frames) {
   return km::asset_ref<km::audio_clip>(
       std::make_shared<km::audio_clip>(std::vector<std::int16_t>(frames), 1, 22050));
 }
+
+// A class-wide field of a subsystem this build may not have (the tutorial's running flag),
+// registered for the scope of a test.
+template <typename T>
+class scoped_static {
+ public:
+  scoped_static(std::string name, T initial) : name_(std::move(name)), value(initial) {
+    km::static_fields::instance().add(name_, &this->value);
+  }
+  ~scoped_static() { km::static_fields::instance().remove(name_); }
+  scoped_static(const scoped_static&) = delete;
+  scoped_static& operator=(const scoped_static&) = delete;
+
+ private:
+  std::string name_;
+
+ public:
+  T value;
+};
 
 inline void reset_game_statics() {
   using kestrelmoor::GameManager;

@@ -1,0 +1,491 @@
+#!/usr/bin/env python3
+"""Writes the rail levels' characters: soldier and civilian templates in several looks (low-poly
+figures on the shared humanoid bone layout, each bone a kinematic rigid body joined to its
+parent for the ragdoll), the soldier's bullet, blood and explosion effects, and the two
+animation controllers they play.
+
+    python3 tools/opponents/make_characters.py            # writes the files under content/
+    python3 tools/opponents/make_characters.py --check    # exits 1 if the committed files differ
+
+Outputs:
+    content/templates/soldiers/soldier_*.json, enemy_bullet.json, blood.json, explosion.json
+    content/templates/civilians/civilian_*.json
+    content/controllers/rail_soldier.json, rail_civilian.json
+"""
+import argparse
+import json
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+CONTENT = ROOT / "content"
+
+# The shared bone layout (content/clips/rigs/humanoid.json): path and rest position.
+BONES = [
+    ("Hips", (0.0, 0.95, 0.0)),
+    ("Hips/Spine", (0.0, 0.10, 0.0)),
+    ("Hips/Spine/Chest", (0.0, 0.20, 0.0)),
+    ("Hips/Spine/Chest/Neck", (0.0, 0.22, 0.0)),
+    ("Hips/Spine/Chest/Neck/Head", (0.0, 0.10, 0.0)),
+    ("Hips/Spine/Chest/LeftUpperArm", (-0.18, 0.18, 0.0)),
+    ("Hips/Spine/Chest/LeftUpperArm/LeftLowerArm", (0.0, -0.28, 0.0)),
+    ("Hips/Spine/Chest/LeftUpperArm/LeftLowerArm/LeftHand", (0.0, -0.25, 0.0)),
+    ("Hips/Spine/Chest/RightUpperArm", (0.18, 0.18, 0.0)),
+    ("Hips/Spine/Chest/RightUpperArm/RightLowerArm", (0.0, -0.28, 0.0)),
+    ("Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand", (0.0, -0.25, 0.0)),
+    ("Hips/LeftUpperLeg", (-0.10, -0.05, 0.0)),
+    ("Hips/LeftUpperLeg/LeftLowerLeg", (0.0, -0.42, 0.0)),
+    ("Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot", (0.0, -0.42, 0.0)),
+    ("Hips/RightUpperLeg", (0.10, -0.05, 0.0)),
+    ("Hips/RightUpperLeg/RightLowerLeg", (0.0, -0.42, 0.0)),
+    ("Hips/RightUpperLeg/RightLowerLeg/RightFoot", (0.0, -0.42, 0.0)),
+]
+
+# The ragdoll: which bones carry a body, their collider, mass and the joint to the body above.
+# Colliders are sized so that bones that are not joined do not overlap at rest.
+BODIES = {
+    "Hips": {"mass": 12, "collider": ("box", {"size": [0.24, 0.16, 0.17]}), "joint": None},
+    "Chest": {"mass": 12, "collider": ("box", {"size": [0.28, 0.40, 0.19], "center": [0, 0.04, 0]}),
+              "joint": ("hinge", "Hips", {"axis": [1, 0, 0], "use_limits": True, "min_limit": -25, "max_limit": 35})},
+    "Head": {"mass": 5, "collider": ("sphere", {"radius": 0.13, "center": [0, 0.1, 0]}),
+             "joint": ("cone", "Chest", {"axis": [0, 1, 0], "swing_axis": [1, 0, 0], "twist_limit": 30,
+                                         "swing1_limit": 35, "swing2_limit": 35})},
+    "LeftUpperArm": {"mass": 2.5, "collider": ("capsule", {"radius": 0.05, "height": 0.28, "center": [0, -0.14, 0]}),
+                     "joint": ("cone", "Chest", {"axis": [0, -1, 0], "swing_axis": [1, 0, 0], "twist_limit": 30,
+                                                 "swing1_limit": 80, "swing2_limit": 60})},
+    "LeftLowerArm": {"mass": 2, "collider": ("capsule", {"radius": 0.045, "height": 0.32, "center": [0, -0.15, 0]}),
+                     "joint": ("hinge", "LeftUpperArm", {"axis": [1, 0, 0], "use_limits": True, "min_limit": -130, "max_limit": 0})},
+    "RightUpperArm": {"mass": 2.5, "collider": ("capsule", {"radius": 0.05, "height": 0.28, "center": [0, -0.14, 0]}),
+                      "joint": ("cone", "Chest", {"axis": [0, -1, 0], "swing_axis": [1, 0, 0], "twist_limit": 30,
+                                                  "swing1_limit": 80, "swing2_limit": 60})},
+    "RightLowerArm": {"mass": 2, "collider": ("capsule", {"radius": 0.045, "height": 0.32, "center": [0, -0.15, 0]}),
+                      "joint": ("hinge", "RightUpperArm", {"axis": [1, 0, 0], "use_limits": True, "min_limit": -130, "max_limit": 0})},
+    "LeftUpperLeg": {"mass": 7, "collider": ("capsule", {"radius": 0.065, "height": 0.36, "center": [0, -0.23, 0]}),
+                     "joint": ("cone", "Hips", {"axis": [0, -1, 0], "swing_axis": [1, 0, 0], "twist_limit": 20,
+                                                "swing1_limit": 60, "swing2_limit": 30})},
+    "LeftLowerLeg": {"mass": 5, "collider": ("capsule", {"radius": 0.055, "height": 0.46, "center": [0, -0.23, 0.01]}),
+                     "joint": ("hinge", "LeftUpperLeg", {"axis": [1, 0, 0], "use_limits": True, "min_limit": 0, "max_limit": 130})},
+    "RightUpperLeg": {"mass": 7, "collider": ("capsule", {"radius": 0.065, "height": 0.36, "center": [0, -0.23, 0]}),
+                      "joint": ("cone", "Hips", {"axis": [0, -1, 0], "swing_axis": [1, 0, 0], "twist_limit": 20,
+                                                 "swing1_limit": 60, "swing2_limit": 30})},
+    "RightLowerLeg": {"mass": 5, "collider": ("capsule", {"radius": 0.055, "height": 0.46, "center": [0, -0.23, 0.01]}),
+                      "joint": ("hinge", "RightUpperLeg", {"axis": [1, 0, 0], "use_limits": True, "min_limit": 0, "max_limit": 130})},
+}
+
+
+def r3(v):
+    return [round(float(x), 4) for x in v]
+
+
+def part(name, shape, size, position, colour, rotation=(0, 0, 0), segments=None, shading=None, active=True):
+    """A visible piece: a unit shape scaled by its object (capsules are built at their size so
+    their ends stay round)."""
+    filt = {"shape": shape}
+    if segments:
+        filt["segments"] = segments
+    obj = {"name": name, "position": r3(position)}
+    if shape == "capsule":
+        filt["size"] = r3(size)
+    else:
+        obj["scale"] = r3(size)
+    if any(rotation):
+        obj["rotation"] = r3(rotation)
+    rend = {"color": colour}
+    if shading:
+        rend["shading"] = shading
+    obj["components"] = [{"type": "mesh_filter", "fields": filt}, {"type": "mesh_renderer", "fields": rend}]
+    if not active:
+        obj["active"] = False
+    return obj
+
+
+# ---------------------------------------------------------------------------------------------
+# Looks
+
+
+def hex_colour(h):
+    h = h.lstrip("#")
+    return [round(int(h[i:i + 2], 16) / 255.0, 3) for i in (0, 2, 4)]
+
+
+SOLDIERS = {
+    "olive": {"uniform": "#5B6B3A", "trousers": "#4A5530", "vest": "#3E4A2A", "boots": "#2B2520",
+              "skin": "#C9A27E", "headgear": ("helmet", "#4F5E33")},
+    "desert": {"uniform": "#B89B6A", "trousers": "#A08455", "vest": "#7D6A45", "boots": "#5A4630",
+               "skin": "#8D6245", "headgear": ("helmet", "#A68C5E")},
+    "urban": {"uniform": "#59636E", "trousers": "#3F464F", "vest": "#2C3138", "boots": "#1C1C1E",
+              "skin": "#D8B494", "headgear": ("beret", "#7A1E22")},
+    "night": {"uniform": "#2F3A44", "trousers": "#262D34", "vest": "#1D2227", "boots": "#141414",
+              "skin": "#B07E5A", "headgear": ("cap", "#20262B")},
+}
+
+CIVILIANS = {
+    "red_shirt": {"shirt": "#C8372D", "trousers": "#2F4C86", "shoes": "#3B2A1E", "skin": "#E2B892",
+                  "hair": ("short", "#4A2E1B"), "skirt": False},
+    "yellow_dress": {"shirt": "#E8B830", "trousers": "#E8B830", "shoes": "#8A2F4D", "skin": "#9C6B48",
+                     "hair": ("long", "#1E1612"), "skirt": True},
+    "white_shirt": {"shirt": "#ECEAE4", "trousers": "#8FB7D6", "shoes": "#F2F2F2", "skin": "#F0CBA8",
+                    "hair": ("hat", "#D96A1E"), "skirt": False},
+}
+
+
+def visuals_for(bone, look, kind):
+    """The visible pieces hung under one bone, in that bone's space."""
+    skin = hex_colour(look["skin"])
+    if kind == "soldier":
+        top, legs, feet = hex_colour(look["uniform"]), hex_colour(look["trousers"]), hex_colour(look["boots"])
+    else:
+        top, legs, feet = hex_colour(look["shirt"]), hex_colour(look["trousers"]), hex_colour(look["shoes"])
+    out = []
+    if bone == "Hips":
+        out.append(part("Pelvis", "box", (0.27, 0.18, 0.19), (0, 0.0, 0), legs))
+        if kind == "soldier":
+            out.append(part("Belt", "box", (0.29, 0.05, 0.21), (0, 0.075, 0), hex_colour(look["vest"])))
+        if kind == "civilian" and look["skirt"]:
+            out.append(part("Skirt", "cone", (0.42, 0.5, 0.36), (0, -0.2, 0), top, rotation=(0, 0, 180), segments=8))
+    elif bone == "Spine":
+        out.append(part("Belly", "box", (0.26, 0.2, 0.17), (0, 0.1, 0), top))
+    elif bone == "Chest":
+        out.append(part("Torso", "box", (0.34, 0.28, 0.2), (0, 0.11, 0), top))
+        if kind == "soldier":
+            out.append(part("Vest", "box", (0.3, 0.22, 0.24), (0, 0.08, 0), hex_colour(look["vest"])))
+            out.append(part("Pouch", "box", (0.2, 0.07, 0.05), (0, -0.02, 0.135), hex_colour(look["vest"])))
+    elif bone == "Neck":
+        out.append(part("NeckSkin", "cylinder", (0.09, 0.1, 0.09), (0, 0.02, 0), skin, segments=6))
+    elif bone == "Head":
+        out.append(part("Face", "sphere", (0.21, 0.25, 0.23), (0, 0.1, 0), skin, segments=8))
+        out.append(part("Nose", "box", (0.035, 0.05, 0.04), (0, 0.09, 0.115), skin))
+        if kind == "soldier":
+            style, colour = look["headgear"]
+            c = hex_colour(colour)
+            if style == "helmet":
+                out.append(part("Helmet", "sphere", (0.27, 0.17, 0.29), (0, 0.18, -0.005), c, segments=8))
+                out.append(part("HelmetRim", "cylinder", (0.3, 0.03, 0.32), (0, 0.15, -0.005), c, segments=8))
+            elif style == "beret":
+                out.append(part("Beret", "cylinder", (0.25, 0.06, 0.25), (0.02, 0.21, -0.01), c, rotation=(0, 0, -12), segments=8))
+            else:
+                out.append(part("Cap", "cylinder", (0.23, 0.08, 0.23), (0, 0.2, 0), c, segments=8))
+                out.append(part("CapPeak", "box", (0.18, 0.02, 0.1), (0, 0.165, 0.13), c))
+        else:
+            style, colour = look["hair"]
+            c = hex_colour(colour)
+            if style == "short":
+                out.append(part("Hair", "sphere", (0.23, 0.14, 0.25), (0, 0.17, -0.015), c, segments=8))
+            elif style == "long":
+                out.append(part("Hair", "sphere", (0.24, 0.15, 0.26), (0, 0.17, -0.015), c, segments=8))
+                out.append(part("HairBack", "box", (0.2, 0.24, 0.07), (0, 0.03, -0.1), c))
+            else:
+                out.append(part("HatBrim", "cylinder", (0.36, 0.02, 0.36), (0, 0.19, 0), c, segments=10))
+                out.append(part("HatTop", "cylinder", (0.2, 0.1, 0.2), (0, 0.24, 0), c, segments=8))
+    elif bone.endswith("UpperArm"):
+        out.append(part("Sleeve", "capsule", (0.1, 0.32, 0.1), (0, -0.13, 0), top, segments=8))
+    elif bone.endswith("LowerArm"):
+        lower = top if kind == "soldier" else skin
+        out.append(part("Forearm", "capsule", (0.085, 0.29, 0.085), (0, -0.12, 0), lower, segments=8))
+    elif bone.endswith("Hand"):
+        out.append(part("Palm", "box", (0.07, 0.09, 0.06), (0, -0.03, 0), skin))
+    elif bone.endswith("UpperLeg"):
+        if not (kind == "civilian" and look["skirt"]):
+            out.append(part("Thigh", "capsule", (0.14, 0.46, 0.14), (0, -0.2, 0), legs, segments=8))
+        else:
+            out.append(part("Thigh", "capsule", (0.1, 0.44, 0.1), (0, -0.2, 0), skin, segments=8))
+    elif bone.endswith("LowerLeg"):
+        shin = legs if not (kind == "civilian" and look["skirt"]) else skin
+        out.append(part("Shin", "capsule", (0.115, 0.44, 0.115), (0, -0.2, 0), shin, segments=8))
+    elif bone.endswith("Foot"):
+        out.append(part("Boot", "box", (0.11, 0.09, 0.24), (0, -0.005, 0.045), feet))
+    return out
+
+
+# The rifle lies along the hand's -Y turned by these degrees about X: the standing and firing
+# clips hold the forearm 110 degrees forward, the dive and prone clips 62 (arms at -150 on a
+# body lying at 88), so the barrel is level in each.
+STAND_TILT = 110
+LYING_TILT = 62
+
+
+def gun_objects(prefix):
+    """The rifle in the right hand (the bone layout's Weapon, Bolt and Magazine), with the
+    muzzle flash and the point bullets leave from at the barrel's end, and the three poses."""
+    metal, wood = hex_colour("#2A2B2D"), hex_colour("#5C3D22")
+    weapon = {
+        "id": f"{prefix}gun", "name": "Weapon", "position": [0.0, -0.05, 0.08], "rotation": [STAND_TILT, 0, 0],
+        "children": [
+            part("Receiver", "box", (0.05, 0.08, 0.34), (0, 0.0, 0.1), metal),
+            part("Barrel", "cylinder", (0.025, 0.32, 0.025), (0, 0.02, 0.42), metal, rotation=(90, 0, 0), segments=6),
+            part("Stock", "box", (0.045, 0.09, 0.2), (0, -0.02, -0.14), wood),
+            part("Grip", "box", (0.035, 0.08, 0.04), (0, -0.07, 0.02), wood),
+            {"name": "Bolt", "position": [0.03, 0.06, 0.12],
+             "children": [part("BoltHandle", "box", (0.04, 0.02, 0.02), (0.01, -0.03, 0), metal)]},
+            {"name": "Magazine", "position": [0.0, -0.07, 0.2],
+             "children": [part("Clip", "box", (0.035, 0.12, 0.06), (0, -0.03, 0), metal, rotation=(12, 0, 0))]},
+            {"id": f"{prefix}fire_pos", "name": "FirePos", "position": [0.0, 0.02, 0.62]},
+            {"id": f"{prefix}muzzle", "name": "Muzzle", "position": [0.0, 0.02, 0.64], "active": False,
+             "children": [
+                 part("Flash", "cone", (0.12, 0.22, 0.12), (0, 0, 0.08), [1.0, 0.78, 0.3], rotation=(90, 0, 0),
+                      segments=6, shading="additive"),
+                 part("FlashCore", "sphere", (0.09, 0.09, 0.09), (0, 0, 0.02), [1.0, 0.95, 0.6], shading="additive",
+                      segments=6)]},
+        ],
+    }
+    poses = [
+        {"id": f"{prefix}pose_stand", "name": "GunStand", "position": [0.0, -0.05, 0.08], "rotation": [STAND_TILT, 0, 0]},
+        {"id": f"{prefix}pose_crouch", "name": "GunCrouch", "position": [0.0, -0.05, 0.08], "rotation": [LYING_TILT, 0, 0]},
+        {"id": f"{prefix}pose_prone", "name": "GunProne", "position": [0.0, -0.05, 0.08], "rotation": [LYING_TILT, 0, 0]},
+    ]
+    return weapon, poses
+
+
+def skeleton(look, kind, extra_children):
+    """The bone hierarchy below the character's root: every bone of the layout, a body and a
+    joint where the ragdoll has one, the visible pieces, and `extra_children` by bone name."""
+    objects = {}
+    root_children = []
+    for path, pos in BONES:
+        name = path.split("/")[-1]
+        obj = {"id": name.lower(), "name": name, "position": r3(pos), "components": [], "children": []}
+        if name == "Head":
+            obj["tag"] = "head"  # a hit here also counts as a head shot
+        spec = BODIES.get(name)
+        if spec:
+            shape, fields = spec["collider"]
+            obj["components"].append({"type": f"{shape}_collider", "fields": fields})
+            obj["components"].append({"type": "rigid_body", "fields": {"mass": spec["mass"], "is_kinematic": True,
+                                                                        "angular_drag": 0.5}})
+            if spec["joint"]:
+                jkind, parent, jfields = spec["joint"]
+                j = {"connected_body": {"ref": parent.lower()}, "anchor": [0, 0, 0]}
+                j.update(jfields)
+                obj["components"].append({"type": "hinge_joint" if jkind == "hinge" else "cone_twist_joint",
+                                          "fields": j})
+        obj["children"].extend(visuals_for(name, look, kind))
+        obj["children"].extend(extra_children.get(name, []))
+        objects[path] = obj
+        parent_path = path.rsplit("/", 1)[0] if "/" in path else None
+        if parent_path:
+            objects[parent_path]["children"].append(obj)
+        else:
+            root_children.append(obj)
+    for obj in objects.values():
+        if not obj["components"]:
+            del obj["components"]
+    return root_children
+
+
+def soldier(name, look):
+    weapon, poses = gun_objects("")
+    bones = skeleton(look, "soldier", {"RightHand": [weapon] + poses})
+    return {
+        "kestrelmoor": "template",
+        "comment": f"A rail-level foot soldier ({name} look). Written by tools/opponents/make_characters.py.",
+        "object": {
+            "id": "soldier", "name": f"Soldier_{name}", "tag": "enemy_soldier",
+            "components": [
+                {"type": "animator", "fields": {"controller": "controllers/rail_soldier.json"}},
+                {"type": "enemy_attacking_1", "fields": {
+                    "stand": {"ref": "pose_stand"}, "crouch": {"ref": "pose_crouch"}, "prone": {"ref": "pose_prone"},
+                    "gun": {"ref": "gun"}, "speed": 5, "fire_rate_min": 0.2, "fire_rate_max": 0.5,
+                    "objToFocusOn": {"ref": "chest"}, "objToTarget": {"ref": "head"},
+                    "anim_controller": {"ref": "soldier"}, "bullet": "templates/soldiers/enemy_bullet.json",
+                    "bullet_fire_pos": {"ref": "fire_pos"}, "muzzle": {"ref": "muzzle"}}},
+                {"type": "enemy_damage", "fields": {"blood": "templates/soldiers/blood.json",
+                                                    "explosion": "templates/soldiers/explosion.json"}},
+            ],
+            "children": bones,
+        },
+    }
+
+
+def civilian(name, look, cries):
+    bones = skeleton(look, "civilian", {})
+    # Hidden from the moment it is made: the level controller spawns civilians unseen, and the
+    # first frame is drawn before their own start step hides them.
+    bones[0]["active"] = False
+    return {
+        "kestrelmoor": "template",
+        "comment": f"A civilian of the rail levels ({name} look): waits hidden at its marker until the level "
+                   "controller starts it. Written by tools/opponents/make_characters.py.",
+        "object": {
+            "id": "civilian", "name": f"Civilian_{name}", "tag": "civilian",
+            "components": [
+                {"type": "animator", "fields": {"controller": "controllers/rail_civilian.json"}},
+                {"type": "audio_source", "fields": {"play_on_awake": False, "spatial_blend": 1.0,
+                                                     "min_distance": 5, "max_distance": 120}},
+                {"type": "HideMesh", "fields": {"meshes": [{"ref": "hips"}]}},
+                {"type": "Civilian", "fields": {
+                    "sound": cries, "death_sound": "sounds/people/civilian_cry_2.ogg",
+                    "objToFocusOn": {"ref": "chest"}, "objToTarget": {"ref": "head"}, "speed": 5}},
+            ],
+            "children": bones,
+        },
+    }
+
+
+def bullet():
+    return {
+        "kestrelmoor": "template",
+        "comment": "The soldiers' bullet: a tracer that flies to a point near the player. "
+                   "Written by tools/opponents/make_characters.py.",
+        "object": {
+            "name": "EnemyBullet",
+            "components": [
+                {"type": "enemy_bullet_mover", "fields": {"damage": 2}},
+                {"type": "sphere_collider", "fields": {"radius": 0.08, "is_trigger": True}},
+                {"type": "rigid_body", "fields": {"is_kinematic": True, "use_gravity": False}},
+            ],
+            "children": [part("Tracer", "box", (0.025, 0.025, 0.6), (0, 0, -0.3), [1.0, 0.8, 0.35], shading="additive")],
+        },
+    }
+
+
+def blood():
+    return {
+        "kestrelmoor": "template",
+        "comment": "Blood where a soldier is hit; placed at the soldier's feet, it sprays at chest height. "
+                   "Written by tools/opponents/make_characters.py.",
+        "object": {
+            "name": "Blood",
+            "children": [{
+                "name": "Spray", "position": [0, 1.3, 0],
+                "components": [{"type": "particle_emitter", "fields": {
+                    "shading": "transparent", "looping": False, "duration": 0.15, "rate": 0, "burst": 28,
+                    "lifetime": 0.7, "speed": 2.2, "spread": 70, "start_size": 0.14, "end_size": 0.05,
+                    "start_color": [0.62, 0.03, 0.03, 0.95], "end_color": [0.35, 0.0, 0.0, 0.0],
+                    "gravity": 0.8, "max_particles": 40}}]}],
+        },
+    }
+
+
+def explosion():
+    return {
+        "kestrelmoor": "template",
+        "comment": "The blast that throws a soldier in an air strike. Written by tools/opponents/make_characters.py.",
+        "object": {
+            "name": "Explosion",
+            "components": [{"type": "audio_source", "fields": {"clip": "sounds/blasts/explosion.ogg", "play_on_awake": True,
+                                                                "spatial_blend": 1.0, "max_distance": 300}}],
+            "children": [
+                {"name": "Fire", "position": [0, 0.5, 0], "components": [{"type": "particle_emitter", "fields": {
+                    "shading": "additive", "looping": False, "duration": 0.2, "rate": 0, "burst": 60,
+                    "lifetime": 0.9, "speed": 6, "spread": 80, "start_size": 1.4, "end_size": 0.3,
+                    "start_color": [1.0, 0.62, 0.2, 0.9], "end_color": [0.7, 0.1, 0.02, 0.0], "gravity": -0.1,
+                    "max_particles": 80}}]},
+                {"name": "Smoke", "position": [0, 0.8, 0], "components": [{"type": "particle_emitter", "fields": {
+                    "shading": "transparent", "looping": False, "duration": 0.6, "rate": 40, "burst": 20,
+                    "lifetime": 3.0, "speed": 2.5, "spread": 50, "start_size": 1.2, "end_size": 4.0,
+                    "start_color": [0.3, 0.28, 0.26, 0.8], "end_color": [0.55, 0.55, 0.55, 0.0], "gravity": -0.05,
+                    "max_particles": 80}}]},
+                {"name": "Flash", "position": [0, 1.0, 0],
+                 "components": [{"type": "light", "fields": {"type": "point", "color": [1.0, 0.7, 0.35],
+                                                             "intensity": 3.0, "range": 14}}]},
+            ],
+        },
+    }
+
+
+def state(name, clip, tag=None, loop=None, speed=None):
+    s = {"name": name, "clip": clip}
+    if tag:
+        s["tag"] = tag
+    if loop is not None:
+        s["loop"] = loop
+    if speed is not None:
+        s["speed"] = speed
+    return s
+
+
+def soldier_controller():
+    c = "clips/soldier/"
+    return {
+        "kestrelmoor": "controller",
+        "comment": "The rail soldier: stands or paces at its post, runs, dives or goes prone into cover when "
+                   "alerted, fires from there. Written by tools/opponents/make_characters.py.",
+        "parameters": {"run": "bool", "dive": "bool", "prone": "bool", "scared_run": "bool", "start_shoot": "trigger"},
+        "layers": [{
+            "name": "base", "default": "idle_state",
+            "states": [
+                state("idle_state", c + "idle.json", "idle_tag"),
+                state("run", c + "run.json", "run_tag"),
+                state("dive", c + "dive.json", "dive_tag"),
+                state("prone", c + "prone.json", "prone_tag"),
+                state("firing_stand", c + "stand_fire.json", "firing_stand_tag", loop=True),
+            ],
+            "transitions": [
+                {"from": "idle_state", "to": "run", "when": ["run"], "duration": 0.15},
+                {"from": "idle_state", "to": "run", "when": ["scared_run"], "duration": 0.15},
+                {"from": "idle_state", "to": "dive", "when": ["dive"], "duration": 0.1},
+                {"from": "run", "to": "dive", "when": ["dive"], "duration": 0.1},
+                {"from": "idle_state", "to": "prone", "when": ["prone"], "duration": 0.3},
+                {"from": "run", "to": "prone", "when": ["prone"], "duration": 0.3},
+                {"from": "dive", "to": "prone", "exit_time": 1.0, "duration": 0.1},
+                {"from": "run", "to": "firing_stand", "when": ["start_shoot"], "duration": 0.15},
+                {"from": "idle_state", "to": "firing_stand", "when": ["start_shoot"], "duration": 0.15},
+                {"from": "firing_stand", "to": "run", "when": ["dive"], "duration": 0.1},
+            ],
+        }],
+    }
+
+
+def civilian_controller():
+    return {
+        "kestrelmoor": "controller",
+        "comment": "The rail civilian: cowers (hidden) until told to move or stand still, runs, stands crying, "
+                   "falls when shot. Written by tools/opponents/make_characters.py.",
+        "parameters": {"move": "bool", "still": "bool", "die": "trigger"},
+        "layers": [{
+            "name": "base", "default": "cower",
+            "states": [
+                state("cower", "clips/civilian/cry.json", "hidden_tag"),
+                state("move", "clips/soldier/run.json", "move_tag"),
+                state("still", "clips/civilian/stand.json", "still_tag"),
+                state("die", "clips/civilian/fall.json", "dead_tag", loop=False),
+            ],
+            "transitions": [
+                {"from": "any", "to": "die", "when": ["die"], "duration": 0.05},
+                {"from": "cower", "to": "move", "when": ["move"], "duration": 0.2},
+                {"from": "move", "to": "cower", "when": ["!move"], "duration": 0.2},
+                {"from": "cower", "to": "still", "when": ["still"], "duration": 0.3},
+                {"from": "still", "to": "cower", "when": ["!still"], "duration": 0.3},
+            ],
+        }],
+    }
+
+
+def documents():
+    docs = {}
+    for name, look in SOLDIERS.items():
+        docs[f"templates/soldiers/soldier_{name}.json"] = soldier(name, look)
+    docs["templates/soldiers/enemy_bullet.json"] = bullet()
+    docs["templates/soldiers/blood.json"] = blood()
+    docs["templates/soldiers/explosion.json"] = explosion()
+    cries = ["sounds/people/civilian_cry.ogg", "sounds/people/civilian_help.ogg",
+             "sounds/people/civilian_help_2.ogg", "sounds/people/civilian_help_3.ogg"]
+    for name, look in CIVILIANS.items():
+        docs[f"templates/civilians/civilian_{name}.json"] = civilian(name, look, cries)
+    docs["controllers/rail_soldier.json"] = soldier_controller()
+    docs["controllers/rail_civilian.json"] = civilian_controller()
+    return docs
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--check", action="store_true", help="only compare with the committed files")
+    args = ap.parse_args()
+    stale = []
+    for rel, doc in documents().items():
+        text = json.dumps(doc, indent=1) + "\n"
+        path = CONTENT / rel
+        if args.check:
+            if not path.exists() or path.read_text() != text:
+                stale.append(rel)
+            continue
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(text)
+    if stale:
+        print("out of date:", ", ".join(stale))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
