@@ -319,6 +319,20 @@ void install_core_commands(scenario_runner& r) {
   r.add_condition("frame", numeric_condition("frame", [](scenario_runner& run) {
                     return script_value(static_cast<long long>(run.session().eng().time().frame_count));
                   }));
+  // Game seconds: they stand still while the time scale is 0 or the game is suspended.
+  r.add_condition("game_time", numeric_condition("game_time", [](scenario_runner& run) {
+                    return script_value(run.session().eng().time().time);
+                  }));
+  r.add_condition("suspended", [](words w, std::string& error) -> condition_fn {
+    if (!w.empty()) {
+      error = "suspended takes no words";
+      return {};
+    }
+    return [](scenario_runner& run) {
+      const bool on = run.session().eng().game_suspended();
+      return condition_value{on, on ? "suspended" : "running"};
+    };
+  });
 
   // The rest of the grammar arrives with the layers it drives.
   r.reserve_command("autoplay", "the level layer");

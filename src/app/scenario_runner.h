@@ -78,7 +78,8 @@ class scenario_runner {
 };
 
 // Installs the commands and conditions of the runtime core (frames, seconds, expect, until,
-// pref, static, log, time_scale, frame, not) and reserves the rest of the grammar.
+// pref, static, log, time_scale, frame, game_time, suspended, not) and reserves the rest of
+// the grammar.
 void install_core_commands(scenario_runner& r);
 
 // Installs scene, send, dump and the conditions field, active, exists, scene and count.
@@ -89,6 +90,9 @@ void install_input_commands(scenario_runner& r);
 
 // Installs click and the condition text (the UI layer).
 void install_ui_commands(scenario_runner& r);
+
+// Installs ad load|show and the condition ad ready|showing (the ad network stand-in).
+void install_ad_commands(scenario_runner& r);
 
 // Words of a condition joined back for messages.
 std::string join_words(std::span<const token> words);

@@ -112,6 +112,10 @@ TEST_F(runner_test, a_malformed_line_anywhere_runs_no_frame) {
       {"expect pref name == \"open\n", "line 1: unterminated quoted text"},
       {"expect not\n", "line 1: a condition is missing"},
       {"expect text name:label\n", "line 1: text needs PATH OP VALUE (OP is one of == != < <= > >=)"},
+      {"expect game_time > soon\n", "line 1: 'soon' is not a value (integer, real, true/false or \"quoted text\")"},
+      {"expect suspended now\n", "line 1: suspended takes no words"},
+      {"ad play video\n", "line 1: ad takes 'load PLACEMENT' or 'show PLACEMENT'"},
+      {"expect ad loaded video\n", "line 1: ad needs 'ready PLACEMENT' or 'showing [PLACEMENT]'"},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.script);

@@ -541,6 +541,8 @@ void engine::run_starts() {
   bool any = false;
   for (behaviour* b : start_snapshot_) {
     if (b->started_ || b->destroying_ || !b->is_active_and_enabled()) continue;
+    // Held back while suspended: it starts at the first frame of play after the suspension.
+    if (!steps_now(*b)) continue;
     b->started_ = true;
     b->refresh_runnable();
     any = true;
@@ -586,48 +588,61 @@ void engine::frame(float unscaled_dt) {
     log::error("frame time {} is not a non-negative number; the frame ran with 0", unscaled_dt);
     unscaled_dt = 0.0f;
   }
+  if (suspend_requested_ != suspended_) apply_suspend_request();
   ++time_.frame_count;
   const float capped = std::min(unscaled_dt, time_.maximum_delta_time);
   time_.unscaled_delta_time = capped;
-  time_.delta_time = capped * time_.time_scale;
-  time_.time += time_.delta_time;
-  time_.unscaled_time += capped;
   time_.real_time_since_startup += unscaled_dt;
+  // While suspended the game's clocks stand still; only the real ones run for what covers it.
+  const bool play = !suspended_;
+  time_.delta_time = play ? capped * time_.time_scale : 0.0f;
+  if (play) {
+    time_.time += time_.delta_time;
+    time_.unscaled_time += capped;
+  }
 
   run_hooks(frame_hook::input);                 // 1
   run_starts();                                 // 2
-  run_fixed_steps();                            // 3
+  if (play) run_fixed_steps();                  // 3
   {                                             // 4
     const std::size_t n = update_list_.size();
     for (std::size_t i = 0; i < n; ++i) {
       behaviour* b = update_list_[i];
-      if (b->runnable_) b->on_update();
+      if (b->runnable_ && steps_now(*b)) b->on_update();
     }
   }
-  resume_routines(1);                           // 5
-  run_delayed_calls();
-  run_hooks(frame_hook::animation);             // 6
+  if (play) {
+    resume_routines(1);                         // 5
+    run_delayed_calls();
+    run_hooks(frame_hook::animation);           // 6
+  }
   {
     const std::size_t n = late_list_.size();
     for (std::size_t i = 0; i < n; ++i) {
       behaviour* b = late_list_[i];
-      if (b->runnable_) b->on_late_update();
+      if (b->runnable_ && steps_now(*b)) b->on_late_update();
     }
   }
   run_hooks(frame_hook::render);                // 7
-  in_end_of_frame_ = true;                      // 8
-  resume_routines(2);
-  in_end_of_frame_ = false;
-  for (auto* later : {&destroy_later_objects_}) {
-    for (std::size_t i = 0; i < later->size();) {
-      auto& [h, due] = (*later)[i];
-      if (!h || due <= time_.time) {
-        if (game_object* o = h.get()) destroy(*o);
-        (*later)[i] = later->back();
-        later->pop_back();
-      } else {
-        ++i;
-      }
+  if (play) {                                   // 8
+    in_end_of_frame_ = true;
+    resume_routines(2);
+    in_end_of_frame_ = false;
+    run_delayed_destroys();
+  }
+  flush_destroyed();
+  run_hooks(frame_hook::end_of_frame);
+}
+
+void engine::run_delayed_destroys() {
+  for (std::size_t i = 0; i < destroy_later_objects_.size();) {
+    auto& [h, due] = destroy_later_objects_[i];
+    if (!h || due <= time_.time) {
+      if (game_object* o = h.get()) destroy(*o);
+      destroy_later_objects_[i] = destroy_later_objects_.back();
+      destroy_later_objects_.pop_back();
+    } else {
+      ++i;
     }
   }
   for (std::size_t i = 0; i < destroy_later_components_.size();) {
@@ -640,8 +655,44 @@ void engine::frame(float unscaled_dt) {
       ++i;
     }
   }
-  flush_destroyed();
-  run_hooks(frame_hook::end_of_frame);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [suspension]
+
+void engine::suspend_game(bool on) { suspend_requested_ = on; }
+
+void engine::apply_suspend_request() {
+  suspended_ = suspend_requested_;
+  if (suspended_) {
+    suspended_since_ = time_.real_time_since_startup;
+    log::info("engine: game suspended at game time {:.3f}", time_.time);
+    return;
+  }
+  // Real-time waits do not count the suspension, so the game resumes exactly where it stood.
+  const double span = time_.real_time_since_startup - suspended_since_;
+  for (auto& r : routines_)
+    if (r->wait == wait_kind::real_seconds) r->wake_time += span;
+  log::info("engine: game resumed after {:.3f} real seconds", span);
+}
+
+void engine::set_runs_while_suspended(game_object& root, bool on) {
+  if (game_object* p = root.parent()) {
+    log::error("{} cannot keep running while the game is suspended: only a root object can, and it is under {}",
+               root.path(), p->path());
+    return;
+  }
+  std::erase_if(keep_running_, [&](const ref<game_object>& h) { return !h || h.get() == &root; });
+  if (on) keep_running_.emplace_back(root);
+}
+
+bool engine::runs_while_suspended(const game_object& obj) const {
+  if (keep_running_.empty()) return false;
+  const game_object* top = &obj;
+  while (const game_object* p = top->parent()) top = p;
+  for (const auto& h : keep_running_)
+    if (h.get() == top) return true;
+  return false;
 }
 
 // ---------------------------------------------------------------------------------------------

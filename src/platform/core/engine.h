@@ -2,7 +2,7 @@
 // routines and delayed calls. One engine is current at a time (the game's, or a test's).
 //
 // Index of engine.cpp: [objects] creation and lifecycle, [lookups], [destroy],
-// [frame] the frame order, [routines], [delayed calls].
+// [frame] the frame order, [suspension], [routines], [delayed calls].
 #pragma once
 
 #include <cstdint>
@@ -128,6 +128,22 @@ class engine {
   random_source& random() { return random_; }
   void add_hook(frame_hook point, std::function<void()> fn);
 
+  // [suspension] The game stands still while something covers it (an ad, as an ad activity
+  // covers a phone game). A suspended frame runs the input, render and end-of-frame hooks and
+  // the start, update and after-frame steps of behaviours under roots marked to keep running;
+  // nothing else: no physics steps, no routines, no delayed calls or delayed destroys, no
+  // animation hook. Game time, fixed time and unscaled time stand still and delta_time is 0;
+  // unscaled_delta_time is the frame's real time and real_time_since_startup runs on. A
+  // request takes effect at the start of the next frame, so a frame runs all of its game steps
+  // or none. On resume, routines waiting for real seconds wait only what was left of their time.
+  void suspend_game(bool on);
+  bool game_suspended() const { return suspended_; }             // in this frame
+  bool suspend_requested() const { return suspend_requested_; }  // from the next frame on
+  // Marks a root object whose hierarchy keeps its frame steps while the game is suspended (the
+  // ad's own screen). A child is refused with an error line.
+  void set_runs_while_suspended(game_object& root, bool on);
+  bool runs_while_suspended(const game_object& obj) const;
+
   // [routines]
   routine_id start_routine(component& owner, std::string_view name, routine r);
   void stop_routines(const component& owner, message_id name);
@@ -158,10 +174,14 @@ class engine {
   void run_fixed_steps();
   void resume_routines(int phase);
   void run_delayed_calls();
+  void run_delayed_destroys();
   void remove_object_now(game_object& obj);
   void remove_component_now(component& c);
   void compact_lists();
   void run_hooks(frame_hook point);
+  void apply_suspend_request();
+  // Whether b takes its frame steps in this frame.
+  bool steps_now(const behaviour& b) const { return !suspended_ || runs_while_suspended(b.owner()); }
   void index_tag(game_object& obj);
   void unindex_tag(game_object& obj, const std::string& tag);
 
@@ -184,6 +204,11 @@ class engine {
   bool lists_dirty_ = false;
   bool tags_dirty_ = false;
   double fixed_accumulator_ = 0.0;
+
+  bool suspended_ = false;
+  bool suspend_requested_ = false;
+  double suspended_since_ = 0.0;  // real_time_since_startup when the suspension began
+  std::vector<ref<game_object>> keep_running_;
 
   std::vector<ref<game_object>> destroy_now_objects_;
   std::vector<ref<component>> destroy_now_components_;

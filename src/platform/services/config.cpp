@@ -272,6 +272,18 @@ string_check fetchable(bool allow_file) {
   };
 }
 
+// Words shown on a screen: UTF-8 without control characters, at most max_len bytes.
+string_check display_text(std::size_t max_len, bool allow_empty) {
+  return [max_len, allow_empty](const std::string& s) -> std::optional<std::string> {
+    if (s.empty() && !allow_empty) return std::string("should not be empty");
+    if (s.size() > max_len) return fmt::format("should be at most {} bytes", max_len);
+    if (!detail::is_valid_utf8(s)) return std::string("should be UTF-8 text");
+    for (const char c : s)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return std::string("may not hold control characters");
+    return std::nullopt;
+  };
+}
+
 string_check store_scheme() {
   return [](const std::string& s) -> std::optional<std::string> {
     if (!is_acceptable_store_scheme(s)) return "'" + detail::printable(s, 40) + "' may not serve as a store scheme";
@@ -413,6 +425,12 @@ void configuration::resolve() {
       lookup_in<std::string>(L, "/ads/rewarded_placement", d.ads.rewarded_placement, text(identifier(64, false)));
   v.ads.seed = static_cast<std::uint32_t>(
       lookup_in<std::int64_t>(L, "/ads/seed", d.ads.seed, integer(0, std::numeric_limits<std::uint32_t>::max())));
+  v.ads.screen.title =
+      lookup_in<std::string>(L, "/ads/screen/title", d.ads.screen.title, text(display_text(64, false)));
+  v.ads.screen.tagline =
+      lookup_in<std::string>(L, "/ads/screen/tagline", d.ads.screen.tagline, text(display_text(96, true)));
+  v.ads.screen.campaign_pictures =
+      lookup_in<bool>(L, "/ads/screen/campaign_pictures", d.ads.screen.campaign_pictures, boolean());
   if (v.ads.interstitial_placement == v.ads.rewarded_placement) {
     ++L.problems;
     log::error("config: /ads/interstitial_placement and /ads/rewarded_placement are both \"{}\"; using \"{}\" and \"{}\"",

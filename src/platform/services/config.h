@@ -49,6 +49,13 @@ struct game_links {
   std::string social;
 };
 
+// The house ad's own screen.
+struct ad_screen_settings {
+  std::string title = "Kestrelmoor";      // the game's name on the screen without a campaign picture
+  std::string tagline;                    // the line under it; empty: none
+  bool campaign_pictures = true;          // false: always the themed screen, never a campaign's picture
+};
+
 struct ad_settings {
   std::string game_id;
   bool test_mode = true;
@@ -59,6 +66,7 @@ struct ad_settings {
   std::string interstitial_placement = "video";
   std::string rewarded_placement = "rewardedVideo";
   std::uint32_t seed = 1;                          // seeds the fill draw
+  ad_screen_settings screen;
 };
 
 struct analytics_settings {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "platform/core/log.h"
 #include "platform/services/connectivity.h"
 #include "platform/services/detail/text_checks.h"
@@ -33,14 +35,15 @@ void house_ad_network::initialise(std::string_view game_id, bool test_mode, ad_l
   }
   if (game_id.empty()) {
     log::error("ads: cannot initialise without a game id");
-    post([](ad_listener& l) { l.on_initialization_failed(ad_init_error::invalid_argument, "the game id is empty"); });
+    post("initialisation failed (invalid_argument)",
+         [](ad_listener& l) { l.on_initialization_failed(ad_init_error::invalid_argument, "the game id is empty"); });
     return;
   }
   initialised_ = true;
   test_mode_ = test_mode;
   game_id_ = std::string(game_id);
   log::info("ads: house ads initialised (test mode {})", test_mode ? "on" : "off");
-  post([](ad_listener& l) { l.on_initialization_complete(); });
+  post("initialisation complete", [](ad_listener& l) { l.on_initialization_complete(); });
 }
 
 void house_ad_network::set_metadata(std::string_view category, std::string_view key, std::string_view value) {
@@ -60,21 +63,24 @@ void house_ad_network::set_metadata(std::string_view category, std::string_view 
 void house_ad_network::load(std::string_view placement) {
   const std::string name(placement);
   if (!initialised_) {
-    post([name](ad_listener& l) { l.on_load_failed(name, ad_load_error::not_initialized, "initialise first"); });
+    post(detail::printable(name, 64) + ": load failed (not_initialized)",
+         [name](ad_listener& l) { l.on_load_failed(name, ad_load_error::not_initialized, "initialise first"); });
     return;
   }
   if (!kind_of(placement)) {
     log::error("ads: unknown placement \"{}\"", detail::printable(placement, 64));
-    post([name](ad_listener& l) { l.on_load_failed(name, ad_load_error::invalid_argument, "unknown placement"); });
+    post(detail::printable(name, 64) + ": load failed (invalid_argument)",
+         [name](ad_listener& l) { l.on_load_failed(name, ad_load_error::invalid_argument, "unknown placement"); });
     return;
   }
   if (!online()) {
-    post([name](ad_listener& l) { l.on_load_failed(name, ad_load_error::offline, "no connection"); });
+    post(name + ": load failed (offline)",
+         [name](ad_listener& l) { l.on_load_failed(name, ad_load_error::offline, "no connection"); });
     return;
   }
   auto& st = placements_[name];
   if (st.loaded) {
-    post([name](ad_listener& l) { l.on_load_complete(name); });
+    post(name + ": load complete", [name](ad_listener& l) { l.on_load_complete(name); });
     return;
   }
   if (st.seconds_to_answer > 0.0) return;  // already loading: one answer for both calls
@@ -90,10 +96,11 @@ bool house_ad_network::is_ready(std::string_view placement) const {
 
 void house_ad_network::fail_show(std::string_view placement, ad_show_error error, std::string message) {
   const std::string name(placement);
-  post([name, error, message = std::move(message)](ad_listener& l) {
-    l.on_show_failed(name, error, message);
-    l.on_finished(name, ad_finish_result::failed);
-  });
+  post(fmt::format("{}: show failed ({}), finished (failed)", detail::printable(name, 64), to_string(error)),
+       [name, error, message = std::move(message)](ad_listener& l) {
+         l.on_show_failed(name, error, message);
+         l.on_finished(name, ad_finish_result::failed);
+       });
 }
 
 void house_ad_network::show(std::string_view placement) {
@@ -105,10 +112,21 @@ void house_ad_network::show(std::string_view placement) {
   if (it == placements_.end() || !it->second.loaded) {
     return fail_show(placement, ad_show_error::not_ready, "the placement has not loaded");
   }
-  placements_.erase(it);
   show_ = show_state{std::string(placement), *kind, 0.0};
+  // A refused show leaves the placement loaded: nothing was shown.
+  if (presenter_ != nullptr && !presenter_->begin_show(*showing())) {
+    show_.reset();
+    log::error("ads: the house ad screen could not be shown; {} fails", detail::printable(placement, 64));
+    return fail_show(placement, ad_show_error::internal, "the ad screen could not be shown");
+  }
+  placements_.erase(it);
   const std::string name(placement);
-  post([name](ad_listener& l) { l.on_show_start(name); });
+  post(name + ": show start", [name](ad_listener& l) { l.on_show_start(name); });
+}
+
+double house_ad_network::length_of(house_ad_kind kind) const {
+  return kind == house_ad_kind::interstitial ? settings_.interstitial_close_after_seconds
+                                             : settings_.rewarded_length_seconds;
 }
 
 std::optional<house_ad_view> house_ad_network::showing() const {
@@ -116,23 +134,21 @@ std::optional<house_ad_view> house_ad_network::showing() const {
   house_ad_view v;
   v.placement = show_->placement;
   v.kind = show_->kind;
-  if (show_->kind == house_ad_kind::interstitial) {
-    v.seconds_left = std::max(0.0, settings_.interstitial_close_after_seconds - show_->elapsed);
-    v.can_close = v.seconds_left <= 0.0;
-  } else {
-    v.seconds_left = std::max(0.0, settings_.rewarded_length_seconds - show_->elapsed);
-    v.can_close = true;
-  }
+  v.total_seconds = length_of(show_->kind);
+  v.seconds_left = std::max(0.0, v.total_seconds - show_->elapsed);
+  v.can_close = show_->kind == house_ad_kind::rewarded || v.seconds_left <= 0.0;
   return v;
 }
 
 void house_ad_network::end_show(ad_show_state state, ad_finish_result result) {
   const std::string name = show_->placement;
   show_.reset();
-  post([name, state, result](ad_listener& l) {
-    l.on_show_complete(name, state);
-    l.on_finished(name, result);
-  });
+  if (presenter_ != nullptr) presenter_->end_show();
+  post(fmt::format("{}: show complete ({}), finished ({})", name, to_string(state), to_string(result)),
+       [name, state, result](ad_listener& l) {
+         l.on_show_complete(name, state);
+         l.on_finished(name, result);
+       });
 }
 
 bool house_ad_network::close() {
@@ -150,7 +166,7 @@ bool house_ad_network::close() {
 bool house_ad_network::learn_more() {
   if (!show_) return false;
   const std::string name = show_->placement;
-  post([name](ad_listener& l) { l.on_show_click(name); });
+  post(name + ": show click", [name](ad_listener& l) { l.on_show_click(name); });
   return true;
 }
 
@@ -175,7 +191,8 @@ void house_ad_network::tick(double real_seconds) {
     }
     const std::string name = it->first;
     if (!online()) {
-      post([name](ad_listener& l) { l.on_load_failed(name, ad_load_error::offline, "no connection"); });
+      post(name + ": load failed (offline)",
+           [name](ad_listener& l) { l.on_load_failed(name, ad_load_error::offline, "no connection"); });
       it = placements_.erase(it);
       continue;
     }
@@ -183,10 +200,11 @@ void house_ad_network::tick(double real_seconds) {
     if (settings_.fill_rate >= 1.0 || d < settings_.fill_rate) {
       st.loaded = true;
       st.seconds_to_answer = 0.0;
-      post([name](ad_listener& l) { l.on_load_complete(name); });
+      post(name + ": load complete", [name](ad_listener& l) { l.on_load_complete(name); });
       ++it;
     } else {
-      post([name](ad_listener& l) { l.on_load_failed(name, ad_load_error::no_fill, "no ad to show"); });
+      post(name + ": load failed (no_fill)",
+           [name](ad_listener& l) { l.on_load_failed(name, ad_load_error::no_fill, "no ad to show"); });
       it = placements_.erase(it);
     }
   }
@@ -199,8 +217,9 @@ void house_ad_network::tick(double real_seconds) {
   // Calls posted by these callbacks wait for the next tick.
   auto calls = std::move(due_);
   due_.clear();
-  for (auto& call : calls) {
-    if (listener_ != nullptr) call(*listener_);
+  for (auto& c : calls) {
+    log::info("ads: {}", c.line);
+    if (listener_ != nullptr) c.call(*listener_);
   }
 }
 

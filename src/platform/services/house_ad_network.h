@@ -6,8 +6,9 @@
 //   rewarded ("rewardedVideo"): close() works at any time; closing early reports skipped,
 //     running to the end reports completed / finished and ends the show by itself.
 // learn_more() reports a click and leaves the ad showing. Time is real time, advanced by
-// tick(), which the application calls every frame and which delivers every listener call.
-// Game thread only.
+// tick(), which the application calls every frame and which delivers every listener call
+// (each also written to the log as "ads: PLACEMENT: show complete (skipped)" and the like).
+// A presenter (house_ad_screen) puts the ad on the screen. Game thread only.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +32,20 @@ enum class house_ad_kind : std::uint8_t { interstitial, rewarded };
 struct house_ad_view {
   std::string placement;
   house_ad_kind kind = house_ad_kind::interstitial;
-  double seconds_left = 0.0;  // interstitial: until close works; rewarded: until the video ends
+  double seconds_left = 0.0;   // interstitial: until close works; rewarded: until the video ends
+  double total_seconds = 0.0;  // what seconds_left counts down from
   bool can_close = false;
+};
+
+// Puts a showing ad on the screen. Told at once, inside show(), when a show starts (so the game
+// can be suspended from the next frame on; showing() already answers), and at once when it
+// ends, whatever ended it. Returning false from begin_show refuses the show: it fails with
+// `internal`, nothing shows and the placement stays loaded.
+class house_ad_presenter {
+ public:
+  virtual ~house_ad_presenter() = default;
+  virtual bool begin_show(const house_ad_view& view) = 0;
+  virtual void end_show() = 0;
 };
 
 class house_ad_network final : public ad_network {
@@ -59,6 +72,10 @@ class house_ad_network final : public ad_network {
   // False when nothing shows.
   bool learn_more();
 
+  // Null: shows run without a screen (tests of the network alone). Must outlive its setting.
+  void set_presenter(house_ad_presenter* p) { presenter_ = p; }
+  house_ad_presenter* presenter() const { return presenter_; }
+
   // Replaces the seeded fill draw; f returns values in [0, 1) and a load fills below the rate.
   void set_draw(std::function<double()> f) { draw_ = std::move(f); }
 
@@ -79,11 +96,18 @@ class house_ad_network final : public ad_network {
     house_ad_kind kind;
     double elapsed = 0.0;
   };
-  using listener_call = std::function<void(ad_listener&)>;
+  // One callback waiting for the next tick, with its log line.
+  struct listener_call {
+    std::string line;
+    std::function<void(ad_listener&)> call;
+  };
 
   std::optional<house_ad_kind> kind_of(std::string_view placement) const;
+  double length_of(house_ad_kind kind) const;
   bool online() const;
-  void post(listener_call call) { due_.push_back(std::move(call)); }
+  void post(std::string line, std::function<void(ad_listener&)> call) {
+    due_.push_back({std::move(line), std::move(call)});
+  }
   void fail_show(std::string_view placement, ad_show_error error, std::string message);
   void end_show(ad_show_state state, ad_finish_result result);
   double draw();
@@ -91,6 +115,7 @@ class house_ad_network final : public ad_network {
   ad_settings settings_;
   const connectivity* net_;
   ad_listener* listener_ = nullptr;
+  house_ad_presenter* presenter_ = nullptr;
   bool initialised_ = false;
   bool test_mode_ = false;
   std::string game_id_;

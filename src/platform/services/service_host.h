@@ -1,11 +1,13 @@
 // Owns the real services, built from the configuration, and keeps them running: attach() adds
 // one engine hook at the start of every frame that delivers web answers, completes remote
-// fetches, advances the house ads and posts analytics. The application makes one at start-up.
+// fetches, advances the house ads and their screen and posts analytics. The application makes
+// one at start-up.
 #pragma once
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/services/address_opener.h"
 #include "platform/services/analytics.h"
@@ -14,6 +16,8 @@
 #include "platform/services/connectivity.h"
 #include "platform/services/curl_web_client.h"
 #include "platform/services/house_ad_network.h"
+#include "platform/services/house_ad_screen.h"
+#include "platform/services/promo.h"
 #include "platform/services/remote_config.h"
 #include "platform/services/services.h"
 #include "platform/services/share_sheet.h"
@@ -41,8 +45,10 @@ class service_host {
   service_set set();
   // Makes set() what services::current() returns.
   void install();
-  // Runs frame() from the engine's input hook with the real seconds since the previous frame;
-  // the hook does nothing once the host is gone.
+  // Runs frame() from the engine's input hook with the real seconds since the previous frame
+  // (the hook does nothing once the host is gone), puts the house ads on a screen of the UI
+  // layer that suspends the game while it shows, and fetches the campaign's pictures for it.
+  // The engine must outlive the host.
   void attach(engine& e);
   // One frame's upkeep with the real seconds since the last one.
   void frame(double real_seconds);
@@ -51,6 +57,8 @@ class service_host {
   connectivity& network() { return network_; }
   curl_web_client& web() { return *web_; }
   house_ad_network& ads() { return ads_; }
+  // Null until attach().
+  house_ad_screen* ad_screen() { return screen_.get(); }
   file_analytics& stats() { return *stats_; }
   remote_config& remote() { return *remote_; }
   spawning_address_opener& opener() { return opener_; }
@@ -66,8 +74,13 @@ class service_host {
   std::unique_ptr<file_analytics> stats_;
   spawning_address_opener opener_;
   desktop_share_sheet share_;
+  // After the web client: it goes first, so no picture answer can reach it half destroyed.
+  std::unique_ptr<house_ad_screen> screen_;
   bool installed_ = false;
   std::shared_ptr<service_host*> alive_;
+
+  void fetch_house_ad_pictures();
+  void fetch_next_picture(std::shared_ptr<std::vector<promo_game>> games, std::size_t index);
 };
 
 }  // namespace km::services

@@ -156,7 +156,22 @@ INSTANTIATE_TEST_SUITE_P(
                        "/analytics/endpoint",
                        [](const config_values& g, const config_values&) { EXPECT_TRUE(g.analytics.endpoint.empty()); }},
         bad_value_case{"game_id_with_slash", R"({"ads": {"game_id": "../x"}})", "/ads/game_id",
-                       [](const config_values& g, const config_values& s) { EXPECT_EQ(g.ads.game_id, s.ads.game_id); }}),
+                       [](const config_values& g, const config_values& s) { EXPECT_EQ(g.ads.game_id, s.ads.game_id); }},
+        bad_value_case{"empty_ad_screen_title", R"({"ads": {"screen": {"title": ""}}})", "/ads/screen/title",
+                       [](const config_values& g, const config_values& s) {
+                         EXPECT_EQ(g.ads.screen.title, s.ads.screen.title);
+                       }},
+        bad_value_case{"ad_screen_tagline_with_a_newline", R"({"ads": {"screen": {"tagline": "one\ntwo"}}})",
+                       "/ads/screen/tagline",
+                       [](const config_values& g, const config_values& s) {
+                         EXPECT_EQ(g.ads.screen.tagline, s.ads.screen.tagline);
+                       }},
+        bad_value_case{"ad_screen_pictures_as_text", R"({"ads": {"screen": {"campaign_pictures": "no"}}})",
+                       "/ads/screen/campaign_pictures",
+                       [](const config_values& g, const config_values& s) {
+                         EXPECT_EQ(g.ads.screen.campaign_pictures, s.ads.screen.campaign_pictures);
+                         EXPECT_EQ(g.ads.screen.title, s.ads.screen.title);  // the rest of the object merges
+                       }}),
     services_test::by_name());
 
 // A whole override file that cannot be used: one error line, every shipped value kept.

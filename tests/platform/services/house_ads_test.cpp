@@ -12,38 +12,8 @@
 namespace km::services {
 namespace {
 
+using services_test::listener_log;
 using services_test::log_watch;
-
-// Writes every callback as one short line, e.g. "complete video completed".
-class listener_log final : public ad_listener {
- public:
-  std::vector<std::string> calls;
-  std::function<void(std::string_view)> on_loaded;
-
-  void on_initialization_complete() override { calls.push_back("init"); }
-  void on_initialization_failed(ad_init_error e, std::string_view) override {
-    calls.push_back("init_failed " + std::string(to_string(e)));
-  }
-  void on_load_complete(std::string_view p) override {
-    calls.push_back("loaded " + std::string(p));
-    if (on_loaded) on_loaded(p);
-  }
-  void on_load_failed(std::string_view p, ad_load_error e, std::string_view) override {
-    calls.push_back("load_failed " + std::string(p) + " " + std::string(to_string(e)));
-  }
-  void on_show_failed(std::string_view p, ad_show_error e, std::string_view) override {
-    calls.push_back("show_failed " + std::string(p) + " " + std::string(to_string(e)));
-  }
-  void on_show_start(std::string_view p) override { calls.push_back("start " + std::string(p)); }
-  void on_show_click(std::string_view p) override { calls.push_back("click " + std::string(p)); }
-  void on_show_complete(std::string_view p, ad_show_state s) override {
-    calls.push_back("complete " + std::string(p) + " " + std::string(to_string(s)));
-  }
-  void on_finished(std::string_view p, ad_finish_result r) override {
-    calls.push_back("finished " + std::string(p) + " " + std::string(to_string(r)));
-  }
-  std::vector<std::string> take() { return std::exchange(calls, {}); }
-};
 
 using calls = std::vector<std::string>;
 
@@ -112,7 +82,7 @@ TEST_F(ServicesHouseAds, LoadFailsBeforeInitialisationForUnknownPlacementsAndOff
   ads_.load("video");
   ads_.tick(2.0);
   EXPECT_EQ(listener_.take(), (calls{"init", "load_failed banner invalid_argument", "load_failed video offline"}));
-  EXPECT_EQ(logs.count_with({"banner"}), 1u);
+  EXPECT_EQ(logs.count_with({"unknown placement", "banner"}), 1u);
 }
 
 TEST_F(ServicesHouseAds, GoingOfflineWhileLoadingFailsTheLoad) {
@@ -311,6 +281,49 @@ TEST_F(ServicesHouseAds, BadTickIsCountedAsZeroWithOneLine) {
   ads_.tick(std::numeric_limits<double>::infinity());
   EXPECT_DOUBLE_EQ(ads_.showing()->seconds_left, 15.0);
   EXPECT_EQ(logs.errors().size(), 1u);
+}
+
+// Writes down what the network tells the screen; refuses shows while `refuse` is set.
+struct presenter_log final : house_ad_presenter {
+  std::vector<std::string> calls;
+  bool refuse = false;
+  const house_ad_network* ads = nullptr;
+  bool begin_show(const house_ad_view& v) override {
+    // showing() already answers, so the screen can read the network as it builds.
+    calls.push_back("begin " + v.placement + (ads && ads->is_showing() ? " (showing)" : ""));
+    return !refuse;
+  }
+  void end_show() override { calls.push_back("end"); }
+};
+
+TEST_F(ServicesHouseAds, ThePresenterIsToldAtOnceWhenAShowStartsAndEnds) {
+  log_watch logs;
+  presenter_log screen;
+  screen.ads = &ads_;
+  ads_.set_presenter(&screen);
+  ready("rewardedVideo");
+  ads_.show("rewardedVideo");
+  EXPECT_EQ(screen.calls, calls{"begin rewardedVideo (showing)"});
+  ads_.tick(15.0);  // watched to the end: the network ends the show itself
+  EXPECT_EQ(screen.calls, (calls{"begin rewardedVideo (showing)", "end"}));
+  // What the listener hears is also in the log, for scripts.
+  EXPECT_EQ(logs.count_with({"ads: rewardedVideo: show complete (completed), finished (finished)"}), 1u);
+  ads_.set_presenter(nullptr);
+}
+
+TEST_F(ServicesHouseAds, AShowThePresenterRefusesFailsAndKeepsItsLoad) {
+  log_watch logs;
+  presenter_log screen;
+  screen.refuse = true;
+  ads_.set_presenter(&screen);
+  ready("video");
+  ads_.show("video");
+  EXPECT_FALSE(ads_.is_showing());
+  EXPECT_TRUE(ads_.is_ready("video"));
+  ads_.tick(0.0);
+  EXPECT_EQ(listener_.take(), (calls{"show_failed video internal", "finished video failed"}));
+  EXPECT_EQ(logs.errors().size(), 1u);
+  ads_.set_presenter(nullptr);
 }
 
 TEST(ServicesAdsRecording, RecordsRequestsAndLetsTheTestDriveTheListener) {

@@ -1,5 +1,6 @@
 // Shared by the services tests: scratch folders, file bytes, log lines, environment
-// variables set for one test, and the local HTTP test server started with posix_spawn.
+// variables set for one test, an ad listener writing down what it hears, and the local HTTP
+// test server started with posix_spawn.
 #pragma once
 
 #include <fcntl.h>
@@ -20,11 +21,13 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/core/log.h"
+#include "platform/services/ad_network.h"
 
 extern char** environ;
 
@@ -60,6 +63,37 @@ struct by_name {
   std::string operator()(const ::testing::TestParamInfo<P>& row) const {
     return std::string(row.param.name);
   }
+};
+
+// Writes every ad callback as one short line, e.g. "complete video completed".
+class listener_log final : public services::ad_listener {
+ public:
+  std::vector<std::string> calls;
+  std::function<void(std::string_view)> on_loaded;
+
+  void on_initialization_complete() override { calls.push_back("init"); }
+  void on_initialization_failed(services::ad_init_error e, std::string_view) override {
+    calls.push_back("init_failed " + std::string(to_string(e)));
+  }
+  void on_load_complete(std::string_view p) override {
+    calls.push_back("loaded " + std::string(p));
+    if (on_loaded) on_loaded(p);
+  }
+  void on_load_failed(std::string_view p, services::ad_load_error e, std::string_view) override {
+    calls.push_back("load_failed " + std::string(p) + " " + std::string(to_string(e)));
+  }
+  void on_show_failed(std::string_view p, services::ad_show_error e, std::string_view) override {
+    calls.push_back("show_failed " + std::string(p) + " " + std::string(to_string(e)));
+  }
+  void on_show_start(std::string_view p) override { calls.push_back("start " + std::string(p)); }
+  void on_show_click(std::string_view p) override { calls.push_back("click " + std::string(p)); }
+  void on_show_complete(std::string_view p, services::ad_show_state s) override {
+    calls.push_back("complete " + std::string(p) + " " + std::string(to_string(s)));
+  }
+  void on_finished(std::string_view p, services::ad_finish_result r) override {
+    calls.push_back("finished " + std::string(p) + " " + std::string(to_string(r)));
+  }
+  std::vector<std::string> take() { return std::exchange(calls, {}); }
 };
 
 // A fresh folder per test, removed afterwards.
