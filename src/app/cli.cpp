@@ -65,7 +65,7 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   cli.add_flag("--windowed", windowed, "Open a window (the default; overrides --fullscreen)");
   cli.add_option("--resolution", resolution, "Window size WIDTHxHEIGHT (default 1280x720, landscape)");
   cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame when the run ends");
-  cli.add_flag("--stats", stats, "Report draw calls and triangles per frame");
+  cli.add_flag("--stats", stats, "Show fps, frame time, draw calls and triangles (a panel, the title, the log)");
 
   try {
     cli.parse(argc, argv);

@@ -73,6 +73,10 @@ game_session::game_session(const session_options& options)
 }
 
 void game_session::make_ui() {
+  // Between the input system and the UI: the overlay takes its taps before the UI sees them.
+  overlay_ = std::make_unique<overlay::overlay_system>(engine_, *input_,
+                                                       overlay::overlay_options{.stats_panel = options_.stats});
+  if (render::render_system* r = render::render_system::current()) overlay_->attach(*r);
   // After the input system, so input is sampled before the UI reads it in the same hook.
   ui_ = std::make_unique<ui::ui_system>(engine_, content_.get());
   // In a window the canvases are drawn over the 3D frame; headless they are laid out only.
@@ -89,7 +93,8 @@ void game_session::make_ui() {
       }
     };
     for (const input::touch& t : input_->touches()) out.push_back({t.finger_id, t.position, phase(t.phase)});
-    if (!platform().is_mobile()) {  // on the touch platform the mouse already arrives as a finger
+    // On the touch platform the mouse already arrives as a finger; over the overlay it is not the UI's.
+    if (!platform().is_mobile() && !input_->pointer_captured()) {
       const auto p = input_->get_mouse_button_down(0) ? ui::pointer_phase::began
                      : input_->get_mouse_button_up(0) ? ui::pointer_phase::ended
                      : input_->get_mouse_button(0)    ? ui::pointer_phase::moved
@@ -116,6 +121,7 @@ game_session::~game_session() {
   content_.reset();
   // GL objects go before their context, and after the scenes that hold meshes and textures.
   ui_.reset();
+  overlay_.reset();
   display_.reset();
   null_renderer_.reset();
   input_.reset();

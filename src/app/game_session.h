@@ -13,6 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/navigation/navigation.h"
+#include "platform/overlay/overlay.h"
 #include "platform/physics/physics.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/render.h"
@@ -38,7 +39,7 @@ struct session_options {
   // The content folder; none means the game's own (content_system::find_root).
   std::optional<std::filesystem::path> content_root;
   bool fullscreen = false;
-  bool stats = false;  // draw calls and triangles in the window title and the log
+  bool stats = false;  // draw calls and triangles in the window title and the log, and the stats panel
 };
 
 class game_session {
@@ -62,6 +63,7 @@ class game_session {
   services::service_host* services() { return services_.get(); }
   input::input_system* input() { return input_.get(); }
   ui::ui_system* ui() { return ui_.get(); }
+  overlay::overlay_system* overlay() { return overlay_.get(); }
   // The window, when the session is not headless and one could be opened.
   display* window_display() { return display_.get(); }
   const std::string& display_error() const { return display_error_; }
@@ -87,6 +89,7 @@ class game_session {
   std::unique_ptr<audio::audio_system> audio_;
   std::unique_ptr<content::scene_loader> scenes_;
   std::unique_ptr<input::input_system> input_;
+  std::unique_ptr<overlay::overlay_system> overlay_;
   std::unique_ptr<ui::ui_system> ui_;
   std::unique_ptr<render::render_system> null_renderer_;
   std::unique_ptr<display> display_;

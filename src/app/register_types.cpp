@@ -8,6 +8,7 @@
 #include "platform/audio/audio.h"
 #include "platform/effects/effects.h"
 #include "platform/navigation/navigation.h"
+#include "platform/overlay/overlay.h"
 #include "platform/physics/physics.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/ui/ui.h"
@@ -27,6 +28,7 @@ void register_all_types() {
   nav::register_types();
   register_effect_types();  // with the render types
   ui::register_types();
+  overlay::register_types();
   kestrelmoor::register_level_types();
   kestrelmoor::register_opponents_types();
   kestrelmoor::register_sniper_types();

@@ -124,7 +124,7 @@ class input_system {
 
   // [pointer] Position in pixels; buttons 0 left, 1 right, 2 middle.
   vec2 mouse_position() const { return pointer_; }
-  vec2 mouse_scroll_delta() const { return scroll_; }
+  vec2 mouse_scroll_delta() const { return pointer_captured_ ? vec2(0.0f) : scroll_; }
   bool get_mouse_button(int button) const;
   bool get_mouse_button_down(int button) const;
   bool get_mouse_button_up(int button) const;
@@ -150,6 +150,17 @@ class input_system {
   // error line naming `source` when it is not a valid bindings document.
   bool load_bindings_text(std::string_view text, std::string_view source);
 
+  // [capture] The immediate-mode overlay takes the pointer or the keys for the rest of a frame,
+  // right after the sample and before the UI and the game read them, so that a tap on an
+  // overlay button is no tap for anyone else. A captured pointer hides the mouse buttons, the
+  // finger that drives the pointer (the mouse acting as a finger included), the pointer axes
+  // and the wheel; captured keys hide every key and the buttons bound to keys. The position
+  // stays readable. The next sample clears both.
+  void capture_pointer();
+  void capture_keys() { keys_captured_ = true; }
+  bool pointer_captured() const { return pointer_captured_; }
+  bool keys_captured() const { return keys_captured_; }
+
   // [cursor and screen]
   cursor_state cursor() const { return cursor_; }
   void set_cursor_lock(cursor_lock l) { cursor_.lock = l; }
@@ -167,6 +178,8 @@ class input_system {
   vec2 scroll_{0.0f};
   cursor_state cursor_;
   bool quit_ = false;
+  bool pointer_captured_ = false;
+  bool keys_captured_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   input_system* previous_ = nullptr;
 };

@@ -91,6 +91,7 @@ struct finger_state {
   bool release_due = false;
   touch_phase release_phase = touch_phase::ended;
   bool emulated = false;  // the mouse acting as a finger: it does not drive the pointer again
+  bool drives_pointer = false;  // the mouse's finger, or the real finger that moved the pointer
   double last_change = 0.0;
 };
 
@@ -219,6 +220,7 @@ void input_system::apply(const event& e) {
     f.t.phase = touch_phase::began;
     f.t.position = f.previous = at;
     f.emulated = emulated;
+    f.drives_pointer = emulated || !s.has_primary;
     f.last_change = s.clock;
     s.fingers.push_back(f);
     if (!emulated && !s.has_primary) {
@@ -320,6 +322,7 @@ void input_system::apply(const event& e) {
 // [sample]
 void input_system::sample(float unscaled_dt) {
   state& s = *s_;
+  pointer_captured_ = keys_captured_ = false;
   s.clock += static_cast<double>(unscaled_dt);
   for (auto& [name, k] : s.keys) k.new_frame();
   for (auto& b : s.mouse) b.new_frame();
@@ -375,6 +378,16 @@ void input_system::sample(float unscaled_dt) {
   }
 }
 
+// [capture]
+void input_system::capture_pointer() {
+  if (pointer_captured_) return;
+  pointer_captured_ = true;
+  for (const finger_state& f : s_->fingers) {
+    if (!f.drives_pointer) continue;
+    std::erase_if(touches_, [&](const touch& t) { return t.finger_id == f.t.finger_id; });
+  }
+}
+
 // [queries]
 const touch& input_system::get_touch(int index) const {
   if (index >= 0 && index < touch_count()) return touches_[static_cast<std::size_t>(index)];
@@ -384,31 +397,35 @@ const touch& input_system::get_touch(int index) const {
   return gone;
 }
 
-bool input_system::get_mouse_button(int b) const { return b >= 0 && b < 3 && s_->mouse[b].held; }
-bool input_system::get_mouse_button_down(int b) const { return b >= 0 && b < 3 && s_->mouse[b].down; }
-bool input_system::get_mouse_button_up(int b) const { return b >= 0 && b < 3 && s_->mouse[b].up; }
+bool input_system::get_mouse_button(int b) const { return !pointer_captured_ && b >= 0 && b < 3 && s_->mouse[b].held; }
+bool input_system::get_mouse_button_down(int b) const {
+  return !pointer_captured_ && b >= 0 && b < 3 && s_->mouse[b].down;
+}
+bool input_system::get_mouse_button_up(int b) const { return !pointer_captured_ && b >= 0 && b < 3 && s_->mouse[b].up; }
 
 bool input_system::get_key(std::string_view name) const {
-  const edge* k = s_->find_key(lower(name));
+  const edge* k = keys_captured_ ? nullptr : s_->find_key(lower(name));
   return k && k->held;
 }
 bool input_system::get_key_down(std::string_view name) const {
-  const edge* k = s_->find_key(lower(name));
+  const edge* k = keys_captured_ ? nullptr : s_->find_key(lower(name));
   return k && k->down;
 }
 bool input_system::get_key_up(std::string_view name) const {
-  const edge* k = s_->find_key(lower(name));
+  const edge* k = keys_captured_ ? nullptr : s_->find_key(lower(name));
   return k && k->up;
 }
 bool input_system::any_key() const {
-  for (const auto& [n, k] : s_->keys)
-    if (k.held) return true;
-  return s_->mouse[0].held || s_->mouse[1].held || s_->mouse[2].held;
+  if (!keys_captured_)
+    for (const auto& [n, k] : s_->keys)
+      if (k.held) return true;
+  return get_mouse_button(0) || get_mouse_button(1) || get_mouse_button(2);
 }
 bool input_system::any_key_down() const {
-  for (const auto& [n, k] : s_->keys)
-    if (k.down) return true;
-  return s_->mouse[0].down || s_->mouse[1].down || s_->mouse[2].down;
+  if (!keys_captured_)
+    for (const auto& [n, k] : s_->keys)
+      if (k.down) return true;
+  return get_mouse_button_down(0) || get_mouse_button_down(1) || get_mouse_button_down(2);
 }
 
 // [bindings]
@@ -485,6 +502,7 @@ float input_system::get_axis_raw(std::string_view name) const {
   }
   const axis_binding& a = it->second;
   if (!a.keys) {
+    if (pointer_captured_) return 0.0f;
     const float v = a.p.source == 'x' ? s_->pointer_delta.x : a.p.source == 'y' ? s_->pointer_delta.y : scroll_.y;
     return v * a.p.sensitivity;
   }
@@ -509,6 +527,7 @@ float input_system::get_axis(std::string_view name) const {
     return 0.0f;
   }
   if (!it->second.keys) return get_axis_raw(name);
+  if (keys_captured_) return 0.0f;
   const float v = it->second.k.value;
   return std::abs(v) < it->second.k.dead ? 0.0f : v;
 }

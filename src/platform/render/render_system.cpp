@@ -38,6 +38,11 @@ void render_system::run_overlay_passes() {
   for (auto& [order, pass] : passes_) pass(*this);
 }
 
+void render_system::run_overlay_passes(int first, int end) {
+  for (auto& [order, pass] : passes_)
+    if (order >= first && order < end) pass(*this);
+}
+
 namespace {
 
 // Draws nothing: cameras, renderers and lights keep their state and their conversions, so the

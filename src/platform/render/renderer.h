@@ -63,12 +63,16 @@ class render_system {
   // Queues a quad for this frame's screen pass (cleared after each drawn frame).
   void draw_screen_quad(const screen_quad& q) { quads_.push_back(q); }
   // Passes that run after the cameras each frame, lowest order first (UI canvases 100, the
-  // immediate-mode overlay 200); they queue screen quads or draw on their own.
+  // immediate-mode overlay 200); they queue screen quads or draw on their own. Screen quads
+  // are drawn after the passes below 200 and before the rest, so the overlay stays on top.
   void add_overlay_pass(int order, std::function<void(render_system&)> pass);
+  static constexpr int overlay_pass_order = 200;
 
  protected:
   explicit render_system(engine& e);
   void run_overlay_passes();
+  // The passes whose order lies in [first, end).
+  void run_overlay_passes(int first, int end);
   engine& engine_;
   frame_stats stats_;
   std::vector<screen_quad> quads_;

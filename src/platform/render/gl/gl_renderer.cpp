@@ -7,6 +7,7 @@
 // [billboards] particles, [screen] screen quads, [read back] screenshots.
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstddef>
 #include <fstream>
 #include <sstream>
@@ -501,9 +502,12 @@ void gl_renderer::render_frame() {
   for (camera* cam : cameras) draw_camera(*cam, size);
   // Overlay passes draw on the frame, whatever target the last camera left bound.
   glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
-  run_overlay_passes();
+  run_overlay_passes(INT_MIN, overlay_pass_order);
   draw_screen_pass(size);
   quads_.clear();
+  // The immediate-mode overlay comes last, over the scope view and flashes too.
+  glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
+  run_overlay_passes(overlay_pass_order, INT_MAX);
 
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_fbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
