@@ -31,6 +31,10 @@ namespace keys = profile_keys;
 namespace {
 
 constexpr const char* mode_field = "InGameGUI.Mode";
+
+// What "InGameGUI.Mode" shows while no HUD is alive: scripts name the field before a level
+// scene exists, so the name stays registered and reads the play state of no level.
+int mode_without_hud = 0;
 InGameGUI* live_hud = nullptr;
 
 km::engine& eng() { return km::engine::current(); }
@@ -91,12 +95,16 @@ void request_ad(const km::ref<km::game_object>& ads, INTERSTITIALTYPE kind) {
 InGameGUI::~InGameGUI() {
   // Normally on_destroy has done this; a HUD that never became active never registered.
   if (live_hud == this) {
-    km::static_fields::instance().remove(mode_field);
+    km::static_fields::instance().add(mode_field, &mode_without_hud);
     live_hud = nullptr;
   }
 }
 
 InGameGUI* InGameGUI::live() { return live_hud; }
+
+void InGameGUI::register_mode_view() {
+  if (live_hud == nullptr) km::static_fields::instance().add(mode_field, &mode_without_hud);
+}
 
 void InGameGUI::on_create() {
   Mode = 0;
@@ -119,7 +127,8 @@ void InGameGUI::on_create() {
 
 void InGameGUI::on_destroy() {
   if (live_hud != this) return;
-  km::static_fields::instance().remove(mode_field);
+  mode_without_hud = Mode;
+  km::static_fields::instance().add(mode_field, &mode_without_hud);
   live_hud = nullptr;
 }
 

@@ -125,6 +125,8 @@ class InGameGUI : public km::behaviour {
 
   // The HUD whose Mode "InGameGUI.Mode" shows, or null.
   static InGameGUI* live();
+  // Registers "InGameGUI.Mode" before any HUD exists (it then reads the last HUD's state).
+  static void register_mode_view();
 
  private:
   void open_store_over(km::ref<km::game_object>& return_to);

@@ -227,6 +227,7 @@ void register_sniper_types() {
   if (done) return;
   done = true;
   register_hud();
+  InGameGUI::register_mode_view();
   register_voice();
   register_effects();
 }

@@ -56,9 +56,10 @@ TEST_F(HudStart, AWatchedVideoMarkIsKept) {
   EXPECT_EQ(prefs().get_int(keys::video_watched), 1);
 }
 
-TEST_F(HudStart, ModeIsTheClassWideFieldWhileTheHudLives) {
+TEST_F(HudStart, ModeIsTheClassWideFieldOfTheLiveHudAndKeepsTheLastStateAfterIt) {
   auto& statics = km::static_fields::instance();
-  EXPECT_FALSE(statics.contains("InGameGUI.Mode"));
+  // Named before any HUD exists, so that a script can name it before loading a level.
+  EXPECT_TRUE(statics.contains("InGameGUI.Mode"));
   InGameGUI& g = build_hud();
   frames(1);
   g.Mode = -1;
@@ -67,7 +68,8 @@ TEST_F(HudStart, ModeIsTheClassWideFieldWhileTheHudLives) {
   EXPECT_EQ(g.Mode, 1) << "the runner's writes reach the live HUD";
   e().destroy(g.owner());
   frames(1);
-  EXPECT_FALSE(statics.contains("InGameGUI.Mode"));
+  EXPECT_EQ(statics.get("InGameGUI.Mode"), km::static_value(1));
+  ASSERT_TRUE(statics.set("InGameGUI.Mode", 0));  // writes no freed HUD
   EXPECT_EQ(InGameGUI::live(), nullptr);
 }
 

@@ -1,0 +1,460 @@
+"""The level scene "1" (content/scenes/level_1.json): the HUD with every panel of the level
+end, the start screen, the level starter with its environment and character lists, the look
+of the sky, and the voice and music players. The environments themselves are templates under
+content/levels/ (see rail_03.py); the main camera comes with them.
+"""
+
+from kit import (ACCENT, BUTTON_2, DANGER, GOLD, HUD, MUTED, PANEL, SUCCESS, SURFACE, SURFACE_2, TEXT, button,
+                 call, canvas_root, card, comp, icon_button, image, label, obj, rect, ref, shade, stretch, ui)
+
+LEVEL_COUNT = 31  # environment slots, by level number; slot 0 is never played
+ENVIRONMENTS = {3: "levels/rail_03.json"}
+
+HUD_ID = "hud"
+
+
+def gui(method, arg=None):
+    return [call(HUD_ID, method, arg)]
+
+
+# ---------------------------------------------------------------- the play HUD
+
+def kill_counter():
+    return ui("KillCounter", rect((0, 1), pos=(24, -20), size=(176, 60)), image(PANEL), children=[
+        ui("Icon", rect((0, 0.5), pos=(12, 0), size=(40, 40)), image(HUD + "skull.png")),
+        label("Caption", rect((0, 1), pos=(64, -6), size=(100, 18)), "KILLS", 14, "upper_left", MUTED),
+        label("Count", rect((0, 0), pos=(64, 4), size=(100, 38)), "0", 32, "lower_left", id="enemies_killed_count"),
+    ])
+
+
+def health_bar():
+    armour = ui("armour_label", rect((1, 0.5), (0, 0.5), (8, 0), (128, 40)), image(PANEL), id="armour_label",
+                active=False, children=[
+                    label("Caption", rect((0, 0.5), pos=(12, 0), size=(70, 30)), "ARMOUR", 15, "middle_left", MUTED),
+                    label("Value", rect((1, 0.5), pos=(-12, 0), size=(44, 30)), "0", 22, "middle_right", GOLD,
+                          id="armour_value_count"),
+                ])
+    return ui("HealthBar", rect((0, 1), pos=(24, -90), size=(300, 40)), image(PANEL), children=[
+        ui("Icon", rect((0, 0.5), pos=(12, 0), size=(24, 24)), image(HUD + "heart.png")),
+        ui("Track", rect((0, 0.5), (0, 0.5), (48, 0), (238, 14)), image("ui/slider_track.sprite.json"), children=[
+            ui("Fill", stretch(2), image(color=SUCCESS, kind="filled", fill_method="horizontal", fill_origin=0,
+                                         fill_amount=1.0), id="health_value_count"),
+        ]),
+        armour,
+    ])
+
+
+def consumable(name, icon, method, count_id, y):
+    badge = ui("Badge", rect((1, 1), (0.5, 0.5), (-10, -10), (34, 34)), image(HUD + "disc.png", ACCENT), children=[
+        label("Count", stretch(), "0", 18, id=count_id),
+    ])
+    return icon_button(name, rect((1, 0), (1, 0), (-24, y), (92, 92)), icon, gui(method), icon_size=52,
+                       face=SURFACE_2 + "E6", extra_children=[badge])
+
+
+def pause_button():
+    bars = [ui(f"Bar{i}", rect((0.5, 0.5), pos=(x, 0), size=(9, 30)), image(color=TEXT)) for i, x in ((1, -8), (2, 8))]
+    return ui("PauseButton", rect((1, 1), pos=(-24, -20), size=(64, 64)), image(BUTTON_2, raycast=True),
+              comp("button", {"on_click": gui("paused_btn_pressed")}), children=bars)
+
+
+def fire_button():
+    # Fires on the touch itself, not on release: a sniper shot must leave when the thumb lands.
+    # The weapon's own fire rate spaces repeated taps.
+    return ui("FireButton", rect((1, 0), (1, 0), (-36, 36), (184, 184)),
+              image(HUD + "fire_button.png", raycast=True),
+              comp("button", {"transition": "color_tint", "pressed_color": "#C8C8C8", "on_click": []}),
+              comp("event_trigger", {"on_pointer_down": gui("DoShoot")}))
+
+
+def headshot_badge():
+    # Pops up on a head shot and goes again by itself: its clip ends with a "hide" for the pop-up.
+    return ui("headshot_obj", rect((0.5, 1), pos=(0, -150), size=(300, 58)), image("ui/button.sprite.json"),
+              comp("canvas_group"), comp("ui_popup", {"style": "fade", "duration": 0.12}),
+              comp("animation_player", {"clip": "levels/clips/hud_badge.json", "play_automatically": True}),
+              id="headshot_obj", active=False, children=[label("Text", stretch(), "HEADSHOT!", 30)])
+
+
+def civilian_warning():
+    # Shown while the cross follows the civilian who was hit; its clip hides it after a while,
+    # which also ends the cross's routine.
+    banner = ui("Banner", rect((0.5, 1), pos=(0, -150), size=(560, 64)), image(PANEL, "#FFB0B0"), children=[
+        ui("Icon", rect((0, 0.5), pos=(14, 0), size=(40, 40)), image("ui/icon_close.png", DANGER)),
+        label("Text", rect((0, 0), (0, 0.5), (64, 0), (-80, 0), anchor_max=(1, 1)),
+              "CIVILIAN HIT! Hold your fire.", 26, "middle_left", TEXT),
+    ])
+    cross = ui("cross_obj", rect((0.5, 0.5), size=(64, 64)), image("ui/icon_close.png", DANGER), id="cross_obj")
+    return ui("misslife_obj", stretch(), comp("canvas_group"), comp("ui_popup", {"style": "fade", "duration": 0.15}),
+              comp("animation_player", {"clip": "levels/clips/hud_warning.json", "play_automatically": True}),
+              id="misslife_obj", active=False, children=[banner, cross])
+
+
+def ingame_panel():
+    return ui("ingame_penel", stretch(), comp("canvas_group"), id="ingame_penel", children=[
+        kill_counter(),
+        health_bar(),
+        pause_button(),
+        consumable("AirStrikeButton", HUD + "jet.png", "air_strike_pressed", "air_strike_count", 342),
+        consumable("MedicButton", HUD + "medkit.png", "medi_kit_pressed", "medi_kit_count", 238),
+        fire_button(),
+        # The wave levels' rifle fills it; the rail levels count their cartridges on their own row.
+        label("ClipSize", rect((0.5, 0), pos=(0, 78), size=(120, 30)), "", 22, id="clipsize_count"),
+        headshot_badge(),
+        civilian_warning(),
+    ])
+
+
+# ---------------------------------------------------------------- panels
+
+def title(value, colour, y, size=40):
+    return label("Title", rect((0.5, 1), pos=(0, y), size=(560, 56)), value, size, color=colour)
+
+
+def body(value, y, width=480, height=60, size=22, name="Body"):
+    return label(name, rect((0.5, 1), pos=(0, y), size=(width, height)), value, size, color=MUTED)
+
+
+def fade_in():
+    # Panels fade in whenever the HUD switches them on, and their cards pop; both run on real
+    # time, so they open while the game is paused too. "hide" fades a panel out and closes it.
+    return [comp("canvas_group"), comp("ui_popup", {"style": "fade", "duration": 0.15})]
+
+
+def pop_card(name, size, children):
+    c = card(name, size, children)
+    c["components"].append(comp("ui_popup", {"style": "scale", "duration": 0.2}))
+    return c
+
+
+def modal(name, size, children, id=None, active=False, dim="B8"):
+    return ui(name, stretch(), *fade_in(), id=id or name, active=active, children=[
+        shade(dim), pop_card("Card", size, children)])
+
+
+def pause_panel():
+    return modal("pause_panel", (440, 380), [
+        title("PAUSED", TEXT, -28),
+        button("ResumeButton", rect((0.5, 1), pos=(0, -118), size=(320, 72)), "RESUME", gui("resume_pressed")),
+        button("RestartButton", rect((0.5, 1), pos=(0, -206), size=(320, 64)), "RESTART",
+               gui("restart_btn_pressed"), primary=False),
+        button("HomeButton", rect((0.5, 1), pos=(0, -286), size=(320, 64)), "MAIN MENU", gui("home_btn_pressed"),
+               primary=False),
+    ])
+
+
+def stat_row(name, caption, value_id, y):
+    return ui(name, rect((0.5, 1), pos=(0, y), size=(500, 44)), image(color="#0F161D99"), children=[
+        label("Caption", rect((0, 0.5), pos=(20, 0), size=(300, 40)), caption, 22, "middle_left", MUTED),
+        label("Value", rect((1, 0.5), pos=(-20, 0), size=(160, 40)), "0", 26, "middle_right", TEXT, id=value_id),
+    ])
+
+
+def success_panel():
+    doubled = ui("doubled_panel", stretch(), *fade_in(), id="doubled_panel", active=False, children=[
+        shade("C8"),
+        pop_card("Card", (460, 320), [
+            title("COINS DOUBLED!", GOLD, -28, 36),
+            ui("Coin", rect((0.5, 1), pos=(-70, -110), size=(64, 64)), image("ui/icon_coin.png")),
+            label("Amount", rect((0.5, 1), (0, 1), (-26, -106), (200, 72)), "0", 48, "middle_left", GOLD,
+                  id="double_coins_text"),
+            button("OkButton", rect((0.5, 0), pos=(0, 28), size=(240, 64)), "OK", gui("ok_pressed_doubled")),
+        ]),
+    ])
+    coins = ui("Coins", rect((0.5, 1), pos=(0, -318), size=(500, 72)), children=[
+        ui("Coin", rect((0.5, 0.5), pos=(-64, 0), size=(56, 56)), image("ui/icon_coin.png")),
+        label("Amount", rect((0.5, 0.5), (0, 0.5), (-24, 0), (240, 64)), "0", 48, "middle_left", GOLD,
+              id="game_end_total_coins"),
+    ])
+    bottom = [
+        button("HomeButton", rect((0, 0), (0, 0), (40, 28), (150, 64)), "HOME", gui("home_btn_pressed"),
+               primary=False, size=24),
+        button("RestartButton", rect((0.5, 0), pos=(0, 28), size=(150, 64)), "RETRY", gui("restart_btn_pressed"),
+               primary=False, size=24),
+        button("NextButton", rect((1, 0), (1, 0), (-40, 28), (150, 64)), "NEXT", gui("next_button_pressed"),
+               size=26),
+    ]
+    # The rewarded video belongs to the ad object (it calls reward_video_add_coins when watched);
+    # without one in the scene the button asks the HUD directly.
+    double = button("DoubleCoinsButton", rect((0.5, 1), pos=(0, -402), size=(360, 60)), "DOUBLE COINS",
+                    gui("reward_video_add_coins") + [call("double_coins_button", "hide")], size=24,
+                    id="double_coins_button")
+    # The offer is made once: the button folds away when pressed.
+    double["components"].append(comp("ui_popup", {"style": "scale", "duration": 0.15}))
+    return ui("level_success_panel", stretch(), *fade_in(), id="level_success_panel", active=False, children=[
+        shade(),
+        pop_card("Card", (600, 580), [
+            title("MISSION COMPLETE", SUCCESS, -26),
+            body("The street is clear.", -78, height=30),
+            stat_row("Kills", "Enemies killed", "game_end_enimies_killed_count", -120),
+            stat_row("Headshots", "Headshots", "headshot_count", -170),
+            stat_row("Accuracy", "Accuracy", "game_end_accuracy_count", -220),
+            label("CoinsCaption", rect((0.5, 1), pos=(0, -276), size=(300, 28)), "COINS EARNED", 16, color=MUTED),
+            coins,
+            double,
+        ] + bottom),
+        doubled,
+    ])
+
+
+def fail_panel():
+    return modal("level_fail_panel", (540, 440), [
+        title("MISSION FAILED", DANGER, -28),
+        body("You were taken down. Stock up on medic kits and try again.", -88, 440, 64),
+        button("RestartButton", rect((0.5, 1), pos=(0, -176), size=(340, 72)), "TRY AGAIN",
+               gui("restart_btn_pressed")),
+        button("BuyButton", rect((0.5, 1), pos=(0, -262), size=(340, 60)), "BUY MEDIC KITS",
+               gui("buy_button_pressed") + [call("store_results_holder", "show")], primary=False, size=24),
+        button("HomeButton", rect((0.5, 1), pos=(0, -336), size=(340, 60)), "MAIN MENU", gui("home_btn_pressed"),
+               primary=False, size=24),
+    ])
+
+
+def rate_check_panel():
+    return modal("rate_us_check_panel", (500, 280), [
+        title("ENJOYING THE GAME?", TEXT, -30, 32),
+        body("Tell us how the mission went.", -84, height=34),
+        button("YesButton", rect((0.5, 0), pos=(-110, 32), size=(190, 64)), "YES!", gui("yes_or_no", 1)),
+        button("NoButton", rect((0.5, 0), pos=(110, 32), size=(190, 64)), "NOT REALLY", gui("yes_or_no", 0),
+               primary=False, size=22),
+    ])
+
+
+def rate_panel():
+    stars = [ui(f"Star{i}", rect((0.5, 1), pos=(-96 + 48 * i, -100), size=(44, 44)), image("ui/icon_star.png"))
+             for i in range(5)]
+    return modal("rate_us_panel", (500, 320), [
+        title("RATE US", GOLD, -26, 36),
+        *stars,
+        body("Five stars keep the missions coming.", -148, height=34),
+        button("RateButton", rect((0.5, 0), pos=(-110, 30), size=(190, 64)), "RATE NOW", gui("rate_us_pressed"),
+               size=24),
+        button("LaterButton", rect((0.5, 0), pos=(110, 30), size=(190, 64)), "LATER",
+               [call("rate_us_panel", "hide")], primary=False, size=24),
+    ])
+
+
+def share_panels():
+    share = modal("share_us_panel", (520, 300), [
+        title("SHARE & EARN", ACCENT, -28, 34),
+        ui("Coin", rect((0.5, 1), pos=(-150, -102), size=(48, 48)), image("ui/icon_coin.png")),
+        label("Reward", rect((0.5, 1), (0, 1), (-116, -100), (300, 52)), "+100 coins for sharing", 24,
+              "middle_left", TEXT),
+        button("ShareButton", rect((0.5, 0), pos=(-110, 30), size=(190, 64)), "SHARE", gui("share_game")),
+        button("CloseButton", rect((0.5, 0), pos=(110, 30), size=(190, 64)), "NO THANKS", gui("share_close_btn"),
+               primary=False, size=22),
+    ])
+    added = modal("share_added_coins", (440, 280), [
+        title("THANK YOU!", SUCCESS, -28, 34),
+        ui("Coin", rect((0.5, 1), pos=(-84, -106), size=(56, 56)), image("ui/icon_coin.png")),
+        label("Amount", rect((0.5, 1), (0, 1), (-46, -102), (200, 64)), "+100", 44, "middle_left", GOLD),
+        button("OkButton", rect((0.5, 0), pos=(0, 28), size=(220, 64)), "OK", gui("ok_pressed_share_added_coins")),
+    ])
+    return [share, added]
+
+
+def store_panel():
+    def tile(name, icon, caption, x):
+        return ui(name, rect((0.5, 0.5), pos=(x, -20), size=(240, 230)), image(PANEL, "#C8D2DC"), children=[
+            ui("Icon", rect((0.5, 1), pos=(0, -24), size=(96, 96)), image(icon)),
+            label("Name", rect((0.5, 1), pos=(0, -132), size=(220, 34)), caption, 24),
+            label("Soon", rect((0.5, 0), pos=(0, 18), size=(220, 30)), "COMING SOON", 16, color=MUTED),
+        ])
+    # Until the store itself takes "set_prev_panel", its placeholder finds its way back on its
+    # own. Opened during play (an air strike or medic kit with none left), the play HUD is hidden
+    # and the vignette still shows: the vignette's pop-up brings the HUD back. Opened from the
+    # failure panel, the buy button also raises a second close button that returns there.
+    def close_button(name, on_click, active=True, id=None):
+        return ui(name, rect((1, 1), pos=(-16, -16), size=(56, 56)), image(BUTTON_2, raycast=True),
+                  comp("button", {"on_click": on_click}), id=id, active=active, children=[
+                      ui("Icon", rect((0.5, 0.5), size=(36, 36)), image("ui/icon_close.png"))])
+    to_play = close_button("CloseButton", [call("store_panel", "hide"), call("scrath_panel", "show"),
+                                           call(HUD_ID, "StartMusicClick", 1)])
+    to_results = close_button("CloseToResults", [call("store_panel", "hide"), call("store_back_holder", "show"),
+                                                 call("store_results_holder", "hide")],
+                              active=False, id="store_close_to_results")
+    panel = modal("store_panel", (720, 460), [
+        title("STORE", TEXT, -24, 36),
+        tile("AirStrikes", HUD + "jet.png", "Air strikes", -140),
+        tile("MedicKits", HUD + "medkit.png", "Medic kits", 140),
+        to_play,
+        to_results,
+    ])
+    panel["children"] += [
+        obj("ResultsHolder", [comp("ui_popup", {"panel": ref("store_close_to_results"), "duration": 0})],
+            id="store_results_holder", layer="UI"),
+        obj("BackHolder", [comp("ui_popup", {"panel": ref("level_fail_panel"), "style": "fade", "duration": 0.15})],
+            id="store_back_holder", layer="UI"),
+    ]
+    return panel
+
+
+def loading_panel():
+    return ui("loading_obj", stretch(), image(color=SURFACE, raycast=True), id="loading_obj", active=False, children=[
+        label("Text", rect((0.5, 0.5), pos=(0, 30), size=(600, 60)), "LOADING...", 40),
+        ui("Bar", rect((0.5, 0.5), pos=(0, -30), size=(420, 16)), image("ui/slider_track.sprite.json"), children=[
+            ui("Fill", rect((0, 0), (0, 0.5), (2, 0), (-4, -4), anchor_max=(0.6, 1)),
+               image("ui/slider_fill.sprite.json"))]),
+    ])
+
+
+def start_panel():
+    tips = [("Drag", "to aim the scope"), ("Fire", "button to shoot"), ("Tap", "an arrow at forks")]
+    tip_objs = []
+    for i, (key, rest) in enumerate(tips):
+        x = -300 + 300 * i
+        tip_objs.append(ui(f"Tip{i + 1}", rect((0.5, 0.5), pos=(x, -40), size=(270, 56)), image(PANEL), children=[
+            label("Key", rect((0, 0.5), pos=(16, 0), size=(70, 40)), key.upper(), 20, "middle_left", ACCENT),
+            label("Rest", rect((0, 0.5), pos=(86, 0), size=(176, 40)), rest, 18, "middle_left", TEXT),
+        ]))
+    start_button = button("StartButton", rect((0.5, 0), pos=(0, 90), size=(440, 100)), "TAP TO START",
+                          [call("starter", "start_the_game")], size=40)
+    return ui("start_panel", stretch(), image(color="#0A0F14A8", raycast=True),
+              comp("button", {"transition": "none", "on_click": [call("starter", "start_the_game")]}),
+              id="start_panel", children=[
+                  label("Kicker", rect((0.5, 1), pos=(0, -110), size=(700, 30)), "MISSION BRIEFING", 20, color=ACCENT),
+                  label("Title", rect((0.5, 1), pos=(0, -146), size=(900, 70)), "CLEAR THE STREETS", 56),
+                  label("Body", rect((0.5, 1), pos=(0, -222), size=(800, 40)),
+                        "Take out every hostile on the way. Spare the civilians.", 24, color=MUTED),
+                  *tip_objs,
+                  start_button,
+              ])
+
+
+def hud():
+    fields = {
+        "ingame_penel": ref("ingame_penel"), "pause_panel": ref("pause_panel"),
+        "level_success_panel": ref("level_success_panel"), "level_fail_panel": ref("level_fail_panel"),
+        "scrath_panel": ref("scrath_panel"), "store_panel": ref("store_panel"), "rate_us_panel": ref("rate_us_panel"),
+        "rate_us_check_panel": ref("rate_us_check_panel"), "share_us_panel": ref("share_us_panel"),
+        "share_added_coins": ref("share_added_coins"), "doubled_panel": ref("doubled_panel"),
+        "loading_obj": ref("loading_obj"),
+        "enemies_killed_count": ref("enemies_killed_count"), "air_strike_count": ref("air_strike_count"),
+        "medi_kit_count": ref("medi_kit_count"), "armour_value_count": ref("armour_value_count"),
+        "clipsize_count": ref("clipsize_count"), "headshot_count": ref("headshot_count"),
+        "double_coins_text": ref("double_coins_text"), "game_end_total_coins": ref("game_end_total_coins"),
+        "game_end_enimies_killed_count": ref("game_end_enimies_killed_count"),
+        "game_end_accuracy_count": ref("game_end_accuracy_count"),
+        "health_value_count": ref("health_value_count"), "armour_label": ref("armour_label"),
+        "headshot_obj": ref("headshot_obj"), "misslife_obj": ref("misslife_obj"), "cross_obj": ref("cross_obj"),
+    }
+    children = [
+        # A soft vignette over the play; the level end takes it away with the play HUD.
+        ui("scrath_panel", stretch(), image(HUD + "vignette.png"),
+           comp("ui_popup", {"panel": ref("ingame_penel"), "style": "fade", "duration": 0.15}), id="scrath_panel"),
+        ingame_panel(),
+        pause_panel(),
+        success_panel(),
+        fail_panel(),
+        rate_check_panel(),
+        rate_panel(),
+        *share_panels(),
+        store_panel(),
+        start_panel(),
+        loading_panel(),
+    ]
+    return canvas_root("InGameGUI", 10, [comp("InGameGUI", fields), comp("GameManager")], children, id=HUD_ID,
+                       tag="ingamegui")
+
+
+# ---------------------------------------------------------------- level, look and sound
+
+def starter():
+    env = [ENVIRONMENTS.get(i) for i in range(LEVEL_COUNT)]
+    at = [ref("env_origin") if i in ENVIRONMENTS else None for i in range(LEVEL_COUNT)]
+    return obj("LevelStarter", [comp("game_starter", {
+        "env_array": env,
+        "env_array_pos": at,
+        "prefabs_enemy_objs": SOLDIERS,
+        "civilians": CIVILIANS,
+        "start_panel": ref("start_panel"),
+        "start_objs": [ref("ingame_penel")],
+    })], id="starter", children=[obj("EnvOrigin", id="env_origin", position=(0, 0, 0))])
+
+
+# The characters handed to every environment; their templates live with the opponents.
+SOLDIERS = [f"templates/soldiers/soldier_{kind}.json" for kind in ("urban", "night", "olive", "desert")]
+CIVILIANS = [f"templates/civilians/civilian_{kind}.json" for kind in ("red_shirt", "white_shirt", "yellow_dress")]
+
+
+def look():
+    # Dusk: a blue-purple sky going orange at the horizon, a low warm sun down the street and a
+    # violet haze that swallows the far end.
+    return [
+        obj("LevelLook", [comp("scene_lighting", {
+            "ambient_light": [0.34, 0.31, 0.44], "fog": True, "fog_color": [0.42, 0.33, 0.45], "fog_density": 0.016,
+            "sky_color": [0.16, 0.17, 0.42], "horizon_color": [0.98, 0.55, 0.30],
+            "ground_color": [0.16, 0.13, 0.18]})]),
+        obj("Sun", [comp("light", {"type": "directional", "color": [1.0, 0.62, 0.38], "intensity": 0.85})],
+            rotation=(10, 185, 0)),
+    ]
+
+
+def voice():
+    v = "voice/"
+
+    def s(stem):
+        return "sounds/" + stem + ".ogg"
+
+    def many(stem, n):
+        return [s(stem)] + [s(f"{stem}_{i}") for i in range(2, n + 1)]
+
+    fields = {
+        "zoom_in": s("ui/zoom_in"), "zoom_out": s("ui/zoom_out"), "pointer": s("ui/pointer"),
+        "enemy_die_sound": many(v + "play_enemy_die_sound", 3),
+        "mans_left": many(v + "play_mans_left", 6),
+        "fail_music": s("music/fail_music"), "success_music": s("music/success_music"),
+        "looser": s(v + "play_looser"),
+        "mission_accom": many(v + "play_mission_accomplished", 2),
+        "open_fire": s(v + "play_open_fire"), "random_military_sound": s(v + "play_random_military_sound"),
+        "request_air_support": s(v + "play_request_air_support"),
+        "you_not_forjob": s(v + "play_youare_notforjob"), "under_heavy_fire": s(v + "play_under_heavyfire"),
+        "spotted_sound": s(v + "play_spotted_sound"),
+        "generic_mission_fail": many(v + "play_generic_mission_fail", 2),
+        "wave_sounds": many(v + "play_wave_sound", 3),
+        "you_are_notgood": s(v + "play_youare_notgood"),
+        "dont_waste_bullet": many(v + "play_dont_waste_bulet", 2),
+        "golden_bullet": many(v + "play_golden_shot", 2),
+        "head_shot": s(v + "play_head_shot"),
+        "kill_them_all": many(v + "play_kill_em_all", 2),
+        "shoot_for_head": s(v + "play_shoot_for_head"), "try_again": s(v + "play_try_again"),
+        "try_some_time": s(v + "try_some_othertime"),
+        "barrel_blast": s("blasts/barrel_blast"), "fire_sound": s("weapons/play_fire_sound"),
+        "heli_destroy_sound": s("vehicles/heli_destroy_sound"),
+        "random_vocals": many(v + "random_vocals_sounds", 4),
+    }
+    return [
+        obj("VoiceCues", [comp("audio_source", {"volume": 1.0, "play_on_awake": False}), comp("AudioPause"),
+                          comp("interactive_sound_player", fields)], tag="interactive_sound"),
+        # The start screen plays the menu music; the HUD switches it from there.
+        obj("LevelMusic", [
+            comp("audio_source", {"clip": s("music/menu_loop"), "loop": True, "volume": 0.55, "play_on_awake": False}),
+            comp("AudioPause", {"isMusic": True}),
+            comp("ingame_music", {"clip1": s("music/play_loop"), "clip2": s("music/menu_loop"),
+                                  "clip3": s("music/level_end_loop")}),
+        ], tag="ingame_music"),
+    ]
+
+
+def scene():
+    # The music player comes first: the HUD looks it up by tag when it is created, and lookups
+    # see only objects already switched on. The HUD must exist before the level starter starts.
+    voice_cues, music = voice()
+    return {"objects": [music, hud(), starter()] + look() + [voice_cues]}
+
+
+def clips():
+    """The HUD's own clips: a badge that bumps in and hides itself, a warning that hides itself."""
+    bump = [[0.0, 1.3, 0.0, 0.0], [0.15, 1.0, 0.0, 0.0], [1.6, 1.0, 0.0, 0.0]]
+    return {
+        "hud_badge.json": {"name": "hud_badge", "length": 1.6, "wrap": "once",
+                           "tracks": {"": {"scale.x": bump, "scale.y": bump}},
+                           "events": [{"time": 1.45, "method": "hide"}]},
+        "hud_warning.json": {"name": "hud_warning", "length": 2.6, "wrap": "once",
+                             "tracks": {"Banner": {"scale.x": bump, "scale.y": bump}},
+                             "events": [{"time": 2.5, "method": "hide"}]},
+        # The hurt splash of the rail HUD: the controller shows it and plays this; it goes again.
+        "hud_hurt.json": {"name": "hud_hurt", "length": 0.6, "wrap": "once",
+                          "tracks": {"": {"scale.x": [[0.0, 1.15, 0.0, 0.0], [0.6, 1.0, 0.0, 0.0]],
+                                          "scale.y": [[0.0, 1.15, 0.0, 0.0], [0.6, 1.0, 0.0, 0.0]]}},
+                          "events": [{"time": 0.45, "method": "hide"}]},
+    }

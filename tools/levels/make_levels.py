@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Writes the level content: the level scene "1" (content/scenes/level_1.json), level 3's rail
+environment (content/levels/rail_03.json), the small level templates
+(content/templates/level/) and the HUD's pictures (content/levels/hud/).
+
+Standard library only, and deterministic: the same sources give the same bytes, so the output
+is committed and `--check` tells whether it is current. Run from anywhere:
+
+    python3 tools/levels/make_levels.py          # write every file
+    python3 tools/levels/make_levels.py --check  # exit 1 and list the files that would change
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import hud_pictures  # noqa: E402
+import level_scene  # noqa: E402
+import level_templates  # noqa: E402
+import rail_03  # noqa: E402
+from kit import document  # noqa: E402
+
+CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content"))
+TOOL = "tools/levels/make_levels.py"
+
+
+def outputs():
+    files = {}
+    files["scenes/level_1.json"] = document(
+        "scene", f"The level scene \"1\": the HUD, the start screen, the level starter, the sky and the voice. "
+                 f"Written by {TOOL}; edit the tool, not this file.", level_scene.scene()).encode()
+    files["levels/rail_03.json"] = document(
+        "template", f"Level 3, a town street at dusk: the rail, the player and his HUD, the scenery. "
+                    f"Written by {TOOL}; edit the tool, not this file.", rail_03.environment()).encode()
+    for name, (make, what) in level_templates.TEMPLATES.items():
+        files["templates/level/" + name] = document("template", f"{what} Written by {TOOL}.", make()).encode()
+    for name, body in level_scene.clips().items():
+        files["levels/clips/" + name] = document("clip", f"A clip of the level HUD. Written by {TOOL}.", body).encode()
+    for name, data in hud_pictures.make_all(None).items():
+        files["levels/hud/" + name] = data
+    return files
+
+
+def main(argv):
+    check = "--check" in argv
+    stale = []
+    for rel, data in outputs().items():
+        path = os.path.join(CONTENT, rel)
+        old = None
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                old = f.read()
+        if old == data:
+            continue
+        stale.append(rel)
+        if not check:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(data)
+    if check:
+        for rel in stale:
+            print(f"stale: content/{rel}")
+        return 1 if stale else 0
+    for rel in stale:
+        print(f"wrote content/{rel}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

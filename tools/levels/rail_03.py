@@ -1,0 +1,528 @@
+"""Level 3's rail environment (content/levels/rail_03.json): a town street at dusk.
+
+The rail: the player starts at the south end of the street, fights at two stops, reaches a
+fork in front of the war memorial where he picks the left or the right side of it, and fights
+two more stops towards the town hall that closes the street. Every scenery piece is a unit
+shape in a small dusk palette: plaster fronts in muted violets, ochres and slate, warm lit
+windows, street lamps with their own light, parked cars, crates and sandbags, and colliders
+tagged "environment" so shots leave marks.
+
+The street runs along +Z; x < 0 is the left side as the player looks down it.
+"""
+
+import random
+
+from kit import (ACCENT, BUTTON, DANGER, HUD, MUTED, PANEL, SURFACE_2, TEXT, canvas_root, comp, group, image,
+                 label, obj, part, rect, ref, solid, stretch, text, ui)
+
+# ---------------------------------------------------------------- palette
+
+ASPHALT = [0.17, 0.16, 0.20]
+LINE = [0.80, 0.72, 0.50]
+PAVEMENT = [0.36, 0.33, 0.38]
+CURB = [0.46, 0.43, 0.47]
+GROUND = [0.14, 0.12, 0.16]
+WALLS = [[0.52, 0.42, 0.52], [0.62, 0.50, 0.40], [0.40, 0.44, 0.54], [0.58, 0.46, 0.46], [0.46, 0.48, 0.44],
+         [0.66, 0.56, 0.46]]
+ROOFS = [[0.24, 0.18, 0.26], [0.34, 0.20, 0.20], [0.20, 0.22, 0.28]]
+TRIM = [0.78, 0.70, 0.64]
+WINDOW_LIT = [1.0, 0.76, 0.42]
+WINDOW_LIT_GLOW = [1.0, 0.66, 0.30]
+WINDOW_DARK = [0.12, 0.13, 0.20]
+DOOR = [0.26, 0.17, 0.14]
+WOOD = [0.56, 0.40, 0.24]
+WOOD_DARK = [0.40, 0.28, 0.17]
+METAL = [0.16, 0.16, 0.19]
+LAMP_GLOW = [1.0, 0.80, 0.50]
+SANDBAG = [0.56, 0.50, 0.36]
+CARS = [[0.55, 0.14, 0.16], [0.16, 0.38, 0.42], [0.80, 0.74, 0.58], [0.17, 0.22, 0.40], [0.44, 0.44, 0.46]]
+TYRE = [0.06, 0.06, 0.07]
+GLASS = [0.16, 0.20, 0.28]
+STONE = [0.55, 0.52, 0.56]
+BRONZE = [0.30, 0.36, 0.30]
+
+STREET_START, STREET_END = -18.0, 94.0
+ROAD_HALF = 4.5
+WALK_OUT = 7.5  # house fronts stand here on either side
+
+
+# ---------------------------------------------------------------- street pieces
+
+def house(name, side, z, width, depth, floors, colour, roof, rnd):
+    """A terraced house facing the street; `side` -1 stands on the left, +1 on the right."""
+    h = 3.1 * floors + 0.6
+    cx = side * (WALK_OUT + depth / 2)
+    front = -side * depth / 2  # the street face, in the house's own x
+    parts = [part("Walls", "box", (depth, h, width), (0, h / 2, 0), colour),
+             part("Cornice", "box", (depth + 0.3, 0.3, width + 0.2), (0, h - 0.15, 0), TRIM),
+             part("Plinth", "box", (depth + 0.1, 0.6, width + 0.04), (0, 0.3, 0), [c * 0.7 for c in colour])]
+    if rnd.random() < 0.55:
+        parts.append(part("Roof", "cone", (depth * 1.25, 2.6, width * 1.3), (0, h + 1.3, 0), roof, rotation=(0, 45, 0),
+                          segments=4))
+    else:
+        parts.append(part("Parapet", "box", (depth, 0.7, width), (0, h + 0.35, 0), [c * 0.85 for c in colour]))
+    door_z = rnd.choice([-1, 1]) * (width / 2 - 1.4)
+    parts.append(part("Door", "box", (0.12, 2.2, 1.1), (front - side * 0.02, 1.1 + 0.3, door_z), DOOR))
+    parts.append(part("DoorLight", "box", (0.1, 0.25, 0.6), (front - side * 0.04, 2.95, door_z), WINDOW_LIT,
+                      emission=WINDOW_LIT_GLOW))
+    # The ground floor has a shop window; the floors above a row of windows each.
+    parts.append(part("ShopWindow", "box", (0.1, 1.5, width - 4.2), (front - side * 0.02, 1.75, -door_z * 0.25),
+                      WINDOW_LIT if rnd.random() < 0.6 else WINDOW_DARK,
+                      emission=WINDOW_LIT_GLOW if rnd.random() < 0.6 else None))
+    count = max(2, int((width - 1.0) // 2.3))
+    for f in range(1, floors):
+        y = 3.1 * f + 1.75
+        for i in range(count):
+            wz = -width / 2 + (i + 0.5) * width / count
+            lit = rnd.random() < 0.42
+            parts.append(part(f"Window{f}_{i}", "box", (0.1, 1.35, 0.95), (front - side * 0.02, y, wz),
+                              WINDOW_LIT if lit else WINDOW_DARK, emission=WINDOW_LIT_GLOW if lit else None))
+            parts.append(part(f"Sill{f}_{i}", "box", (0.3, 0.1, 1.15), (front - side * 0.12, y - 0.75, wz), TRIM))
+    parts.append(solid("Collider", (depth, h, width), (0, h / 2, 0)))
+    return group(name, (cx, 0, z), parts)
+
+
+def street_lamp(name, side, z):
+    x = side * (ROAD_HALF + 0.6)
+    arm = -side * 0.7
+    return group(name, (x, 0.15, z), [
+        part("Post", "cylinder", (0.16, 4.6, 0.16), (0, 2.3, 0), METAL, segments=6),
+        part("Base", "cylinder", (0.34, 0.5, 0.34), (0, 0.25, 0), METAL, segments=6),
+        part("Arm", "box", (0.9, 0.08, 0.08), (arm / 2, 4.55, 0), METAL),
+        part("Head", "box", (0.5, 0.22, 0.36), (arm, 4.42, 0), METAL),
+        part("Bulb", "box", (0.36, 0.08, 0.24), (arm, 4.28, 0), LAMP_GLOW, emission=[1.0, 0.72, 0.38]),
+        obj("Light", [comp("light", {"type": "point", "color": [1.0, 0.70, 0.42], "intensity": 1.5, "range": 13})],
+            position=(arm, 4.0, 0)),
+        solid("Collider", (0.3, 4.6, 0.3), (0, 2.3, 0)),
+    ])
+
+
+def car(name, x, z, yaw, colour):
+    return group(name, (x, 0, z), [
+        part("Body", "box", (1.8, 0.72, 4.2), (0, 0.62, 0), colour),
+        part("Cabin", "box", (1.6, 0.62, 2.2), (0, 1.28, -0.25), GLASS),
+        part("Roof", "box", (1.62, 0.08, 2.0), (0, 1.62, -0.25), colour),
+        part("Bumper", "box", (1.84, 0.2, 0.14), (0, 0.4, 2.12), METAL),
+        part("BumperRear", "box", (1.84, 0.2, 0.14), (0, 0.4, -2.12), METAL),
+        part("LampL", "box", (0.34, 0.14, 0.06), (-0.6, 0.78, 2.11), [1.0, 0.92, 0.7], emission=[0.9, 0.8, 0.5]),
+        part("LampR", "box", (0.34, 0.14, 0.06), (0.6, 0.78, 2.11), [1.0, 0.92, 0.7], emission=[0.9, 0.8, 0.5]),
+        part("TailL", "box", (0.3, 0.12, 0.06), (-0.65, 0.78, -2.11), [0.9, 0.1, 0.1], emission=[0.7, 0.05, 0.03]),
+        part("TailR", "box", (0.3, 0.12, 0.06), (0.65, 0.78, -2.11), [0.9, 0.1, 0.1], emission=[0.7, 0.05, 0.03]),
+    ] + [part(f"Wheel{i}", "cylinder", (0.68, 0.26, 0.68), (wx * 0.86, 0.34, wz * 1.35), TYRE, rotation=(0, 0, 90),
+              segments=10) for i, (wx, wz) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)])] +
+        [solid("Collider", (1.8, 1.6, 4.2), (0, 0.8, 0))], rotation=(0, yaw, 0))
+
+
+def crate_stack(name, x, z, yaw, layout):
+    """layout: (dx, dy, dz, size) crates in the stack's own space."""
+    pieces = []
+    for i, (dx, dy, dz, s) in enumerate(layout):
+        pieces.append(part(f"Crate{i}", "box", (s, s, s), (dx, dy + s / 2, dz), WOOD if i % 2 == 0 else WOOD_DARK,
+                           collider=True, tag="environment", rotation=(0, (i * 7) % 13 - 6, 0)))
+    return group(name, (x, 0.0, z), pieces, rotation=(0, yaw, 0))
+
+
+def barrel(name, x, z):
+    return group(name, (x, 0, z), [
+        part("Drum", "cylinder", (0.7, 1.0, 0.7), (0, 0.5, 0), [0.42, 0.20, 0.16], segments=10),
+        part("Hoop", "cylinder", (0.74, 0.06, 0.74), (0, 0.72, 0), METAL, segments=10),
+        solid("Collider", (0.7, 1.0, 0.7), (0, 0.5, 0)),
+    ])
+
+
+def sandbags(name, x, z, yaw, length):
+    bags = []
+    n = int(length / 0.6)
+    for row in range(3):
+        off = 0.3 if row % 2 else 0.0
+        for i in range(n - (row % 2)):
+            shade = SANDBAG if (i + row) % 3 else [c * 0.86 for c in SANDBAG]
+            bags.append(part(f"Bag{row}_{i}", "box", (0.56, 0.24, 0.42),
+                             (-length / 2 + 0.3 + off + i * 0.6, 0.12 + row * 0.24, 0.02 * ((i + row) % 2)), shade,
+                             rotation=(0, ((i * 5 + row * 3) % 9) - 4, 0)))
+    bags.append(solid("Collider", (length, 0.72, 0.45), (0, 0.36, 0)))
+    return group(name, (x, 0, z), bags, rotation=(0, yaw, 0))
+
+
+def market_stall(name, x, z, yaw, stripe):
+    posts = [part(f"Post{i}", "box", (0.1, 2.4, 0.1), (px, 1.2, pz), WOOD_DARK)
+             for i, (px, pz) in enumerate([(-1.2, -0.7), (1.2, -0.7), (-1.2, 0.7), (1.2, 0.7)])]
+    awning = [part(f"Awning{i}", "box", (0.5, 0.08, 1.8), (-1.25 + 0.5 * i + 0.25, 2.45, 0),
+                   stripe if i % 2 == 0 else [0.88, 0.84, 0.76], rotation=(12, 0, 0)) for i in range(5)]
+    return group(name, (x, 0, z), posts + awning + [
+        part("Counter", "box", (2.5, 0.9, 1.2), (0, 0.45, 0), WOOD),
+        part("Goods", "box", (2.2, 0.25, 0.9), (0, 1.02, 0), [0.78, 0.46, 0.22]),
+        solid("Collider", (2.5, 1.2, 1.2), (0, 0.6, 0)),
+    ], rotation=(0, yaw, 0))
+
+
+def memorial(name, z):
+    # The fork stands in front of it: the player passes either side.
+    return group(name, (0, 0, z), [
+        part("Basin", "cylinder", (5.6, 0.6, 5.6), (0, 0.3, 0), STONE, segments=12),
+        part("Water", "cylinder", (5.0, 0.1, 5.0), (0, 0.58, 0), [0.20, 0.26, 0.40], emission=[0.10, 0.08, 0.14],
+             segments=12),
+        part("Plinth", "box", (1.4, 2.6, 1.4), (0, 1.3, 0), STONE),
+        part("Statue", "capsule", (0.7, 2.0, 0.7), (0, 3.6, 0), BRONZE, segments=8),
+        part("StatueHead", "sphere", (0.45, 0.5, 0.45), (0, 4.85, 0), BRONZE, segments=8),
+        solid("Collider", (5.6, 0.6, 5.6), (0, 0.3, 0)),
+        solid("PlinthCollider", (1.4, 5.2, 1.4), (0, 2.6, 0)),
+    ])
+
+
+def town_hall(z):
+    w = 26
+    parts = [part("Hall", "box", (w, 11, 12), (0, 5.5, 6), [0.50, 0.42, 0.48]),
+             part("HallCornice", "box", (w + 0.4, 0.5, 12.4), (0, 11.2, 6), TRIM),
+             part("HallRoof", "cone", (w * 1.1, 3.5, 15), (0, 13.1, 6), ROOFS[0], rotation=(0, 45, 0), segments=4),
+             part("Tower", "box", (4.4, 24, 4.4), (0, 12, 1.5), [0.46, 0.38, 0.44]),
+             part("TowerTop", "cone", (6.4, 6.0, 6.4), (0, 27.0, 1.5), ROOFS[0], rotation=(0, 45, 0), segments=4),
+             part("Clock", "cylinder", (2.4, 0.1, 2.4), (0, 18.5, -0.72), [1.0, 0.86, 0.58], rotation=(90, 0, 0),
+                  emission=[0.8, 0.56, 0.26], segments=16),
+             part("Steps", "box", (10, 0.4, 3), (0, 0.2, -1.4), STONE),
+             part("Gate", "box", (3.2, 4.4, 0.2), (0, 2.6, -0.04), DOOR),
+             solid("Collider", (w, 11, 12), (0, 5.5, 6)),
+             solid("TowerCollider", (4.4, 24, 4.4), (0, 12, 1.5))]
+    for i in range(8):
+        wx = -w / 2 + 1.6 + i * (w - 3.2) / 7
+        if abs(wx) < 3:
+            continue
+        for row, y in enumerate((3.2, 7.4)):
+            lit = (i + row) % 3 != 0
+            parts.append(part(f"Window{row}_{i}", "box", (1.2, 2.0, 0.1), (wx, y, -0.02),
+                              WINDOW_LIT if lit else WINDOW_DARK, emission=WINDOW_LIT_GLOW if lit else None))
+    return group("TownHall", (0, 0, z), parts)
+
+
+def skyline(rnd):
+    # Taller blocks behind the terraces: layered shapes the haze turns into a silhouette.
+    blocks = []
+    for side in (-1, 1):
+        z = STREET_START - 6
+        i = 0
+        while z < STREET_END + 10:
+            w = rnd.uniform(10, 16)
+            h = rnd.uniform(14, 26)
+            x = side * rnd.uniform(24, 34)
+            blocks.append(part(f"Block{'L' if side < 0 else 'R'}{i}", "box", (rnd.uniform(8, 12), h, w),
+                               (x, h / 2, z + w / 2), [0.24, 0.20, 0.28]))
+            if rnd.random() < 0.6:
+                blocks.append(part(f"BlockLights{'L' if side < 0 else 'R'}{i}", "box", (0.1, 0.9, 1.0),
+                                   (x - side * 5.1, h * rnd.uniform(0.4, 0.8), z + w / 2), WINDOW_LIT,
+                                   emission=WINDOW_LIT_GLOW))
+            z += w + rnd.uniform(1, 4)
+            i += 1
+    return group("Skyline", (0, 0, 0), blocks)
+
+
+def street(rnd):
+    length = STREET_END - STREET_START
+    mid = (STREET_START + STREET_END) / 2
+    pieces = [
+        part("Ground", "box", (160, 1, 220), (0, -0.5, mid), GROUND, collider=True, tag="environment"),
+        part("Road", "box", (ROAD_HALF * 2, 0.05, length), (0, 0.0, mid), ASPHALT, collider=True, tag="environment"),
+    ]
+    for side in (-1, 1):
+        pieces.append(part(f"Walk{'L' if side < 0 else 'R'}", "box", (WALK_OUT - ROAD_HALF, 0.15, length),
+                           (side * (ROAD_HALF + WALK_OUT) / 2, 0.075, mid), PAVEMENT, collider=True, tag="environment"))
+        pieces.append(part(f"Curb{'L' if side < 0 else 'R'}", "box", (0.22, 0.18, length),
+                           (side * (ROAD_HALF + 0.11), 0.09, mid), CURB))
+    z = STREET_START + 2
+    i = 0
+    while z < STREET_END - 8:
+        pieces.append(part(f"Dash{i}", "box", (0.16, 0.02, 2.2), (0, 0.035, z), LINE))
+        z += 5
+        i += 1
+    # Terraces on both sides, with narrow alleys now and then.
+    houses = []
+    for side in (-1, 1):
+        z = STREET_START
+        n = 0
+        while z < STREET_END - 4:
+            width = rnd.uniform(8.0, 11.5)
+            floors = rnd.choice([2, 3, 3, 4])
+            colour = rnd.choice(WALLS)
+            roof = rnd.choice(ROOFS)
+            houses.append(house(f"House{'L' if side < 0 else 'R'}{n}", side, z + width / 2, width,
+                                rnd.uniform(7.5, 9.5), floors, colour, roof, rnd))
+            z += width + (rnd.uniform(1.2, 2.2) if rnd.random() < 0.25 else 0.0)
+            n += 1
+    # A row of houses behind the start closes the street to the south.
+    behind = [house(f"HouseS{i}", -1, 0, 10, 8, 3, rnd.choice(WALLS), rnd.choice(ROOFS), rnd) for i in range(3)]
+    for i, b in enumerate(behind):
+        b["position"] = [-10 + i * 10, 0, STREET_START - 5]
+        b["rotation"] = [0, -90, 0]
+    lamps = [street_lamp(f"Lamp{i}", -1 if i % 2 == 0 else 1, -6 + i * 9) for i in range(12)]
+    return group("Street", (0, 0, 0), pieces + houses + behind + lamps + [skyline(rnd), town_hall(STREET_END + 2)])
+
+
+def props():
+    return group("Props", (0, 0, 0), [
+        # In front of the start: the first group's cover.
+        car("CrashedCar", -4.2, 11.0, 20, CARS[0]),
+        crate_stack("Crates1", 5.8, 14.8, 10, [(0, 0, 0, 1.1), (1.15, 0, 0.1, 1.1), (0.5, 1.1, 0.05, 1.0)]),
+        barrel("Barrel1", -5.6, 17.0),
+        barrel("Barrel2", -5.1, 18.0),
+        car("ParkedCar1", 3.6, 44.0, 0, CARS[1]),
+        car("ParkedCar2", -3.6, 46.5, 180, CARS[2]),
+        # Before the memorial: the second group behind sandbags.
+        sandbags("Barricade1", -3.4, 34.0, 0, 2.6),
+        crate_stack("Crates2", 3.6, 36.0, -8, [(0, 0, 0, 1.0), (0, 1.0, 0, 0.9)]),
+        memorial("Memorial", 40.5),
+        # The market beyond it: the third group.
+        market_stall("Stall1", -5.4, 59.5, 90, [0.70, 0.20, 0.22]),
+        market_stall("Stall2", 5.4, 62.5, -90, [0.20, 0.42, 0.56]),
+        car("ParkedCar3", -3.6, 55.0, 180, CARS[3]),
+        crate_stack("Crates3", -2.4, 65.0, 20, [(0, 0, 0, 1.0), (1.05, 0, 0, 1.0), (0.5, 1.0, 0, 1.0)]),
+        # The square before the town hall: the last stand.
+        sandbags("Barricade2", -3.0, 79.5, 8, 4.4),
+        sandbags("Barricade3", 3.2, 81.0, -8, 4.4),
+        car("ParkedCar4", -3.5, 71.5, 180, CARS[4]),
+        barrel("Barrel3", 5.8, 74.5),
+        crate_stack("Crates4", 0.4, 85.5, 0, [(0, 0, 0, 1.1)]),
+    ])
+
+
+# ---------------------------------------------------------------- the rail
+
+def marker(name, position, covers):
+    """An enemy or civilian spawn marker with its cover points or destinations below it, given
+    in world units. The marker faces the start of the street (turned 180 degrees), so its
+    children's local offsets are the world offsets turned back by the same half turn."""
+    x, y, z = position
+    kids = [obj(f"{name}_{i + 1}", position=(x - cx, cy - y, z - cz)) for i, (cx, cy, cz) in enumerate(covers)]
+    return obj(name, id=name.lower(), position=position, rotation=(0, 180, 0), children=kids)
+
+
+def waypoint(wid, name, position, fields, children=(), yaw=0.0):
+    wp = comp("TVXWaypoint", fields)
+    cam = comp("camera", {"field_of_view": 60}, enabled=False)
+    return obj(name, [wp, cam], children, id=wid, position=position, rotation=(0, yaw, 0))
+
+
+def pickups():
+    health = obj("HealthPack", [
+        comp("TVXPickup", {"healthPickup": 3, "itemIcon": HUD + "medkit.png", "isSpawned": False}),
+        comp("box_collider", {"size": [0.6, 0.4, 0.45]}),
+    ], id="health_pack", position=(-1.6, 1.09, 23.5), rotation=(0, 15, 0), children=[
+        part("Case", "box", (0.46, 0.28, 0.32), (0, 0, 0), [0.92, 0.92, 0.90]),
+        part("CrossV", "box", (0.08, 0.2, 0.34), (0, 0, 0), [0.85, 0.12, 0.12], emission=[0.35, 0.02, 0.02]),
+        part("CrossH", "box", (0.2, 0.08, 0.34), (0, 0, 0), [0.85, 0.12, 0.12], emission=[0.35, 0.02, 0.02]),
+        part("Handle", "box", (0.18, 0.04, 0.05), (0, 0.17, 0), METAL),
+    ])
+    bonus = obj("BonusCoin", [
+        comp("TVXPickup", {"bonus": 100, "itemIcon": "ui/icon_coin.png", "isSpawned": False}),
+        comp("sphere_collider", {"radius": 0.45}),
+    ], id="bonus_coin", position=(-4.6, 1.2, 24.5), children=[
+        obj("Spin", [comp("animation_player", {"clip": "clips/ui/pulse.json", "play_automatically": True})],
+            rotation=(90, 0, 0), children=[
+                part("Coin", "cylinder", (0.42, 0.08, 0.42), (0, 0, 0), [1.0, 0.78, 0.25], emission=[0.5, 0.32, 0.05],
+                     segments=12),
+                part("Rim", "cylinder", (0.46, 0.05, 0.46), (0, 0, 0), [0.78, 0.55, 0.12], segments=12),
+            ]),
+        part("Glow", "sphere", (0.55, 0.55, 0.55), (0, 0, 0), [0.30, 0.20, 0.06], shading="additive", segments=10),
+    ])
+    return [health, bonus]
+
+
+def cover_crate(waypoint_pos):
+    # The hiding spot is the root: the player crouches there, his eyes below the crate's top,
+    # with the crate between him and the street; standing, he sees over it.
+    wx, wy, wz = waypoint_pos
+    return obj("CoverCrate", [
+        comp("TVXDestroyable", {"health": 40, "flashObject": ref("cover_crate_box"),
+                                "hitFlashColor": [0.6, 0.35, 0.1, 1.0]}),
+    ], id="cover_crate", position=(wx + 0.2, wy - 0.95, wz + 0.3), children=[
+        part("Crate", "box", (1.6, 0.95, 1.0), (0, 0.95 + 0.475, 3.2), WOOD, id="cover_crate_box",
+             collider=True, tag="environment"),
+        part("Plank", "box", (1.64, 0.1, 1.04), (0, 0.95 + 0.55, 3.2), WOOD_DARK),
+        part("Crate2", "box", (0.8, 0.8, 0.8), (-1.3, 0.95 + 0.4, 3.3), WOOD_DARK, collider=True, tag="environment",
+             rotation=(0, 12, 0)),
+    ])
+
+
+def rail():
+    w1 = (0.0, 0.0, 0.0)
+    w2 = (-1.4, 0.0, 20.0)
+    w3 = (0.0, 0.0, 30.5)
+    w4a = (-4.6, 0.0, 40.5)
+    w4b = (4.6, 0.0, 40.5)
+    w5 = (0.0, 0.0, 49.5)
+    w6 = (0.6, 0.0, 63.5)
+
+    # Every cover point stands clear of the props as seen from its waypoint, 15 to 20 units ahead
+    # of it. The first group waits at its markers (not alerted at the start) and dives for cover
+    # when shot at; the later groups spawn alerted while the player is on his way, out of sight
+    # more than 10 units behind their cover, and run to it to fire standing.
+    g1 = [marker("Enemy1A", (-1.8, 0.0, 16.5), [(-1.2, 0.0, 13.8), (-2.2, 0.0, 14.4)]),
+          marker("Enemy1B", (1.6, 0.0, 18.0), [(1.4, 0.0, 15.0), (2.8, 0.0, 14.6)]),
+          marker("Enemy1C", (5.4, 0.15, 16.0), [(5.0, 0.15, 13.6), (4.0, 0.0, 15.6)])]
+    g2 = [marker("Enemy2A", (-4.0, 0.15, 47.5), [(-2.8, 0.0, 34.8), (-1.8, 0.0, 35.2)]),
+          marker("Enemy2B", (3.4, 0.0, 48.5), [(2.4, 0.0, 35.7), (1.6, 0.0, 36.4)]),
+          marker("Enemy2C", (6.0, 0.15, 48.0), [(5.2, 0.15, 36.5), (6.2, 0.15, 35.0)])]
+    g3 = [marker("Enemy3A", (-4.2, 0.15, 74.5), [(-3.4, 0.15, 59.8), (-1.8, 0.0, 63.2)]),
+          marker("Enemy3B", (1.4, 0.0, 76.0), [(0.6, 0.0, 63.4), (2.6, 0.0, 65.0)]),
+          marker("Enemy3C", (5.6, 0.15, 76.0), [(4.6, 0.15, 60.6), (4.4, 0.15, 64.2)])]
+    g4 = [marker("Enemy4A", (-6.0, 0.15, 92.5), [(-3.6, 0.0, 80.4), (-1.8, 0.0, 80.0)]),
+          marker("Enemy4B", (2.0, 0.4, 95.5), [(0.4, 0.0, 84.5), (1.6, 0.0, 84.9)]),
+          marker("Enemy4C", (6.0, 0.15, 93.0), [(3.4, 0.0, 81.9), (5.0, 0.0, 82.1)]),
+          marker("Enemy4D", (-2.0, 0.4, 95.5), [(-1.2, 0.0, 84.6), (-0.4, 0.0, 84.0)])]
+    civ2 = [marker("Civilian2A", (-6.0, 0.15, 32.0), [(6.0, 0.15, 33.0)])]
+    civ6 = [marker("Civilian6A", (6.2, 0.15, 75.5), [(-6.0, 0.15, 77.0), (-5.6, 0.15, 73.5)])]
+
+    def ids(ms):
+        return [ref(m["id"]) for m in ms]
+
+    fight = {"waitForEnemies": True, "lookAtEnemies": True, "moveSpeed": 7, "turnSpeed": 90}
+    wp1 = waypoint("w1", "W1_Start", w1, dict(fight, enemies=ids(g1), nextWaypoint=[ref("w2")]))
+    wp2 = waypoint("w2", "W2_Cover", w2, dict(fight, enemies=ids(g2), civilians=ids(civ2), nextWaypoint=[ref("w3")],
+                                              hidingObject=ref("cover_crate"),
+                                              pickups=[ref("health_pack"), ref("bonus_coin")]))
+    # The fork: no enemies, two ways round the memorial; the arrows wait for a tap.
+    wp3 = waypoint("w3", "W3_Fork", w3, {"nextWaypoint": [ref("w4a"), ref("w4b")], "moveSpeed": 6,
+                                         "lookAtWaypoint": True, "turnSpeed": 120})
+    # Round the memorial the player turns back to face up the street before the market.
+    branch = {"nextWaypoint": [ref("w5")], "moveSpeed": 6, "turnSpeed": 120}
+    wp4a = waypoint("w4a", "W4_LeftOfMemorial", w4a, branch)
+    wp4b = waypoint("w4b", "W4_RightOfMemorial", w4b, branch)
+    wp5 = waypoint("w5", "W5_Market", w5, dict(fight, enemies=ids(g3), nextWaypoint=[ref("w6")]))
+    wp6 = waypoint("w6", "W6_Square", w6, dict(fight, enemies=ids(g4), civilians=ids(civ6)))
+    order = [wp1, wp2, wp3, wp4a, wp4b, wp5, wp6]
+    # Markers, the cover and the pickups are placed in world units, beside the waypoints.
+    markers = group("Markers", (0, 0, 0), [
+        group("Group1", (0, 0, 0), g1), group("Group2", (0, 0, 0), g2 + civ2), group("Group3", (0, 0, 0), g3),
+        group("Group4", (0, 0, 0), g4 + civ6)])
+    extras = [markers, cover_crate(w2), group("Pickups", (0, 0, 0), pickups())]
+    order_refs = [ref(w["id"]) for w in order]
+    return group("Rail", (0, 0, 0), order + extras), order_refs
+
+
+# ---------------------------------------------------------------- the player and his HUD
+
+UNZOOM_MASK = 0            # unzoomed the main camera's view is the scope's
+ZOOM_MASK = ~((1 << 5) | (1 << 9))  # zoomed: everything but the UI and the player's own rifle
+MAIN_MASK = ~(1 << 11)     # the main camera never draws the "scope" layer
+
+
+def player():
+    main_camera = obj("Main Camera", [
+        comp("camera", {"field_of_view": 60, "near_clip_plane": 0.1, "far_clip_plane": 450, "culling_mask": MAIN_MASK}),
+        comp("camera_shake", {"duration": 0.25, "magnitude": 0.06, "rotation_magnitude": 1.2}, enabled=False),
+        comp("audio_listener"),
+        comp("audio_source", {"play_on_awake": False}),
+        comp("AudioPause"),
+        comp("play_fxx", {"click": "sounds/ui/click.ogg", "air_strike_sound": "sounds/blasts/air_strike.ogg",
+                          "request_air_strike": "sounds/voice/play_request_air_strike.ogg",
+                          "open_fire": "sounds/voice/play_open_fire_sound.ogg",
+                          "mission_accomplish": "sounds/voice/play_mission_accomplish_sound.ogg",
+                          "under_heavy_fire": "sounds/voice/play_under_heavy_fire.ogg",
+                          "player_killed": "sounds/voice/play_player_killed_sound.ogg",
+                          "play_sound": "sounds/ui/play_sound.ogg"}),
+    ], id="main_camera", tag="MainCamera")
+    # Drawn over the main camera's view: nothing while unzoomed, the scene when zoomed.
+    scope_camera = obj("ScopeCamera", [
+        comp("camera", {"field_of_view": 60, "near_clip_plane": 0.1, "far_clip_plane": 900, "depth": 1,
+                        "clear_flags": "depth_only", "culling_mask": UNZOOM_MASK}),
+    ], id="scope_camera")
+    head = obj("Head", id="player_head", position=(0, 1.6, 0), children=[main_camera, scope_camera])
+    rifle = obj("Rifle", [comp("TVXWeapon", {
+        "hitRange": 300, "ammo": 6, "fireRate": 0.35, "recoil": [1, 3], "pelletsPerShot": 1,
+        "ammoIcon": HUD + "cartridge.png", "ammoShootAnimation": "clips/ui/ammo_shoot.json",
+        "ammoReloadAnimation": "clips/ui/ammo_reload.json", "soundShoot": "sounds/weapons/rifle_shot.ogg",
+        "soundEmpty": "sounds/weapons/empty_click.ogg", "soundReload": "sounds/weapons/rifle_reload_end.ogg",
+        "crosshair": "ui/icon_crosshair.png"})], id="rifle", position=(0.3, 1.3, 0.5))
+    sound = obj("Sound", [comp("audio_source", {"volume": 0.9, "play_on_awake": False}), comp("AudioPause")],
+                tag="Sound", position=(0, 1.6, 0))
+    return obj("Player", [comp("TVXPlayer", {
+        "health": 10, "playerHead": ref("player_head"), "gameCanvas": ref("game_canvas"),
+        "scopeCamera": ref("scope_camera"), "scope": ref("scope_panel"), "unscope": ref("unscope_panel"),
+        "targeter": ref("targeter"), "zoom": ZOOM_MASK, "unzoom": UNZOOM_MASK,
+        "hurtEffect": HUD + "hurt_splat.png", "hurtTime": 0.6,
+        "soundHurt": "sounds/people/player_hurt.ogg", "soundHit": "sounds/people/player_hurt_2.ogg",
+        "weapons": [ref("rifle")], "weaponMuzzle": ref("rifle"), "items": [None, None, None]})],
+        [head, rifle, sound], id="player", tag="Player")
+
+
+def game_canvas():
+    def slot_anim(*clips):
+        return comp("animation_player", {"clips": list(clips), "play_automatically": False})
+
+    health_icon = ui("Health", rect((0, 1), size=(20, 20)), children=[
+        ui("HealthIcon", stretch(), image(HUD + "heart.png"), slot_anim("clips/ui/health_gain.json"))])
+    ammo_icon = ui("Ammo", rect((0, 1), size=(18, 42)), children=[
+        ui("AmmoIcon", stretch(), image(HUD + "cartridge.png"),
+           slot_anim("clips/ui/ammo_shoot.json", "clips/ui/ammo_reload.json"))])
+    interface = ui("PlayerInterface", stretch(), id="player_interface", children=[
+        # Under the level HUD's health bar: one pip per point of health.
+        ui("HealthGrid", rect((0, 1), pos=(72, -136), size=(250, 22)),
+           comp("grid_layout", {"cell_size": [20, 20], "spacing": [4, 4], "constraint": "fixed_row_count",
+                                "constraint_count": 1}), children=[health_icon]),
+        # The cartridge row, bottom centre, after the weapon's own picture.
+        ui("AmmoBack", rect((0.5, 0), pos=(0, 20), size=(260, 62)), image(PANEL), children=[
+            ui("Divider", rect((0, 0.5), pos=(62, 0), size=(2, 40)), image(color="#3C5060"))]),
+        ui("InventoryWeapons", rect((0.5, 0), pos=(-99, 26), size=(50, 50)), children=[
+            ui("Icon", rect((0.5, 0.5), size=(22, 46)), image(HUD + "cartridge.png", "#FFFFFFB0"))]),
+        ui("AmmoGrid", rect((0.5, 0), (0, 0), (-56, 30), (160, 42)),
+           comp("grid_layout", {"cell_size": [18, 42], "spacing": [8, 0], "constraint": "fixed_row_count",
+                                "constraint_count": 1}), children=[ammo_icon]),
+        ui("ButtonReload", rect((1, 0), (1, 0), (-236, 60), (160, 64)), image(BUTTON, raycast=True),
+           comp("button", {"on_click": []}), children=[label("Text", stretch(), "RELOAD", 26)]),
+        ui("InventoryItems", rect((0, 0), pos=(24, 176), size=(120, 72)), children=[
+            ui("Icon", rect((0, 0.5), pos=(0, 0), size=(72, 72)), image(HUD + "medkit.png", raycast=True),
+               comp("button", {"on_click": [{"target": ref("player"), "method": "UseItem"}]}), active=False),
+            ui("ButtonNext", rect((0, 0.5), pos=(78, 0), size=(40, 40)), image(color="#00000000", raycast=True),
+               comp("button", {"on_click": [{"target": ref("player"), "method": "NextItem"}]}), children=[
+                   label("Text", stretch(), "", 22, color=ACCENT)]),
+        ]),
+        ui("DeadMessage", rect((0.5, 0.5), size=(600, 80)), image(PANEL, "#FFB0B0"), children=[
+            label("Text", stretch(), "YOU ARE DOWN", 44, color=DANGER)]),
+        ui("Crosshair", rect((0.5, 0.5), size=(56, 56)), image("ui/icon_crosshair.png"),
+           comp("animation_player", {"clip": "clips/ui/crosshair_kick.json", "play_automatically": False})),
+    ])
+    lens = 640
+    black = "#000000"
+    scope = ui("Scope", rect((0.5, 0.5), size=(lens, lens)), id="scope_panel", active=False, children=[
+        ui("Lens", stretch(), image(HUD + "scope_mask.png")),
+        ui("Top", rect((0.5, 1), (0.5, 0), (0, 0), (4000, 2000)), image(color=black)),
+        ui("Bottom", rect((0.5, 0), (0.5, 1), (0, 0), (4000, 2000)), image(color=black)),
+        ui("Left", rect((0, 0.5), (1, 0.5), (0, 0), (2000, lens)), image(color=black)),
+        ui("Right", rect((1, 0.5), (0, 0.5), (0, 0), (2000, lens)), image(color=black)),
+    ])
+    unscope = ui("Unscope", rect((0.5, 0.5), size=(72, 72)), image("ui/icon_crosshair.png", "#FFFFFFD0"),
+                 id="unscope_panel")
+    children = [
+        ui("ScopeParent", rect((0.5, 0.5), size=(10, 10)), children=[scope, unscope]),
+        ui("Targeter", rect((0.5, 0.5), (0.5, 0.0), (0, 0), (40, 40)), image(HUD + "target_marker.png"),
+           comp("animation_player", {"clip": "clips/ui/pulse.json", "play_automatically": True}),
+           id="targeter", active=False),
+        interface,
+        ui("ScorePanel", rect((0.5, 1), pos=(0, -20), size=(180, 64)), image(PANEL), children=[
+            ui("Icon", rect((0, 0.5), pos=(14, 0), size=(32, 32)), image("ui/icon_star.png")),
+            label("Caption", rect((0, 1), pos=(56, -6), size=(110, 18)), "SCORE", 14, "upper_left", MUTED)]),
+        ui("TextScore", rect((0.5, 1), (0, 1), (-34, -32), (110, 44)), text("0", 30, "middle_left", TEXT),
+           comp("animation_player", {"clip": "clips/ui/score_bump.json", "play_automatically": False})),
+        # Shown by the controller at each hurt; its clip ends with a "hide" that fades it out.
+        ui("HurtEffect", rect((0.5, 0.5), size=(560, 560)), image(HUD + "hurt_splat.png", "#FFFFFFC8"),
+           comp("canvas_group"), comp("ui_popup", {"style": "fade", "duration": 0.15}),
+           comp("animation_player", {"clip": "levels/clips/hud_hurt.json", "play_automatically": False})),
+        # Tapped to duck behind the waypoint's cover; shown upside down (pointing up) while in cover.
+        ui("ButtonHide", rect((0, 0), (0.5, 0.5), (94, 94), (140, 140)), image(HUD + "disc.png", SURFACE_2 + "E6",
+                                                                               raycast=True),
+           comp("button", {"on_click": []}), active=False, children=[
+               ui("Icon", rect((0.5, 0.5), pos=(0, -4), size=(72, 72)), image("ui/icon_arrow_right.png"),
+                  rotation=(0, 0, -90))]),
+    ]
+    return canvas_root("GameCanvas", 5, children=children, id="game_canvas")
+
+
+def environment():
+    rnd = random.Random(3)
+    rail_obj, order = rail()
+    root = obj("RailStreet03", [
+        comp("array_start_pos"),
+        comp("TVXGameController", {
+            "currentWaypoint": ref("w1"), "waypoints": order, "waypointArrow": "templates/level/waypoint_arrow.json",
+            "startDelay": 1.0, "soundSourceTag": "Sound", "bulletHole": "templates/level/bullet_hole.json",
+            "bulletHoleParticles": "templates/level/bullet_dust.json"}),
+    ], [player(), game_canvas(), rail_obj, street(rnd), props()], id="env", tag="env")
+    return {"object": root}
