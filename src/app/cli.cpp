@@ -1,5 +1,8 @@
 #include "app/cli.h"
 
+#include "app/autoplay/autoplay_bot.h"
+#include "platform/core/static_fields.h"
+
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -48,6 +51,9 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   std::string resolution;
   std::string screenshot;
   bool stats = false;
+  bool autoplay = false;
+  double autoplay_skill = 0.8;
+  int level = 0;
 
   cli.add_flag("--headless", headless, "Run without a window, with the fixed frame time");
   cli.add_option("--script", script_path, "Scenario script to run ('-' reads standard input)");
@@ -65,6 +71,9 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   cli.add_flag("--windowed", windowed, "Open a window (the default; overrides --fullscreen)");
   cli.add_option("--resolution", resolution, "Window size WIDTHxHEIGHT (default 1280x720, landscape)");
   cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame when the run ends");
+  cli.add_flag("--autoplay", autoplay, "Let the bot play a rail level from its start screen, through input only");
+  cli.add_option("--autoplay-skill", autoplay_skill, "The bot's skill, 0 to 1 (default 0.8)")->check(CLI::Range(0.0, 1.0));
+  cli.add_option("--level", level, "In a window: start the level scene at this level number")->check(CLI::Range(1, 30));
   cli.add_flag("--stats", stats, "Show fps, frame time, draw calls and triangles (a panel, the title, the log)");
 
   try {
@@ -151,10 +160,18 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
       err << "kestrelmoor: there is no scene to start (the content folder or its build list is missing)\n";
       return 1;
     }
-    if (!session.scenes()->load_now(session.content()->project().scenes.front())) return 1;
+    std::string first = session.content()->project().scenes.front();
+    if (level > 0 || autoplay) {
+      // Straight into the level scene, as the menu would send the player there.
+      static_fields::instance().set("GameManager.level_no", level > 0 ? level : 3);
+      first = "1";
+    }
+    if (!session.scenes()->load_now(first)) return 1;
+    if (autoplay) session.autoplay().start({static_cast<float>(autoplay_skill), opts.seed});
     rc = session.window_display()->run(session.eng());
   } else {
     scenario_runner runner(session, out);
+    if (autoplay) session.autoplay().start({static_cast<float>(autoplay_skill), opts.seed});
     rc = runner.run_text(script);
   }
   if (!screenshot.empty()) {

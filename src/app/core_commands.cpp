@@ -335,7 +335,6 @@ void install_core_commands(scenario_runner& r) {
   });
 
   // The rest of the grammar arrives with the layers it drives.
-  r.reserve_command("autoplay", "the level layer");
 }
 
 }  // namespace km::app

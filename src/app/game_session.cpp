@@ -1,5 +1,7 @@
 #include "app/game_session.h"
 
+#include "app/autoplay/autoplay_bot.h"
+
 #include "platform/core/log.h"
 #include "platform/render/gl/gl_ui_pass.h"
 #include "platform/core/static_fields.h"
@@ -130,5 +132,13 @@ game_session::~game_session() {
 }
 
 void game_session::step_frame() { engine_.frame(options_.frame_time); }
+
+autoplay_bot& game_session::autoplay() {
+  if (!autoplay_) {
+    autoplay_ = std::make_unique<autoplay_bot>(engine_, *input_);
+    engine_.add_hook(frame_hook::input, [bot = autoplay_.get()] { bot->step(); });
+  }
+  return *autoplay_;
+}
 
 }  // namespace km::app

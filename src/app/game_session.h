@@ -25,6 +25,8 @@
 
 namespace km::app {
 
+class autoplay_bot;
+
 struct session_options {
   bool headless = true;
   // Profile file; none means the default location; in_memory_profile keeps nothing.
@@ -73,6 +75,10 @@ class game_session {
   // Runs one frame of the fixed headless frame time.
   void step_frame();
 
+  // The autoplay bot, made on first use; once made it looks at the scene at every frame's
+  // input point (while started) and its touches reach the next frame's sample.
+  autoplay_bot& autoplay();
+
  private:
   void make_ui();
 
@@ -93,6 +99,7 @@ class game_session {
   std::unique_ptr<ui::ui_system> ui_;
   std::unique_ptr<render::render_system> null_renderer_;
   std::unique_ptr<display> display_;
+  std::unique_ptr<autoplay_bot> autoplay_;
   std::string display_error_;
 };
 

@@ -138,12 +138,14 @@ void TVXGameController::item_buttons_step() {
   if (TVXPlayer* p = playerObject.get()) {
     if (in->get_button_down(p->useItemButton)) p->UseItem();
     if (in->get_button_down(p->nextItemButton)) p->NextItem();
-    if (in->get_button_down(p->nextWeaponButton) || in->get_axis_raw("Mouse ScrollWheel") != 0.0f) p->NextWeapon();
+    // The default "button" is the wheel's axis, which the input map keeps as an axis only.
+    const bool next_weapon = in->has_button(p->nextWeaponButton) && in->get_button_down(p->nextWeaponButton);
+    if (next_weapon || in->get_axis_raw("Mouse ScrollWheel") != 0.0f) p->NextWeapon();
   }
   if (TVXPlayer* p = player2Object.get()) {
     if (in->get_button_down(p->useItemButton)) p->UseItem();
     if (in->get_button_down(p->nextItemButton)) p->NextItem();
-    if (in->get_button_down(p->nextWeaponButton)) p->NextWeapon();
+    if (in->has_button(p->nextWeaponButton) && in->get_button_down(p->nextWeaponButton)) p->NextWeapon();
   }
 }
 

@@ -1,0 +1,341 @@
+#include "app/autoplay/autoplay_bot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "level/tvx_game_controller.h"
+#include "level/tvx_pickup.h"
+#include "level/tvx_player.h"
+#include "level/tvx_waypoint.h"
+#include "level/tvx_waypoint_arrow.h"
+#include "level/tvx_weapon.h"
+#include "opponents/civilian.h"
+#include "opponents/enemy_damage.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/platform_info.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/ui/event_trigger.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "sniper/in_game_gui.h"
+
+namespace km::app {
+
+namespace {
+
+using input::event;
+
+// Device ids of the bot's fingers, far from anything a real screen reports.
+constexpr std::int64_t device_base = 0x6b6d0000;
+
+bool calls(const event_list& list, std::string_view method) {
+  return std::any_of(list.persistent_calls().begin(), list.persistent_calls().end(),
+                     [&](const event_call& c) { return c.method == method; });
+}
+
+vec2 centre_of(const game_object& o) {
+  if (const auto* rt = o.get_component<ui::rect_transform>()) {
+    const rect r = rt->screen_rect();
+    return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+  }
+  return {0.0f, 0.0f};
+}
+
+game_object& root_of(game_object& o) {
+  game_object* r = &o;
+  while (r->parent() != nullptr) r = r->parent();
+  return *r;
+}
+
+// The world position of the first collider in a hierarchy (what a tap must hit), else its own.
+vec3 tap_point(const game_object& o) {
+  if (const auto* c = o.get_component_in_children<physics::collider>()) return c->owner().tf().position();
+  return o.tf().position();
+}
+
+bool on_screen(const vec3& p) {
+  return p.z > 0.0f && p.x >= 0.0f && p.y >= 0.0f && p.x <= static_cast<float>(platform().screen_width) &&
+         p.y <= static_cast<float>(platform().screen_height);
+}
+
+}  // namespace
+
+autoplay_bot::autoplay_bot(engine& e, input::input_system& in) : eng_(e), in_(in) {}
+
+void autoplay_bot::start(const autoplay_settings& s) {
+  settings_ = s;
+  settings_.skill = std::clamp(s.skill, 0.0f, 1.0f);
+  rng_.seed(s.seed);
+  running_ = true;
+  say("waiting");
+}
+
+void autoplay_bot::stop() {
+  release_all();
+  running_ = false;
+  say("off");
+}
+
+void autoplay_bot::say(std::string what) {
+  if (what == activity_) return;
+  activity_ = std::move(what);
+  log::info("autoplay: {}", activity_);
+}
+
+// ---- fingers
+
+void autoplay_bot::finger_down(finger f, vec2 at) {
+  event e;
+  e.type = event::kind::finger_down;
+  e.finger = device_base + f;
+  e.finger_slot = -1;
+  e.position = at;
+  in_.inject(e);
+  fingers_[f].down = true;
+  fingers_[f].at = at;
+}
+
+void autoplay_bot::finger_move(finger f, vec2 to) {
+  if (!fingers_[f].down) return;
+  event e;
+  e.type = event::kind::finger_move;
+  e.finger = device_base + f;
+  e.position = to;
+  in_.inject(e);
+  fingers_[f].at = to;
+}
+
+void autoplay_bot::finger_up(finger f) {
+  if (!fingers_[f].down) return;
+  event e;
+  e.type = event::kind::finger_up;
+  e.finger = device_base + f;
+  e.position = fingers_[f].at;
+  in_.inject(e);
+  fingers_[f].down = false;
+  fingers_[f].hold_frames = 0;
+}
+
+void autoplay_bot::tap(finger f, vec2 at, int frames) {
+  if (fingers_[f].down) return;
+  finger_down(f, at);
+  fingers_[f].hold_frames = std::max(frames, 1);
+}
+
+void autoplay_bot::tick_taps() {
+  for (int f : {fire_finger, tap_finger}) {
+    finger_state& s = fingers_[f];
+    if (s.down && s.hold_frames > 0 && --s.hold_frames == 0) finger_up(static_cast<finger>(f));
+  }
+}
+
+void autoplay_bot::release_all() {
+  for (int f : {look_finger, fire_finger, tap_finger}) finger_up(static_cast<finger>(f));
+}
+
+// ---- the frame
+
+void autoplay_bot::step() {
+  if (!running_) return;
+  tick_taps();
+  if (press_start()) return;
+  game_object* hud = eng_.find_with_tag("ingamegui");
+  const auto* gui = hud != nullptr ? hud->get_component<kestrelmoor::InGameGUI>() : nullptr;
+  if (gui != nullptr && gui->Mode == 2) {
+    release_all();
+    say("level over");
+    return;
+  }
+  if (aim_and_fire()) return;
+  finger_up(look_finger);
+  if (take_fork_or_pickup()) return;
+  say("waiting");
+}
+
+bool autoplay_bot::press_start() {
+  for (const auto& o : eng_.objects()) {
+    if (!o->active_in_hierarchy() || !o->visible_to_lookups()) continue;
+    const auto* b = o->get_component<ui::button>();
+    if (b == nullptr || !b->is_interactable() || !calls(b->on_click, "start_the_game")) continue;
+    say("tapping start");
+    tap(tap_finger, centre_of(*o), 2);
+    return true;
+  }
+  return false;
+}
+
+game_object* autoplay_bot::choose_target() {
+  game_object* env = eng_.find_with_tag("env");
+  const auto* c = env != nullptr ? env->get_component<Tavix::TVXGameController>() : nullptr;
+  if (c == nullptr || !c->currentWaypoint || c->playerMoving || c->isGameOver) return nullptr;
+  const game_object* here = &c->currentWaypoint->owner();
+  const Tavix::TVXPlayer* player = c->playerObject.get();
+  if (player == nullptr || player->isDead) return nullptr;
+  game_object* best = nullptr;
+  float best_distance = 1e30f;
+  for (game_object* s : eng_.find_all_with_tag("enemy_soldier")) {
+    const auto* d = s->get_component<kestrelmoor::enemy_damage>();
+    if (d == nullptr || d->is_dead) continue;
+    // Shots only hurt the soldiers of the waypoint where the player stands.
+    if (d->my_waypoint.get() != here && !c->isCutSceneLevel) continue;
+    const float dist = distance(s->tf().position(), player->tf().position());
+    if (s->creation_serial() == target_serial_) return s;  // stay on the one already chosen
+    if (dist < best_distance) {
+      best_distance = dist;
+      best = s;
+    }
+  }
+  return best;
+}
+
+vec3 autoplay_bot::aim_point(const game_object& soldier) const {
+  for (std::size_t i = 0; i < soldier.tf().child_count(); ++i) {
+    // The chest: a little below the head collider, a bigger mark than the head itself.
+    std::vector<const game_object*> stack{&soldier.tf().child(i)->owner()};
+    while (!stack.empty()) {
+      const game_object* o = stack.back();
+      stack.pop_back();
+      if (o->compare_tag("head")) return o->tf().position() - vec3(0.0f, 0.35f, 0.0f);
+      for (std::size_t k = 0; k < o->tf().child_count(); ++k) stack.push_back(&o->tf().child(k)->owner());
+    }
+  }
+  return soldier.tf().position() + vec3(0.0f, 1.2f, 0.0f);
+}
+
+bool autoplay_bot::aim_and_fire() {
+  game_object* target = choose_target();
+  if (target == nullptr) {
+    target_serial_ = 0;
+    return false;
+  }
+  game_object* env = eng_.find_with_tag("env");
+  const auto* c = env->get_component<Tavix::TVXGameController>();
+  camera* scope = c->scopeCamera.get();
+  if (scope == nullptr) return false;
+  const float sensitivity = Tavix::TVXGameController::sensitivity;
+  if (sensitivity <= 0.0f) {
+    say("cannot aim: the look sensitivity is 0");
+    return false;
+  }
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  if (target->creation_serial() != target_serial_) {
+    target_serial_ = target->creation_serial();
+    const float lag = 1.0f - settings_.skill;
+    reaction_frames_ = 4 + static_cast<int>(lag * 30.0f * (0.5f + 0.5f * (unit(rng_) + 1.0f)));
+    settle_frames_ = 0;
+  }
+  // The aim wanders a little, more for a weaker player.
+  const float wander = (1.0f - settings_.skill) * 6.0f;
+  wobble_ = wobble_ * 0.9f + vec2(unit(rng_), unit(rng_)) * wander * 0.1f;
+
+  const float w = static_cast<float>(scope->pixel_width());
+  const float h = static_cast<float>(scope->pixel_height());
+  const vec2 centre(std::floor(w * 0.5f), std::floor(h * 0.5f));
+  const vec3 p = scope->world_to_screen_point(aim_point(*target));
+  const float fov = scope->field_of_view();
+  const float focal = (h * 0.5f) / std::tan(radians(fov * 0.5f));
+  vec2 off = p.z > 0.0f ? vec2(p.x, p.y) - centre + wobble_ : vec2(p.x < centre.x ? -w : w, 0.0f);
+  const vec2 angle(degrees(std::atan(off.x / focal)), degrees(std::atan(off.y / focal)));
+  // A drag of one pixel turns the scope by fov / 300 x sensitivity degrees; the look eases in
+  // over a few steps, so only part of the way is dragged each frame.
+  const float per_pixel = fov / 300.0f * sensitivity;
+  vec2 drag = angle / per_pixel * 0.35f;
+  const float cap = 40.0f;
+  drag = vec2(std::clamp(drag.x, -cap, cap), std::clamp(drag.y, -cap, cap));
+
+  // The look finger works in the middle of the screen and lifts to grip again near its edges.
+  const vec2 screen(static_cast<float>(platform().screen_width), static_cast<float>(platform().screen_height));
+  const vec2 home(screen.x * 0.42f, screen.y * 0.5f);
+  finger_state& look = fingers_[look_finger];
+  if (!look.down) {
+    finger_down(look_finger, home);
+    say("aiming");
+    return true;
+  }
+  const vec2 next = look.at + drag;
+  if (next.x < screen.x * 0.12f || next.x > screen.x * 0.72f || next.y < screen.y * 0.15f || next.y > screen.y * 0.85f) {
+    finger_up(look_finger);
+    return true;
+  }
+  if (magnitude(drag) > 0.01f) finger_move(look_finger, next);
+
+  const float tolerance = 3.0f + (1.0f - settings_.skill) * 4.0f;
+  if (p.z <= 0.0f || magnitude(off) > tolerance) {
+    settle_frames_ = 0;
+    say("aiming");
+    return true;
+  }
+  if (++settle_frames_ < reaction_frames_) return true;
+
+  // Fire only when the scope's centre line meets this soldier, not a civilian or a wall.
+  ray_hit hit;
+  const ray r = scope->screen_point_to_ray(vec3(centre, 0.0f));
+  if (!physics::raycast(r.origin, r.direction, hit, 1000.0f) || hit.object.get() == nullptr) return true;
+  game_object& struck = root_of(*hit.object);
+  if (&struck != target || struck.get_component<kestrelmoor::Civilian>() != nullptr) return true;
+  const Tavix::TVXPlayer* player = c->playerObject.get();
+  const Tavix::TVXWeapon* weapon = player != nullptr ? player->current_weapon() : nullptr;
+  if (weapon == nullptr || weapon->ammoCount <= 0 || weapon->fireRateCount < weapon->fireRate) {
+    say("waiting for the weapon");
+    return true;
+  }
+  for (const auto& o : eng_.objects()) {
+    if (!o->active_in_hierarchy() || !o->visible_to_lookups()) continue;
+    const auto* t = o->get_component<ui::event_trigger>();
+    if (t == nullptr || !calls(t->on_pointer_down, "DoShoot")) continue;
+    if (fingers_[fire_finger].down) return true;
+    tap(fire_finger, centre_of(*o), 1);
+    ++shots_;
+    say("firing");
+    settle_frames_ = 0;
+    reaction_frames_ = 2;
+    return true;
+  }
+  say("no fire control on screen");
+  return true;
+}
+
+bool autoplay_bot::take_fork_or_pickup() {
+  game_object* env = eng_.find_with_tag("env");
+  const auto* c = env != nullptr ? env->get_component<Tavix::TVXGameController>() : nullptr;
+  camera* main = camera::main();
+  if (c == nullptr || main == nullptr || !c->currentWaypoint || c->isGameOver) return false;
+  if (fingers_[tap_finger].down) return true;
+  // Pickups at this waypoint first, then the arrows of a fork.
+  for (const auto& p : c->currentWaypoint->pickups) {
+    const Tavix::TVXPickup* pk = p.get();
+    if (pk == nullptr || pk->isPickedup || !pk->owner().active_in_hierarchy()) continue;
+    const vec3 s = main->world_to_screen_point(tap_point(pk->owner()));
+    if (!on_screen(s)) continue;
+    say("taking a pickup");
+    tap(tap_finger, vec2(s.x, s.y), 3);
+    return true;
+  }
+  auto arrows = eng_.find_objects_of_type<Tavix::TVXWaypointArrow>();
+  if (arrows.empty()) {
+    fork_wait_ = 0;
+    return false;
+  }
+  if (++fork_wait_ < 20) {
+    say("choosing a branch");
+    return true;
+  }
+  std::uniform_int_distribution<std::size_t> pick(0, arrows.size() - 1);
+  for (std::size_t tries = 0; tries < arrows.size(); ++tries) {
+    const Tavix::TVXWaypointArrow* a = arrows[(pick(rng_) + tries) % arrows.size()];
+    if (a->isPickedup) continue;
+    const vec3 s = main->world_to_screen_point(tap_point(a->owner()));
+    if (!on_screen(s)) continue;
+    say("taking the fork");
+    tap(tap_finger, vec2(s.x, s.y), 3);
+    fork_wait_ = 0;
+    return true;
+  }
+  say("no arrow on screen");
+  return true;
+}
+
+}  // namespace km::app

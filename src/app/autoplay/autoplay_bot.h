@@ -1,0 +1,85 @@
+// A bot that plays a rail level from its start screen on, only through input: it taps the
+// start button, drags on the screen to turn the scope onto a soldier, presses the HUD's fire
+// control, and taps fork arrows and pickups, as a player's fingers would. It reads the scene
+// to choose what to do but never calls game code or changes fields. A test and demo tool.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "platform/math/math.h"
+
+namespace km {
+class camera;
+class engine;
+class game_object;
+namespace input {
+class input_system;
+}
+}  // namespace km
+
+namespace km::app {
+
+struct autoplay_settings {
+  // 0 to 1: how quickly it reacts, how steadily it aims and how often it hesitates. At 1 it
+  // fires as soon as the aim settles; at 0 it dawdles and its aim wanders by a few pixels.
+  float skill = 0.8f;
+  std::uint32_t seed = 1;
+};
+
+class autoplay_bot {
+ public:
+  autoplay_bot(engine& e, input::input_system& in);
+
+  void start(const autoplay_settings& s);
+  void stop();
+  bool running() const { return running_; }
+
+  // Looks at the scene and queues this frame's touches for the next input sample.
+  void step();
+
+  // What it is doing, for the log and for tests ("aiming", "firing", "taking the fork", ...).
+  const std::string& activity() const { return activity_; }
+  int shots() const { return shots_; }
+
+ private:
+  enum finger : int { look_finger = 0, fire_finger = 1, tap_finger = 2 };
+  struct finger_state {
+    bool down = false;
+    vec2 at{0.0f};
+    int hold_frames = 0;  // frames left before a tap lifts
+  };
+
+  void say(std::string what);
+  bool press_start();
+  bool aim_and_fire();
+  bool take_fork_or_pickup();
+  void release_all();
+
+  void finger_down(finger f, vec2 at);
+  void finger_move(finger f, vec2 to);
+  void finger_up(finger f);
+  void tap(finger f, vec2 at, int frames);
+  void tick_taps();
+
+  // Target choice and aiming.
+  game_object* choose_target();
+  vec3 aim_point(const game_object& soldier) const;
+
+  engine& eng_;
+  input::input_system& in_;
+  autoplay_settings settings_;
+  std::mt19937 rng_;
+  bool running_ = false;
+  std::string activity_ = "off";
+  finger_state fingers_[3];
+  int settle_frames_ = 0;     // frames the aim has been on target
+  int reaction_frames_ = 0;   // frames to wait on target before the first press
+  vec2 wobble_{0.0f};         // the aim's wander, pixels
+  int fork_wait_ = 0;
+  std::uint64_t target_serial_ = 0;
+  int shots_ = 0;
+};
+
+}  // namespace km::app
