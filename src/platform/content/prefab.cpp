@@ -5,7 +5,10 @@
 namespace km {
 
 prefab::~prefab() {
-  if (game_object* p = prototype_.get(); p && engine::has_current()) engine::current().destroy(*p);
+  // An engine going down removes the prototypes itself; a template released by an object
+  // removed in that same sweep finds its prototype already on its way out.
+  if (game_object* p = prototype_.get(); p && !p->destroy_pending() && engine::has_current())
+    engine::current().destroy(*p);
 }
 
 game_object* instantiate(const asset_ref<prefab>& t, const vec3& position, const quat& rotation, transform* parent) {
