@@ -1,7 +1,7 @@
 // Render costs: a scene of 2,000 low-poly objects seen by a main camera (1280x720) and a scope
-// camera (a 512x512 target), drawn by the engine and by a bare GL loop that draws the same
-// meshes with the same shaders and no engine around them; and the null renderer's share of a
-// headless frame.
+// camera (a 512x512 target), drawn by the engine (with and without the sun's shadows) and by a
+// bare GL loop that draws the same meshes with the same shaders and no engine around them; and
+// the null renderer's share of a headless frame.
 //
 // Run (software GL, two rasteriser threads):
 //   cmake --build --preset release --target render_bench
@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -62,7 +63,7 @@ struct bench_scene {
     }
     km::game_object& sun = e.create_object("Sun");
     sun.tf().set_euler_angles({40, -30, 0});
-    sun.add_component<km::light>();
+    sun.add_component<km::light>()->cast_shadows = true;  // drawn while quality().shadows is on
     km::game_object& main = e.create_object("Main Camera");
     main.set_tag("MainCamera");
     main.tf().set_position({0, 14, -12});
@@ -82,6 +83,14 @@ struct bench_scene {
   km::camera* main_camera = nullptr;
   km::camera* scope_camera = nullptr;
 };
+
+// CPU time of every thread of the process (the rasteriser's too), in milliseconds: steadier than
+// the wall clock on a shared machine, where other work takes turns with ours.
+double process_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 // The session's display for the windowed cases, made once: opening GL is slow.
 struct gl_run {
@@ -107,7 +116,20 @@ gl_run& gl() {
   return r;
 }
 
-// Arg 0: both cameras clear to a colour, as the bare loop does; arg 1: both draw the sky.
+// The sun's shadows at the quality settings a player may choose (render::quality()).
+struct shadow_case {
+  const char* label;
+  bool on;
+  int resolution;
+  bool soft;
+};
+const shadow_case shadow_cases[] = {{"no shadows", false, 2048, true},
+                                    {"shadows", true, 2048, true},
+                                    {"hard shadows", true, 2048, false},
+                                    {"shadows 1024", true, 1024, true}};
+
+// First argument 0: both cameras clear to a colour, as the bare loop does; 1: both draw the sky.
+// Second: a row of shadow_cases (0 without shadows, 1 the default quality).
 void engine_frame(benchmark::State& state) {
   gl_run& r = gl();
   if (!r.shown) {
@@ -117,11 +139,20 @@ void engine_frame(benchmark::State& state) {
   const km::camera_clear clear = state.range(0) == 1 ? km::camera_clear::skybox : km::camera_clear::solid_color;
   r.scene->main_camera->set_clear_flags(clear);
   r.scene->scope_camera->set_clear_flags(clear);
-  state.SetLabel(state.range(0) == 1 ? "sky" : "colour clear");
+  const shadow_case& sc = shadow_cases[static_cast<std::size_t>(state.range(1))];
+  km::quality_settings& q = km::render::quality();
+  const km::quality_settings defaults;
+  q = defaults;
+  q.shadows = sc.on;
+  q.shadow_resolution = sc.resolution;
+  q.soft_shadows = sc.soft;
+  state.SetLabel(std::string(state.range(0) == 1 ? "sky, " : "colour clear, ") + sc.label);
+  const double cpu_before = process_cpu_ms();
   for (auto _ : state) {
     r.e.frame(frame_dt);
     glFinish();  // count the rasterising, not only the submission
   }
+  state.counters["all_threads_cpu_ms"] = (process_cpu_ms() - cpu_before) / static_cast<double>(state.iterations());
   const auto& s = r.shown->renderer().stats();
   state.SetItemsProcessed(state.iterations());
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -129,8 +160,15 @@ void engine_frame(benchmark::State& state) {
   state.counters["triangles"] = static_cast<double>(s.triangles);
   state.counters["objects_drawn"] = s.instances;
   state.counters["render_step_ms"] = s.cpu_ms;
+  state.counters["shadow_casters"] = s.shadow_casters;
+  q = defaults;
 }
-BENCHMARK(engine_frame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(engine_frame)
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3}})
+    ->ArgNames({"sky", "shadows"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 // The same meshes, shaders and targets drawn by hand: matrices worked out once, one instanced
 // draw per mesh and material for each camera, no culling, no engine frame.
@@ -303,7 +341,9 @@ void bare_gl_frame(benchmark::State& state) {
     return;
   }
   static bare_gl bare(*r.scene);
+  const double cpu_before = process_cpu_ms();
   for (auto _ : state) bare.frame(r.shown->win());
+  state.counters["all_threads_cpu_ms"] = (process_cpu_ms() - cpu_before) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations());
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

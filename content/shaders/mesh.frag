@@ -18,6 +18,32 @@ uniform int u_point_count;
 uniform vec4 u_point_position_range[8];
 uniform vec3 u_point_color[8];
 uniform vec4 u_fog;            // colour and density; density 0 without fog
+#ifdef KM_SHADOWS
+in vec3 v_shadow;
+uniform sampler2DShadow u_shadow_map;  // compares with linear filtering: each tap weighs 2x2 texels
+uniform mat3 u_shadow_normal_offset;   // a world normal to its offset in the map (the normal bias)
+uniform vec4 u_shadow_reach;           // the main camera's forward (xyz) and -dot(forward, eye)
+uniform vec4 u_shadow_params;          // texel size in the map, strength, reach, 1 / fade length
+
+// How much sunlight reaches this point: 1 lit, 0 in full shadow.
+float sun_visibility(vec3 n) {
+  vec3 c = v_shadow + u_shadow_normal_offset * n;
+#ifdef KM_SOFT_SHADOWS
+  // Four taps half a texel apart: a 3x3 texel tent that softens the steps of the map's texels.
+  float t = 0.5 * u_shadow_params.x;
+  float lit = 0.25 * (texture(u_shadow_map, vec3(c.x - t, c.y - t, c.z)) +
+                      texture(u_shadow_map, vec3(c.x + t, c.y - t, c.z)) +
+                      texture(u_shadow_map, vec3(c.x - t, c.y + t, c.z)) +
+                      texture(u_shadow_map, vec3(c.x + t, c.y + t, c.z)));
+#else
+  float lit = texture(u_shadow_map, c);  // 2x2 texels: harder edges, a third less cost
+#endif
+  // Fades out toward the shadow distance; past the map's far end nothing is known: lit.
+  float depth = dot(u_shadow_reach.xyz, v_world) + u_shadow_reach.w;
+  float fade = clamp((u_shadow_params.z - depth) * u_shadow_params.w, 0.0, 1.0) * step(c.z, 1.0);
+  return 1.0 - u_shadow_params.y * fade * (1.0 - lit);
+}
+#endif
 
 out vec4 frag_color;
 
@@ -28,7 +54,11 @@ void main() {
     rgb = base.rgb + u_emission.rgb;
   } else {
     vec3 n = normalize(cross(dFdy(v_world), dFdx(v_world)));
-    vec3 light = u_ambient + u_sun_color * max(dot(n, -u_sun_direction), 0.0);
+    float sun = max(dot(n, -u_sun_direction), 0.0);
+#ifdef KM_SHADOWS
+    sun *= sun_visibility(n);
+#endif
+    vec3 light = u_ambient + u_sun_color * sun;
     for (int i = 0; i < u_point_count; ++i) {
       vec3 to_light = u_point_position_range[i].xyz - v_world;
       float d = length(to_light) / max(u_point_position_range[i].w, 1e-4);

@@ -1,5 +1,6 @@
 #version 330 core
-// Mesh renderers, drawn instanced: one model matrix per instance.
+// Mesh renderers, drawn instanced: one model matrix per instance. Built twice: with
+// KM_SHADOWS defined for frames where the sun casts shadows, and without for the rest.
 layout(location = 0) in vec3 a_position;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
@@ -10,6 +11,10 @@ layout(location = 7) in vec4 a_model3;
 
 uniform mat4 u_view_projection;
 uniform vec4 u_uv_transform;  // main texture scale (xy) and offset (zw)
+#ifdef KM_SHADOWS
+uniform mat4 u_shadow_matrix;  // world to the shadow map's texture space (x, y and depth in 0..1)
+out vec3 v_shadow;
+#endif
 
 out vec3 v_world;
 out vec2 v_uv;
@@ -22,4 +27,7 @@ void main() {
   v_uv = a_uv * u_uv_transform.xy + u_uv_transform.zw;
   v_color = a_color;
   gl_Position = u_view_projection * world;
+#ifdef KM_SHADOWS
+  v_shadow = (u_shadow_matrix * world).xyz;
+#endif
 }

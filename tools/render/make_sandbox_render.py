@@ -90,7 +90,8 @@ def main():
             "fog_density": 0.011, "sky_color": [0.28, 0.48, 0.80], "horizon_color": [0.80, 0.85, 0.90],
             "ground_color": [0.46, 0.43, 0.38]}}]})
     objects.append({"name": "Sun", "rotation": [38, -35, 0], "components": [
-        {"type": "light", "fields": {"type": "directional", "color": [1.0, 0.93, 0.80], "intensity": 1.05}}]})
+        {"type": "light", "fields": {"type": "directional", "color": [1.0, 0.93, 0.80], "intensity": 1.05,
+                                     "cast_shadows": True}}]})
     # The village stands on the terrain's level centre, (0, 0, 22) in the world.
     objects.append({"name": "Hills", "position": [-110, 0, -88], "components": [
         {"type": "terrain", "fields": {"size": [220, 26, 220], "cells": 64, "seed": 11, "flat_radius": 0.19,

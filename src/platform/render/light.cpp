@@ -10,6 +10,10 @@ render_settings& settings() {
   static render_settings s;
   return s;
 }
+quality_settings& quality() {
+  static quality_settings q;
+  return q;
+}
 }  // namespace render
 
 light* light::sun() {

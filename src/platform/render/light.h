@@ -26,6 +26,14 @@ class light : public behaviour {
   color tint{1.0f, 0.96f, 0.88f, 1.0f};       // content: "color"
   float intensity = 1.0f;                     // content: "intensity", typically 0 to 2
   float range = 10.0f;                        // content: "range" of a point light, world units
+  // The sun's shadows (directional lights only; only the sun's are drawn, and only while
+  // render::quality().shadows allows them). Off unless a scene asks: the map costs a pass.
+  bool cast_shadows = false;     // content: "cast_shadows"
+  float shadow_strength = 1.0f;  // content: "shadow_strength": the share of the sunlight a shadow takes, 0 to 1
+  // Offsets that keep lit faces from shadowing themselves, in texels of the shadow map (so they
+  // stay right whatever the shadow distance): toward the sun, and out along the face's normal.
+  float shadow_bias = 1.0f;         // content: "shadow_bias"
+  float shadow_normal_bias = 1.5f;  // content: "shadow_normal_bias"
 
   std::size_t registry_index = static_cast<std::size_t>(-1);
 };
@@ -44,6 +52,18 @@ struct render_settings {
 };
 namespace render {
 render_settings& settings();
+}  // namespace render
+
+// What drawing may cost, whatever the scene asks for: a device or player choice, not part of a
+// scene's look (levels never change it). Reached by scripts as the class-wide fields named below.
+struct quality_settings {
+  bool shadows = true;            // "Render.shadows": sun shadows where the sun casts them
+  int shadow_resolution = 2048;   // "Render.shadow_resolution": texels per side of the map, 256 to 8192
+  float shadow_distance = 60.0f;  // "Render.shadow_distance": how far from the main camera shadows reach
+  bool soft_shadows = true;       // "Render.soft_shadows": 3x3 texel edges; off: 2x2, cheaper
+};
+namespace render {
+quality_settings& quality();
 }  // namespace render
 
 // Sets the scene's look when it is enabled (what a level's content authors).

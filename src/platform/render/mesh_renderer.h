@@ -66,7 +66,9 @@ class renderer : public behaviour {
   color emission_color{0, 0, 0, 1};          // content: "emission_color" ("_EmissionColor")
   color tint_color{0.5f, 0.5f, 0.5f, 0.5f};  // content: "tint_color" ("_TintColor")
   asset_ref<texture> main_texture;           // content: "texture" ("_MainTex")
-  bool cast_shadows = true;                  // content: "cast_shadows" (accepted; no shadows drawn)
+  // Drawn into the sun's shadow map: opaque meshes only (lit and unlit); particles, transparent
+  // and additive things never cast.
+  bool cast_shadows = true;  // content: "cast_shadows"
 
   std::size_t registry_index = static_cast<std::size_t>(-1);
 

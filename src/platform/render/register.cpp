@@ -8,6 +8,7 @@
 #include "platform/content/content_system.h"
 #include "platform/content/json_file.h"
 #include "platform/core/log.h"
+#include "platform/core/static_fields.h"
 #include "platform/render/render.h"
 
 namespace km {
@@ -248,7 +249,11 @@ void register_render_types() {
       .field<&light::kind>("type")
       .field<&light::tint>("color")
       .field<&light::intensity>("intensity")
-      .field<&light::range>("range");
+      .field<&light::range>("range")
+      .field<&light::cast_shadows>("cast_shadows")
+      .field<&light::shadow_strength>("shadow_strength")
+      .field<&light::shadow_bias>("shadow_bias")
+      .field<&light::shadow_normal_bias>("shadow_normal_bias");
   type_builder<scene_lighting>()
       .field<&scene_lighting::ambient_light>("ambient_light")
       .field<&scene_lighting::fog>("fog")
@@ -258,6 +263,13 @@ void register_render_types() {
       .field<&scene_lighting::sky_color>("sky_color")
       .field<&scene_lighting::horizon_color>("horizon_color")
       .field<&scene_lighting::ground_color>("ground_color");
+
+  // The quality settings live as long as the process, so they stay registered.
+  quality_settings& q = render::quality();
+  static_fields::instance().add("Render.shadows", &q.shadows);
+  static_fields::instance().add("Render.shadow_resolution", &q.shadow_resolution);
+  static_fields::instance().add("Render.shadow_distance", &q.shadow_distance);
+  static_fields::instance().add("Render.soft_shadows", &q.soft_shadows);
 }
 
 void register_render_loaders(content::content_system& cs) {

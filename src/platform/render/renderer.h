@@ -23,11 +23,13 @@ namespace km::render {
 struct frame_stats {
   std::uint64_t frame = 0;      // frames drawn so far
   int cameras = 0;              // cameras drawn
-  int draw_calls = 0;           // GL draw calls (sky, batches, particles, screen quads)
+  int draw_calls = 0;           // GL draw calls (sky, batches, shadow map, particles, screen quads)
   int batches = 0;              // groups of equal mesh and material
   int instances = 0;            // mesh renderers drawn (an object seen by two cameras counts twice)
-  std::uint64_t triangles = 0;  // triangles submitted
+  std::uint64_t triangles = 0;  // triangles submitted, the shadow map's too
   int particles = 0;            // particles drawn
+  int shadow_casters = 0;       // mesh renderers drawn into the sun's shadow map
+  int shadow_batches = 0;       // its instanced draws, one per mesh (also counted in draw_calls)
   double cpu_ms = 0.0;          // milliseconds spent in the render step, typically 1 to 5
 };
 

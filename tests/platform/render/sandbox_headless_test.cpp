@@ -1,6 +1,6 @@
 // The render sandbox headless: it loads with the null renderer, and its cameras keep what the
 // game relies on (the main camera by tag, the scope drawing into a texture and seeing the layer
-// the main camera leaves out), while particles run without any drawing.
+// the main camera leaves out, the sun's shadow flags), while particles run without any drawing.
 #include "platform/content/content_system.h"
 #include "platform/content/scene_loader.h"
 #include "app/game_session.h"
@@ -54,6 +54,11 @@ TEST_F(RenderSandboxHeadless, CamerasKeepTheirStateWithoutDrawing) {
   auto* fire = e.find("Campfire")->get_component<particle_emitter>();
   ASSERT_NE(fire, nullptr);
   EXPECT_GT(fire->particle_count(), 10);
+  // The sun's shadows are asked for and kept as authored, though nothing draws them.
+  const light* sun = light::sun();
+  ASSERT_NE(sun, nullptr);
+  EXPECT_TRUE(sun->cast_shadows);
+  EXPECT_EQ(renderer_->stats().shadow_casters, 0);
   EXPECT_EQ(render::settings().fog, true);
   EXPECT_NEAR(render::settings().fog_density, 0.011f, 1e-6f);
 }

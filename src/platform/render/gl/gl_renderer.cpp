@@ -3,8 +3,9 @@
 // for screenshots at any time.
 //
 // Index: [programs] shader files, [resources] uploads of meshes, textures and targets,
-// [frame] the frame order, [camera] one camera's pass, [batches] grouping and instanced draws,
-// [billboards] particles, [screen] screen quads, [read back] screenshots.
+// [frame] the frame order, [shadows] the sun's shadow map, [camera] one camera's pass,
+// [batches] grouping and instanced draws, [billboards] particles, [screen] screen quads,
+// [read back] screenshots.
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -22,6 +23,7 @@
 #include "platform/core/platform_info.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/render.h"
+#include "platform/render/shadow_fit.h"
 #include "platform/render/world.h"
 
 namespace km::render {
@@ -39,21 +41,31 @@ std::optional<std::string> read_text(const std::filesystem::path& p) {
   return s.str();
 }
 
-GLuint build_program(const std::filesystem::path& folder, const std::string& base, std::string& error) {
-  const auto vs_text = read_text(folder / (base + ".vert"));
-  const auto fs_text = read_text(folder / (base + ".frag"));
+// `defines` go after the #version line of both stages: the variant `variant` of one shader file.
+GLuint build_program(const std::filesystem::path& folder, const std::string& base, std::string& error,
+                     const std::string& defines = {}, const std::string& variant = {}) {
+  auto vs_text = read_text(folder / (base + ".vert"));
+  auto fs_text = read_text(folder / (base + ".frag"));
   if (!vs_text || !fs_text) {
     error = "the shader " + (folder / (base + (vs_text ? ".frag" : ".vert"))).string() +
             " cannot be read (is the content folder complete?)";
     return 0;
   }
-  return gl::build_program(*vs_text, *fs_text, base, error);
+  if (!defines.empty()) {
+    for (std::string* text : {&*vs_text, &*fs_text}) {
+      const std::size_t line_end = text->find('\n');
+      text->insert(line_end == std::string::npos ? text->size() : line_end + 1, defines);
+    }
+  }
+  return gl::build_program(*vs_text, *fs_text, variant.empty() ? base : base + " (" + variant + ")", error);
 }
 
 struct mesh_program {
   GLuint id = 0;
   GLint view_projection, uv_transform, kind, color, emission, tint, main_tex, camera_position, ambient, sun_direction,
       sun_color, point_count, point_position_range, point_color, fog;
+  // The shadowed variant's own (-1 in the plain one, where setting them does nothing).
+  GLint shadow_matrix, shadow_map, shadow_normal_offset, shadow_reach, shadow_params;
   void locate() {
     auto u = [this](const char* n) { return glGetUniformLocation(id, n); };
     view_projection = u("u_view_projection");
@@ -71,7 +83,18 @@ struct mesh_program {
     point_position_range = u("u_point_position_range");
     point_color = u("u_point_color");
     fog = u("u_fog");
+    shadow_matrix = u("u_shadow_matrix");
+    shadow_map = u("u_shadow_map");
+    shadow_normal_offset = u("u_shadow_normal_offset");
+    shadow_reach = u("u_shadow_reach");
+    shadow_params = u("u_shadow_params");
   }
+};
+
+struct shadow_program {
+  GLuint id = 0;
+  GLint light_view_projection;
+  void locate() { light_view_projection = glGetUniformLocation(id, "u_light_view_projection"); }
 };
 
 struct sky_program {
@@ -161,6 +184,14 @@ struct draw_item {
   float distance;
 };
 
+struct shadow_item {
+  const mesh* m;
+  mat4 model;
+};
+
+// The shadow map's texture unit; unit 0 is each material's main texture.
+constexpr GLint shadow_unit = 1;
+
 struct screen_vertex {
   vec2 pixel;
   vec2 uv;
@@ -201,6 +232,10 @@ class gl_renderer final : public render_system {
   GLuint mesh_vertex_array(const mesh& m);
   bool current(const detail::gpu_slot& s) const { return s.context == context_ && s.name != 0; }
 
+  // [shadows]
+  bool draw_shadow_map(const std::vector<camera*>& cameras);
+  bool ensure_shadow_target(int resolution);
+  int checked_shadow_resolution();
   // [camera]
   void draw_camera(camera& cam, ivec2 frame_size);
   void draw_sky(const camera& cam, const mat4& projection);
@@ -216,7 +251,9 @@ class gl_renderer final : public render_system {
   gl_surface surface_;
   gl_options options_;
   std::uint64_t context_ = 0;
-  mesh_program mesh_;
+  mesh_program plain_mesh_, soft_mesh_, hard_mesh_;
+  mesh_program* mesh_ = &plain_mesh_;  // this frame's: a shadowed one while the sun's map is drawn
+  shadow_program shadow_;
   sky_program sky_;
   billboard_program billboard_;
   screen_program screen_;
@@ -228,6 +265,19 @@ class gl_renderer final : public render_system {
   GLuint white_ = 0;
   GLuint frame_fbo_ = 0, frame_colour_ = 0, frame_depth_ = 0;
   ivec2 frame_size_{0, 0};
+  GLuint shadow_fbo_ = 0, shadow_depth_ = 0, shadow_instance_buffer_ = 0;
+  int shadow_size_ = 0;
+  bool shadow_complete_ = false;
+  GLint max_texture_size_ = 0;
+  std::size_t shadow_instance_capacity_ = 0;
+  std::vector<shadow_item> shadow_items_;
+  std::vector<mat4> shadow_instances_;
+  // What the shadowed program reads this frame.
+  mat4 shadow_matrix_{1.0f};
+  mat3 shadow_normal_offset_{0.0f};
+  vec4 shadow_reach_{0.0f}, shadow_params_{0.0f};
+  int refused_resolution_ = 0;
+  bool refused_distance_ = false;
   std::vector<mat4> instances_;
   std::vector<billboard_instance> billboard_data_;
   std::vector<screen_vertex> screen_data_;
@@ -252,17 +302,27 @@ bool gl_renderer::init(std::string& error) {
   detail::live_context() = context_;
   detail::release_queue().clear();
   const auto& folder = options_.shader_folder;
-  if (!(mesh_.id = build_program(folder, "mesh", error))) return false;
+  if (!(plain_mesh_.id = build_program(folder, "mesh", error))) return false;
+  if (!(soft_mesh_.id =
+            build_program(folder, "mesh", error, "#define KM_SHADOWS 1\n#define KM_SOFT_SHADOWS 1\n", "soft shadows")))
+    return false;
+  if (!(hard_mesh_.id = build_program(folder, "mesh", error, "#define KM_SHADOWS 1\n", "hard shadows"))) return false;
+  if (!(shadow_.id = build_program(folder, "shadow", error))) return false;
   if (!(sky_.id = build_program(folder, "sky", error))) return false;
   if (!(billboard_.id = build_program(folder, "billboard", error))) return false;
   if (!(screen_.id = build_program(folder, "screen", error))) return false;
-  mesh_.locate();
+  plain_mesh_.locate();
+  soft_mesh_.locate();
+  hard_mesh_.locate();
+  shadow_.locate();
   sky_.locate();
   billboard_.locate();
   screen_.locate();
 
   glGenVertexArrays(1, &empty_vao_);
   glGenBuffers(1, &instance_buffer_);
+  glGenBuffers(1, &shadow_instance_buffer_);
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_size_);
 
   glGenVertexArrays(1, &billboard_vao_);
   glGenBuffers(1, &billboard_buffer_);
@@ -307,12 +367,16 @@ bool gl_renderer::init(std::string& error) {
 gl_renderer::~gl_renderer() {
   if (context_ == 0) return;
   free_released();
-  for (GLuint p : {mesh_.id, sky_.id, billboard_.id, screen_.id})
+  for (GLuint p : {plain_mesh_.id, soft_mesh_.id, hard_mesh_.id, shadow_.id, sky_.id, billboard_.id, screen_.id})
     if (p) glDeleteProgram(p);
   const GLuint vaos[] = {empty_vao_, billboard_vao_, screen_vao_};
   glDeleteVertexArrays(3, vaos);
-  const GLuint buffers[] = {instance_buffer_, billboard_buffer_, screen_buffer_};
-  glDeleteBuffers(3, buffers);
+  const GLuint buffers[] = {instance_buffer_, shadow_instance_buffer_, billboard_buffer_, screen_buffer_};
+  glDeleteBuffers(4, buffers);
+  if (shadow_fbo_) {
+    glDeleteFramebuffers(1, &shadow_fbo_);
+    glDeleteTextures(1, &shadow_depth_);
+  }
   glDeleteTextures(1, &white_);
   if (frame_fbo_) {
     glDeleteFramebuffers(1, &frame_fbo_);
@@ -499,6 +563,8 @@ void gl_renderer::render_frame() {
   }
   bound_material_ = nullptr;
 
+  // One shadow map for every camera of the frame, fitted to the main one.
+  mesh_ = !draw_shadow_map(cameras) ? &plain_mesh_ : quality().soft_shadows ? &soft_mesh_ : &hard_mesh_;
   for (camera* cam : cameras) draw_camera(*cam, size);
   // Overlay passes draw on the frame, whatever target the last camera left bound.
   glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
@@ -526,30 +592,199 @@ void gl_renderer::render_frame() {
     ++stats_frames_;
     const double seconds = std::chrono::duration<double>(clock_type::now() - stats_since_).count();
     if (seconds >= 1.0) {
-      log::info("render: {:.1f} fps, {} draw calls, {} triangles, {} objects, {:.2f} ms in the render step",
-                static_cast<double>(stats_frames_) / seconds, stats_.draw_calls, stats_.triangles, stats_.instances,
-                stats_.cpu_ms);
+      log::info(
+          "render: {:.1f} fps, {} draw calls, {} triangles, {} objects, {} shadow casters, {:.2f} ms in the render "
+          "step",
+          static_cast<double>(stats_frames_) / seconds, stats_.draw_calls, stats_.triangles, stats_.instances,
+          stats_.shadow_casters, stats_.cpu_ms);
       stats_frames_ = 0;
       stats_since_ = clock_type::now();
     }
   }
 }
 
+// [shadows]
+int gl_renderer::checked_shadow_resolution() {
+  const int wanted = quality().shadow_resolution;
+  const int top = std::clamp(static_cast<int>(max_texture_size_), 256, 8192);
+  const int used = std::clamp(wanted, 256, top);
+  if (used != wanted && refused_resolution_ != wanted) {
+    refused_resolution_ = wanted;
+    log::error("Render.shadow_resolution {} was refused (256 to {} texels a side); the shadow map has {}", wanted, top,
+               used);
+  }
+  return used;
+}
+
+bool gl_renderer::ensure_shadow_target(int resolution) {
+  if (shadow_fbo_ && shadow_size_ == resolution) return shadow_complete_;
+  if (!shadow_fbo_) {
+    glGenFramebuffers(1, &shadow_fbo_);
+    glGenTextures(1, &shadow_depth_);
+  }
+  shadow_size_ = resolution;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadow_depth_);
+  // 16 bits span the fitted sphere's depth in steps far below a texel's bias, at half the memory
+  // (and a little less sampling time) of 24.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, resolution, resolution, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+               nullptr);
+  // Linear filtering of a comparing sampler blends the results of four texels: the PCF taps.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+  const float farthest[4] = {1.0f, 1.0f, 1.0f, 1.0f};  // beside the map: nothing casts, lit
+  glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farthest);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_depth_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  shadow_complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (!shadow_complete_)
+    log::error(
+        "this GL driver cannot draw a {0}x{0} shadow map; the sun's shadows are off (lower "
+        "Render.shadow_resolution to try again)",
+        resolution);
+  return shadow_complete_;
+}
+
+bool gl_renderer::draw_shadow_map(const std::vector<camera*>& cameras) {
+  const quality_settings& q = quality();
+  if (!q.shadows) return false;
+  const light* sun = light::sun();
+  if (!sun || !sun->cast_shadows || !(sun->intensity > 0.0f) || !(sun->shadow_strength > 0.0f)) return false;
+  // Fitted to the main camera; a scene without one takes the first camera drawn to the screen.
+  const camera* view = camera::main();
+  for (auto it = cameras.begin(); !view && it != cameras.end(); ++it)
+    if (!(*it)->target_texture()) view = *it;
+  if (!view) return false;
+  float distance = q.shadow_distance;
+  if (!(distance > 0.0f)) {
+    if (!refused_distance_)
+      log::error("Render.shadow_distance {} was refused (it must be above 0); shadows reach 60", distance);
+    refused_distance_ = true;
+    distance = 60.0f;
+  } else {
+    refused_distance_ = false;
+  }
+  distance = std::max(std::min(distance, view->far_clip_plane()), view->near_clip_plane() + 0.01f);
+  const int resolution = checked_shadow_resolution();
+  const detail::shadow_fit fit = detail::fit_sun_shadow(*view, sun->tf().rotation(), distance, resolution);
+
+  // Casters anywhere toward the sun may shade the view (depth clamping flattens those in front of
+  // the map onto its near plane).
+  shadow_items_.clear();
+  const type_info& mesh_type = mesh_renderer::static_type();
+  for (const renderer* r : detail::live().renderers.items) {
+    if (!r->cast_shadows || !r->component_type().is_a(mesh_type)) continue;
+    const game_object& o = r->owner();
+    if (!view->draws_layer(o.layer()) || !o.visible_to_lookups()) continue;
+    const auto m = static_cast<const mesh_renderer*>(r)->drawn_mesh();
+    if (!m || m->vertices().empty()) continue;
+    const material& mat = m->is_placeholder ? *placeholder_material_ : r->drawn_material();
+    if (mat.is_transparent() || mat.kind() == shading::sky) continue;
+    const mat4 model = o.tf().local_to_world();
+    const bounds& b = m->local_bounds();
+    const float scale =
+        std::max({glm::length(vec3(model[0])), glm::length(vec3(model[1])), glm::length(vec3(model[2]))});
+    if (!fit.may_cast(transform_point(model, b.center), b.radius() * scale)) continue;
+    shadow_items_.push_back({m.get(), model});
+  }
+  if (shadow_items_.empty()) return false;  // nothing to cast: the plain program, at no cost
+  std::sort(shadow_items_.begin(), shadow_items_.end(),
+            [](const shadow_item& a, const shadow_item& b) { return a.m->serial() < b.m->serial(); });
+
+  if (!ensure_shadow_target(resolution)) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  glViewport(0, 0, resolution, resolution);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  // The faces toward the sun, as the cameras see them: the back faces of closed meshes are never
+  // nearer the sun than their fronts, and skipping them halves the rasterising. The slope-scaled
+  // offset pushes what is stored away from the sun by what the PCF footprint needs on slanted faces.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_CLAMP);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 2.0f);
+  glClear(GL_DEPTH_BUFFER_BIT);
+
+  const float near_z = fit.centre.z - fit.radius, far_z = fit.centre.z + fit.radius;
+  const mat4 light_vp = detail::shadow_view_projection(fit, near_z, far_z);
+  glUseProgram(shadow_.id);
+  glUniformMatrix4fv(shadow_.light_view_projection, 1, GL_FALSE, &light_vp[0][0]);
+
+  shadow_instances_.resize(shadow_items_.size());
+  for (std::size_t i = 0; i < shadow_items_.size(); ++i) shadow_instances_[i] = shadow_items_[i].model;
+  glBindBuffer(GL_ARRAY_BUFFER, shadow_instance_buffer_);
+  const std::size_t bytes = shadow_instances_.size() * sizeof(mat4);
+  if (bytes > shadow_instance_capacity_) shadow_instance_capacity_ = std::max(bytes, shadow_instance_capacity_ * 2);
+  // A fresh store each frame, so the upload never waits for last frame's draws to finish.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadow_instance_capacity_), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), shadow_instances_.data());
+  std::size_t start = 0;
+  while (start < shadow_items_.size()) {
+    std::size_t end = start + 1;
+    while (end < shadow_items_.size() && shadow_items_[end].m == shadow_items_[start].m) ++end;
+    const mesh& m = *shadow_items_[start].m;
+    glBindVertexArray(mesh_vertex_array(m));
+    glBindBuffer(GL_ARRAY_BUFFER, shadow_instance_buffer_);
+    for (GLuint c = 0; c < 4; ++c)
+      glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(mat4),
+                            reinterpret_cast<const void*>(start * sizeof(mat4) + c * sizeof(vec4)));
+    const auto count = static_cast<GLsizei>(end - start);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(m.vertices().size()), count);
+    ++counting_.draw_calls;
+    ++counting_.shadow_batches;
+    counting_.triangles += m.triangle_count() * static_cast<std::uint64_t>(count);
+    start = end;
+  }
+  counting_.shadow_casters = static_cast<int>(shadow_items_.size());
+  glBindVertexArray(0);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_DEPTH_CLAMP);
+
+  // What the shadowed mesh program reads: the map's texture space with the receiver moved
+  // toward the sun (the depth bias) folded in, and the normal bias as a matrix on the face normal.
+  mat4 to_texture(0.5f);
+  to_texture[3] = vec4(0.5f, 0.5f, 0.5f, 1.0f);
+  const vec3 toward_sun = -fit.light_to_world[2];
+  const float depth_bias = std::max(0.0f, sun->shadow_bias) * fit.texel;
+  const float normal_bias = std::max(0.0f, sun->shadow_normal_bias) * fit.texel;
+  mat4 nudge(1.0f);
+  nudge[3] = vec4(toward_sun * depth_bias, 1.0f);
+  shadow_matrix_ = to_texture * light_vp * nudge;
+  shadow_normal_offset_ = mat3(to_texture * light_vp) * normal_bias;
+  const vec3 forward = normalized(view->tf().forward());
+  shadow_reach_ = vec4(forward, -glm::dot(forward, view->tf().position()));
+  shadow_params_ = vec4(1.0f / static_cast<float>(resolution), std::min(sun->shadow_strength, 1.0f), distance,
+                        1.0f / (0.2f * distance));
+  return true;
+}
+
 // [camera]
 void gl_renderer::set_scene_uniforms(const camera& cam, const mat4& view_projection) {
   const render_settings& rs = settings();
-  glUseProgram(mesh_.id);
-  glUniformMatrix4fv(mesh_.view_projection, 1, GL_FALSE, &view_projection[0][0]);
+  glUseProgram(mesh_->id);
+  glUniformMatrix4fv(mesh_->view_projection, 1, GL_FALSE, &view_projection[0][0]);
   const vec3 eye = cam.tf().position();
-  glUniform3f(mesh_.camera_position, eye.x, eye.y, eye.z);
-  glUniform3f(mesh_.ambient, rs.ambient_light.r, rs.ambient_light.g, rs.ambient_light.b);
+  glUniform3f(mesh_->camera_position, eye.x, eye.y, eye.z);
+  glUniform3f(mesh_->ambient, rs.ambient_light.r, rs.ambient_light.g, rs.ambient_light.b);
   vec3 sun_dir(0.0f, -1.0f, 0.0f), sun_col(0.0f);
   if (const light* sun = light::sun()) {
     sun_dir = normalized(sun->tf().forward());
     sun_col = vec3(sun->tint.r, sun->tint.g, sun->tint.b) * sun->intensity;
   }
-  glUniform3f(mesh_.sun_direction, sun_dir.x, sun_dir.y, sun_dir.z);
-  glUniform3f(mesh_.sun_color, sun_col.x, sun_col.y, sun_col.z);
+  glUniform3f(mesh_->sun_direction, sun_dir.x, sun_dir.y, sun_dir.z);
+  glUniform3f(mesh_->sun_color, sun_col.x, sun_col.y, sun_col.z);
   // The point lights nearest to the camera's reach, at most 8.
   struct pl {
     vec4 position_range;
@@ -571,12 +806,23 @@ void gl_renderer::set_scene_uniforms(const camera& cam, const mat4& view_project
     pr[i] = points[i].position_range;
     pc[i] = points[i].colour;
   }
-  glUniform1i(mesh_.point_count, static_cast<GLint>(points.size()));
-  glUniform4fv(mesh_.point_position_range, 8, &pr[0][0]);
-  glUniform3fv(mesh_.point_color, 8, &pc[0][0]);
-  glUniform4f(mesh_.fog, rs.fog_color.r, rs.fog_color.g, rs.fog_color.b,
+  glUniform1i(mesh_->point_count, static_cast<GLint>(points.size()));
+  glUniform4fv(mesh_->point_position_range, 8, &pr[0][0]);
+  glUniform3fv(mesh_->point_color, 8, &pc[0][0]);
+  glUniform4f(mesh_->fog, rs.fog_color.r, rs.fog_color.g, rs.fog_color.b,
               rs.fog ? std::max(0.0f, rs.fog_density) : 0.0f);
-  glUniform1i(mesh_.main_tex, 0);
+  glUniform1i(mesh_->main_tex, 0);
+  if (mesh_ != &plain_mesh_) {
+    glUniform1i(mesh_->shadow_map, shadow_unit);
+    glUniformMatrix4fv(mesh_->shadow_matrix, 1, GL_FALSE, &shadow_matrix_[0][0]);
+    glUniformMatrix3fv(mesh_->shadow_normal_offset, 1, GL_FALSE, &shadow_normal_offset_[0][0]);
+    glUniform4fv(mesh_->shadow_reach, 1, &shadow_reach_[0]);
+    glUniform4fv(mesh_->shadow_params, 1, &shadow_params_[0]);
+    // Bound again for each camera: overlay passes between frames may use any unit.
+    glActiveTexture(GL_TEXTURE0 + shadow_unit);
+    glBindTexture(GL_TEXTURE_2D, shadow_depth_);
+    glActiveTexture(GL_TEXTURE0);
+  }
   bound_material_ = nullptr;
 }
 
@@ -716,11 +962,11 @@ void gl_renderer::use_material(const material& m) {
   bound_material_ = &m;
   bound_material_version_ = m.version();
   const auto& v = m.values();
-  glUniform1i(mesh_.kind, kind_index(m.kind()));
-  set_color(mesh_.color, v.color_);
-  set_color(mesh_.emission, v.emission);
-  set_color(mesh_.tint, v.tint);
-  glUniform4f(mesh_.uv_transform, m.main_texture_scale.x, m.main_texture_scale.y, m.main_texture_offset.x,
+  glUniform1i(mesh_->kind, kind_index(m.kind()));
+  set_color(mesh_->color, v.color_);
+  set_color(mesh_->emission, v.emission);
+  set_color(mesh_->tint, v.tint);
+  glUniform4f(mesh_->uv_transform, m.main_texture_scale.x, m.main_texture_scale.y, m.main_texture_offset.x,
               m.main_texture_offset.y);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture_name(m.main_texture().get()));
@@ -751,7 +997,7 @@ void gl_renderer::draw_items(std::vector<draw_item>& items, bool sorted_far_to_n
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity_), nullptr, GL_STREAM_DRAW);
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
-  glUseProgram(mesh_.id);
+  glUseProgram(mesh_->id);
   std::size_t start = 0;
   while (start < items.size()) {
     std::size_t end = start + 1;
