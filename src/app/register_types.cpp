@@ -3,6 +3,7 @@
 #include "app/sandbox/sandbox_components.h"
 #include "frontend/register.h"
 #include "level/register.h"
+#include "level/support/register.h"
 #include "opponents/register.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
@@ -30,6 +31,7 @@ void register_all_types() {
   ui::register_types();
   overlay::register_types();
   kestrelmoor::register_level_types();
+  kestrelmoor::register_support_types();
   kestrelmoor::register_opponents_types();
   kestrelmoor::register_sniper_types();
   kestrelmoor::register_frontend_types();

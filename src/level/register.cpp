@@ -3,6 +3,8 @@
 #include "level/register.h"
 
 #include "level/array_start_pos.h"
+#include "level/continues_zoom_pressed.h"
+#include "level/focus_on_enemy.h"
 #include "level/content_rules.h"
 #include "level/game_manager.h"
 #include "level/game_starter.h"
@@ -127,6 +129,9 @@ void register_level_flow() {
 }
 
 void register_controller() {
+  km::register_enum<RotationAxes>("RotationAxes", {{"MouseXAndY", RotationAxes::MouseXAndY},
+                                                   {"MouseX", RotationAxes::MouseX},
+                                                   {"MouseY", RotationAxes::MouseY}});
   km::static_fields::instance().add("TVXGameController.sensitivity", &TVXGameController::sensitivity);
   km::type_builder<TVXGameController>()
       .field<&TVXGameController::playerObject>("playerObject")
@@ -166,6 +171,27 @@ void register_controller() {
       .internal<&TVXGameController::unzoom>("unzoom")
       .internal<&TVXGameController::canTapAnywhereOnScreen>("canTapAnywhereOnScreen")
       .internal<&TVXGameController::soundSource>("soundSource")
+      .internal<&TVXGameController::axes>("axes")
+      .internal<&TVXGameController::finger_id>("finger_id")
+      .internal<&TVXGameController::rotationXtemp>("rotationXtemp")
+      .internal<&TVXGameController::rotationYtemp>("rotationYtemp")
+      .internal<&TVXGameController::rotationX>("rotationX")
+      .internal<&TVXGameController::rotationY>("rotationY")
+      .internal<&TVXGameController::sensitivityX>("sensitivityX")
+      .internal<&TVXGameController::sensitivityY>("sensitivityY")
+      .internal<&TVXGameController::xMinLimit>("xMinLimit")
+      .internal<&TVXGameController::xMaxLimit>("xMaxLimit")
+      .internal<&TVXGameController::yMinLimit>("yMinLimit")
+      .internal<&TVXGameController::yMaxLimit>("yMaxLimit")
+      .internal<&TVXGameController::firstXMin>("firstXMin")
+      .internal<&TVXGameController::firstXMax>("firstXMax")
+      .internal<&TVXGameController::firstYMin>("firstYMin")
+      .internal<&TVXGameController::firstYMax>("firstYMax")
+      .internal<&TVXGameController::positionOnScreen>("positionOnScreen")
+      .internal<&TVXGameController::zoomFov>("zoomFov")
+      .internal<&TVXGameController::unzoomFov>("unzoomFov")
+      .internal<&TVXGameController::changeFov>("changeFov")
+      .internal<&TVXGameController::isZooming>("isZooming")
       .message<&TVXGameController::WaypointReached>("WaypointReached")
       .message<&TVXGameController::MoveToWaypoint>("MoveToWaypoint")
       .message<&TVXGameController::SpwanMyEnemies>("SpwanMyEnemies")
@@ -183,7 +209,34 @@ void register_controller() {
       .message<&TVXGameController::DoReload>("DoReload")
       .message<&TVXGameController::GiveEnemyDamage>("GiveEnemyDamage")
       .message<&TVXGameController::PickUpItem>("PickUpItem")
-      .message<&TVXGameController::HitPlayer>("HitPlayer");
+      .message<&TVXGameController::HitPlayer>("HitPlayer")
+      .message<&TVXGameController::Aiming>("Aiming")
+      .message<&TVXGameController::ZoomPressed>("ZoomPressed")
+      .message<&TVXGameController::UnZoomPressed>("UnZoomPressed")
+      .message<&TVXGameController::FocusAfterTime>("FocusAfterTime")
+      .message<&TVXGameController::EnableEnemyAttacking>("EnableEnemyAttacking")
+      .message<&TVXGameController::StartHiding>("StartHiding")
+      .message<&TVXGameController::StopHiding>("StopHiding");
+}
+
+void register_aiming_aids() {
+  km::type_builder<FocusOnEnemy>()
+      .field<&FocusOnEnemy::fieldOfViewToSet>("fieldOfViewToSet")
+      .field<&FocusOnEnemy::fieldOfViewSetSpeed>("fieldOfViewSetSpeed")
+      .field<&FocusOnEnemy::damping>("damping")
+      .internal<&FocusOnEnemy::objectToFocusOn>("objectToFocusOn")
+      .internal<&FocusOnEnemy::canLook>("canLook")
+      .internal<&FocusOnEnemy::nowLook>("nowLook")
+      .internal<&FocusOnEnemy::canChangeFieldOfView>("canChangeFieldOfView")
+      .internal<&FocusOnEnemy::defaultFieldOFView>("defaultFieldOFView")
+      .field<&FocusOnEnemy::player>("player")
+      .internal<&FocusOnEnemy::myCamera>("myCamera")
+      .message<&FocusOnEnemy::Defocus>("Defocus")
+      .message<&FocusOnEnemy::SmoothLook>("SmoothLook");
+  km::type_builder<ContinuesZoomPressed>()
+      .internal<&ContinuesZoomPressed::gameControllerScript>("gameControllerScript")
+      .internal<&ContinuesZoomPressed::zoomIn>("zoomIn")
+      .message<&ContinuesZoomPressed::IsPressed>("IsPressed");
 }
 
 void register_player() {
@@ -255,6 +308,7 @@ void register_level_types() {
   register_waypoints();
   register_level_flow();
   register_controller();
+  register_aiming_aids();
   register_player();
   install_level_content_rules();
 }

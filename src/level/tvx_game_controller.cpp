@@ -27,7 +27,7 @@
 
 namespace Tavix {
 
-float TVXGameController::sensitivity = 0.0f;
+float TVXGameController::sensitivity = 2.0f;
 
 namespace {
 
@@ -59,6 +59,19 @@ km::game_object* random_descendant(const km::game_object& marker) {
 const km::asset_ref<km::prefab>* random_template(const std::vector<km::asset_ref<km::prefab>>& list) {
   if (list.empty()) return nullptr;
   return &list[static_cast<std::size_t>(eng().random().range(0, static_cast<int>(list.size())))];
+}
+
+// Whether the player's pointer is on the HUD: any finger, and off the touch platform the mouse.
+// The UI knows fingers by their own ids, so the mouse's answer alone never sees a thumb; on the
+// touch platform the mouse arrives as a finger and the UI's mouse pointer is not the player's.
+bool pointer_over_ui() {
+  const km::ui::ui_system* ui = km::ui::ui_system::current();
+  if (ui == nullptr) return false;
+  if (!km::platform().is_mobile() && ui->is_pointer_over_ui()) return true;
+  if (!km::input::input_system::has_current()) return false;
+  for (const km::input::touch& t : km::input::input_system::current().touches())
+    if (ui->is_pointer_over_ui(t.finger_id)) return true;
+  return false;
 }
 
 }  // namespace
@@ -169,6 +182,7 @@ void TVXGameController::on_start() {
   }
   if (km::game_object* s = eng().find_with_tag(soundSourceTag))
     soundSource = km::ref<km::audio_source>(s->get_component<km::audio_source>());
+  link_scope_view();
   if (auto* a = playerObject->owner().get_component<km::animation_player>()) playerAnimation = km::ref<km::animation_player>(a);
   playerObject->tf().set_position_and_rotation(currentWaypoint->tf().position(), currentWaypoint->tf().rotation());
   WaypointReached();
@@ -179,18 +193,23 @@ void TVXGameController::on_update() {
     cut_scene_step();
     return;
   }
+  field_of_view_step();
   const float dt = eng().time().delta_time;
   if (startDelay > 0.0f) {
     startDelay -= dt;
   } else if (!isGameOver) {
+    Aiming(playerObject.get());
+    if (TVXPlayer* p2 = player2Object.get()) Aiming(p2);
+    free_look_step();
     fire_rate_step();
-    const bool over_ui = km::ui::ui_system::current() != nullptr && km::ui::ui_system::current()->is_pointer_over_ui();
-    if (!over_ui) {
+    if (!pointer_over_ui()) {
       fire_input_step();
+      hide_input_step();
       item_buttons_step();
     }
     advance_step();
   }
+  target_marker_step();
 }
 
 // With the current waypoint cleared (or not waiting), the next group is spawned and the

@@ -4,7 +4,8 @@
 //
 // Its steps live in several files: tvx_game_controller.cpp (the level: start, advancing,
 // waypoints, spawning, the end), tvx_controller_shooting.cpp (fire, hits, reload, hurt),
-// tvx_controller_aiming.cpp (the target marker and the cover the player hides behind).
+// tvx_controller_aiming.cpp (the scope's touch look, zoom and overlay, the crosshair, free look,
+// the target marker, and the cover the player hides behind).
 #pragma once
 
 #include <string>
@@ -16,6 +17,9 @@
 
 namespace km {
 class animation_player;
+namespace ui {
+class button;
+}
 class audio_source;
 class camera;
 struct ray_hit;
@@ -29,6 +33,10 @@ class interactive_sound_player;
 
 namespace Tavix {
 
+// Which drags turn the scope: only MouseXAndY turns it by touch.
+enum class RotationAxes { MouseXAndY = 0, MouseX = 1, MouseY = 2 };
+
+class TVXEnemy;
 class TVXPlayer;
 class TVXWaypoint;
 class TVXWaypointArrow;
@@ -37,7 +45,8 @@ class TVXWeapon;
 class TVXGameController : public km::behaviour {
   KM_COMPONENT(TVXGameController, km::behaviour)
  public:
-  // Class-wide look sensitivity, read from the profile when a level starts.
+  // Class-wide look sensitivity, read from the profile when a level starts (0 when the profile
+  // has none: drags then do not turn the scope).
   static float sensitivity;
 
   km::ref<TVXPlayer> playerObject;
@@ -80,9 +89,33 @@ class TVXGameController : public km::behaviour {
   bool canTapAnywhereOnScreen = false;
   km::ref<km::audio_source> soundSource;
 
+  // Run time: the scope's look and zoom.
+  RotationAxes axes = RotationAxes::MouseXAndY;
+  int finger_id = -1;              // the finger driving the look; -1 none
+  float rotationXtemp = 0.0f;      // wanted yaw and pitch of the scope, degrees
+  float rotationYtemp = 0.0f;
+  float rotationX = 0.0f;          // smoothed yaw and pitch
+  float rotationY = 0.0f;
+  float sensitivityX = 1.0f;       // degrees per pixel of drag before `sensitivity`
+  float sensitivityY = 1.0f;
+  float xMinLimit = -360.0f;       // turning limits, learned where the aim point meets a screen edge
+  float xMaxLimit = 360.0f;
+  float yMinLimit = -360.0f;
+  float yMaxLimit = 360.0f;
+  bool firstXMin = true;           // that limit is not learned yet and not applied
+  bool firstXMax = true;
+  bool firstYMin = true;
+  bool firstYMax = true;
+  km::vec3 positionOnScreen{0.0f};  // where the scope's centre line meets the scene: pixels, depth
+  float zoomFov = 3.0f;
+  float unzoomFov = 60.0f;
+  bool changeFov = false;  // a field-of-view change is running
+  bool isZooming = false;  // and narrows
+
   void on_create() override;
   void on_start() override;
   void on_update() override;
+  void on_fixed_update() override;
 
   // [level]
   void WaypointReached();
@@ -93,6 +126,7 @@ class TVXGameController : public km::behaviour {
   std::vector<km::ref<km::game_object>> RemoveFromArray(int indexToRemove, bool civilian_check);
   void AlertEnemies();
   bool CheckForEnemies();
+  km::routine SpawnEnemy(TVXEnemy* spawnedEnemy, float activateDelay);
   km::routine DespawnEnemy(km::game_object* deactivatedObject, float deactivateDelay);
   void PlayerLost();
   km::routine GameOver(float delay);
@@ -111,6 +145,17 @@ class TVXGameController : public km::behaviour {
   void PickUpItem(TVXPlayer* player);
   void HurtEffect(const km::asset_ref<km::ui::sprite>& hurtEffect);
   void HitPlayer();
+
+  // [aiming]
+  void Aiming(TVXPlayer* player);
+  void ZoomPressed();
+  void UnZoomPressed();
+  km::routine FocusAfterTime();
+  void EnableEnemyAttacking();
+
+  // [hiding] Started and stopped by name ("StartHiding", "StopHiding") so that one stops the other.
+  km::routine StartHiding();
+  km::routine StopHiding();
 
   // The HUD on the object tagged "ingamegui", and the level record on this root.
   kestrelmoor::InGameGUI* hud() const;
@@ -132,8 +177,22 @@ class TVXGameController : public km::behaviour {
   void on_target_gone();
   void on_leave_hiding();
   void defocus_main_camera();
+  // [aiming] steps
+  void link_scope_view();
+  void touch_look_step();
+  void limits_and_overlay_step();
+  void field_of_view_step();
+  void free_look_step();
+  void hide_input_step();
+  void target_marker_step();
+  void offer_hiding();
+  km::ui::button* hide_button() const;
+  void add_hide_listener(bool step_in);
 
   bool missing_reported_ = false;
+  // The look finger's position at the last physics step that saw it, and the fingers down then.
+  km::vec2 look_last_position_{0.0f};
+  std::vector<int> fingers_down_;
 };
 
 }  // namespace Tavix

@@ -6,16 +6,22 @@
 #include "level/tvx_game_controller.h"
 #include "level/tvx_player.h"
 #include "opponents/civilian.h"
+#include "opponents/content_rules.h"
 #include "opponents/enemy_attacking_1.h"
 #include "opponents/enemy_bullet_mover.h"
 #include "opponents/enemy_damage.h"
 #include "opponents/hide_mesh.h"
 #include "opponents/tvx_area_of_effect.h"
+#include "opponents/tvx_attack_type.h"
 #include "opponents/tvx_destroyable.h"
+#include "opponents/tvx_enemy.h"
+#include "opponents/tvx_enemy_path.h"
+#include "opponents/tvx_flier.h"
 #include "opponents/tvx_hittable.h"
 #include "opponents/tvx_projectile.h"
 #include "opponents/tvx_throw.h"
 #include "platform/animation/animation.h"
+#include "platform/core/log.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -75,6 +81,75 @@ void register_hit_model() {
       .field<&TVXThrow::throwPower>("throwPower")
       .field<&TVXThrow::throwAtStart>("throwAtStart")
       .message<&TVXThrow::Throw>("Throw");
+}
+
+void register_rail_enemies() {
+  km::type_builder<TVXEnemy>()
+      .field<&TVXEnemy::enemyBody>("enemyBody")
+      .field<&TVXEnemy::enemyHead>("enemyHead")
+      .field<&TVXEnemy::muzzles>("muzzles")
+      .field<&TVXEnemy::isSpawned>("isSpawned")
+      .field<&TVXEnemy::spawnEffect>("spawnEffect")
+      .field<&TVXEnemy::attackDelayRange>("attackDelayRange")
+      .internal<&TVXEnemy::attackDelayCount>("attackDelayCount")
+      .field<&TVXEnemy::attackTypes>("attackTypes")
+      .internal<&TVXEnemy::currentAttack>("currentAttack")
+      .internal<&TVXEnemy::isAttacking>("isAttacking")
+      .field<&TVXEnemy::randomAttackType>("randomAttackType")
+      .message<&TVXEnemy::ExecuteAttack>("ExecuteAttack")
+      .message<&TVXEnemy::EnemyDead>("EnemyDead")
+      .message<&TVXEnemy::CloseDistance>("CloseDistance")
+      .message<&TVXEnemy::SetHitter>("SetHitter");
+
+  km::type_builder<TVXAttackType>()
+      .field<&TVXAttackType::attackAnimation>("attackAnimation")
+      .field<&TVXAttackType::projectile>("projectile")
+      .field<&TVXAttackType::attackDamage>("attackDamage")
+      .field<&TVXAttackType::attackRange>("attackRange")
+      .field<&TVXAttackType::attackSpeed>("attackSpeed")
+      .field<&TVXAttackType::hurtEffect>("hurtEffect");
+
+  km::type_builder<TVXEnemyPath>()
+      .field<&TVXEnemyPath::pathPoints>("pathPoints")
+      .field<&TVXEnemyPath::moveSpeed>("moveSpeed")
+      .field<&TVXEnemyPath::moveDelayRange>("moveDelayRange")
+      .field<&TVXEnemyPath::loopPath>("loopPath")
+      .field<&TVXEnemyPath::pingpongPath>("pingpongPath")
+      .field<&TVXEnemyPath::direction>("direction")
+      .internal<&TVXEnemyPath::currentPathPoint>("currentPathPoint")
+      .internal<&TVXEnemyPath::moveDelayCount>("moveDelayCount")
+      .internal<&TVXEnemyPath::isMoving>("isMoving")
+      .internal<&TVXEnemyPath::startPosition>("startPosition")
+      .message<&TVXEnemyPath::MoveToTarget>("MoveToTarget");
+
+  km::type_builder<TVXFlier>()
+      .field<&TVXFlier::flyingAreaCenter>("flyingAreaCenter")
+      .field<&TVXFlier::flyingAreaSize>("flyingAreaSize")
+      .field<&TVXFlier::moveDelayRange>("moveDelayRange")
+      .field<&TVXFlier::moveSpeed>("moveSpeed")
+      .internal<&TVXFlier::moveTarget>("moveTarget")
+      .internal<&TVXFlier::isMoving>("isMoving")
+      .internal<&TVXFlier::moveDelayCount>("moveDelayCount")
+      .internal<&TVXFlier::startPosition>("startPosition")
+      .message<&TVXFlier::MoveToTarget>("MoveToTarget");
+
+  // The controller's spawn routine as content reaches it: a message carries one argument, so a
+  // waypoint's special functions name the enemy's object and the enemy comes in at once.
+  km::message_handler spawn;
+  spawn.name = km::message_id("SpawnEnemy");
+  spawn.kind = km::param_kind::object;
+  spawn.invoke = [](km::component& c, const km::message_arg& arg) {
+    auto& controller = static_cast<TVXGameController&>(c);
+    km::game_object* target = std::get<km::ref<km::game_object>>(arg).get();
+    TVXEnemy* enemy = target != nullptr ? target->get_component<TVXEnemy>() : nullptr;
+    if (enemy == nullptr) {
+      km::log::error("TVXGameController on \"{}\": SpawnEnemy needs an object with a TVXEnemy, got {}",
+                     controller.owner().path(), target != nullptr ? "\"" + target->path() + "\"" : "none");
+      return;
+    }
+    controller.start_routine("SpawnEnemy", controller.SpawnEnemy(enemy, 0.0f));
+  };
+  km::type_builder<TVXGameController>().info().add_handler(spawn);
 }
 
 void register_soldiers() {
@@ -162,7 +237,13 @@ void register_civilians() {
 }  // namespace
 
 void register_opponents_types() {
+  static bool rules_installed = false;
+  if (!rules_installed) {
+    rules_installed = true;
+    install_opponents_content_rules();
+  }
   register_hit_model();
+  register_rail_enemies();
   register_soldiers();
   register_civilians();
 }

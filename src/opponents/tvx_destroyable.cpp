@@ -2,7 +2,7 @@
 
 #include "level/tvx_game_controller.h"
 #include "level/tvx_player.h"
-#include "opponents/type_seam.h"
+#include "opponents/tvx_enemy.h"
 #include "platform/animation/animation.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -65,8 +65,7 @@ void TVXDestroyable::Die() {
   if (TVXPlayer* p = hitByPlayer.get()) p->ChangeScore(bonus * bonusMultiplier);
 
   // Rail enemies count themselves off the level; their component may also be this one.
-  if (km::component* enemy = kestrelmoor::find_component_named(owner(), "TVXEnemy"))
-    kestrelmoor::call_handler(*enemy, "EnemyDead");
+  if (auto* enemy = owner().get_component<TVXEnemy>()) enemy->EnemyDead();
 
   owner().set_active(false);
 }

@@ -49,17 +49,20 @@ TEST_F(bullet_test, a_bullet_whose_target_was_never_set_stays_where_it_was_made)
   EXPECT_TRUE(player_->heard.empty());
 }
 
-TEST_F(bullet_test, the_rail_player_takes_an_integer_so_the_real_damage_finds_no_receiver) {
+TEST_F(bullet_test, the_rail_player_takes_an_integer_so_the_real_damage_is_only_sent) {
   // The rail player's ChangeHealth(int) does not take a real argument: the message arrives
-  // with nobody to answer it, and the player's health stays.
+  // with nobody to answer it, and the player's health stays. The bullet only sends it, so the
+  // missing receiver is no error (a level full of firing soldiers would flood the log).
   km::game_object& rail_player = object("RailPlayer", nullptr, km::vec3(0, 1, 20));
   auto* tvx = rail_player.add_component<Tavix::TVXPlayer>();
   frames(1);
   enemy_bullet_mover& b = fire(km::vec3(0, 1, 20), false, 2.0f);
   b.player = km::ref<km::game_object>(&rail_player);
+  const km::ref<km::game_object> bullet(&b.owner());
   frames(10);
+  EXPECT_FALSE(bullet) << "it arrived";
   EXPECT_EQ(tvx->health, 10);
-  EXPECT_TRUE(logged_error("SendMessage ChangeHealth has no receiver!")) << ::testing::PrintToString(errors());
+  EXPECT_FALSE(logged_error("has no receiver")) << ::testing::PrintToString(errors());
 }
 
 TEST_F(bullet_test, a_rocket_explodes_at_its_target_and_hurts_one_time_in_four) {

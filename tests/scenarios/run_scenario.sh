@@ -3,10 +3,11 @@
 # outcome against the script's own header lines:
 #   # expect-exit: N        exit code (default 0)
 #   # expect-output: TEXT   a line the runner must print (may repeat)
-# Each run gets a fresh profile in a temporary folder and seed 1.
+# Each run gets a fresh profile in a temporary folder and seed 1, or the seed given third.
 set -uo pipefail
 binary=$1
 script=$2
+seed=${3:-1}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -14,7 +15,7 @@ expected_exit=$(sed -n 's/^# expect-exit: *//p' "$script" | head -n 1)
 expected_exit=${expected_exit:-0}
 
 XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
-  "$binary" --headless --seed 1 --profile "$work/profile.sqlite3" --script "$script" >"$work/out" 2>"$work/err"
+  "$binary" --headless --seed "$seed" --profile "$work/profile.sqlite3" --script "$script" >"$work/out" 2>"$work/err"
 status=$?
 
 fail=0

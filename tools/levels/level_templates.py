@@ -26,15 +26,21 @@ def waypoint_arrow():
 
 
 def bullet_hole():
+    # A random roll and size; after 8 s it shrinks away (gone within a second), and 10 s after
+    # the shot the object is removed.
     return {"object": part("BulletHole", "sphere", (0.09, 0.09, 0.09), (0, 0, 0), [0.05, 0.04, 0.05],
-                           shading="unlit", segments=6)}
+                           shading="unlit", segments=6, extra_components=[
+                               comp("TVXBulletHole", {"scaleOutDelay": 8, "scaleOutSpeed": 5}),
+                               comp("TVXRemoveAfterTime", {"removeAfterTime": 10})])}
 
 
 def bullet_dust():
+    # The puff is made in 0.1 s and lives 0.55 s: the object goes once it has faded.
     return {"object": obj("BulletDust", [comp("particle_emitter", {
         "shading": "transparent", "burst": 14, "rate": 0, "looping": False, "duration": 0.1, "lifetime": 0.55,
         "speed": 2.2, "spread": 55, "start_size": 0.12, "end_size": 0.45, "start_color": [0.62, 0.56, 0.52, 0.8],
-        "end_color": [0.55, 0.50, 0.50, 0.0], "gravity": 0.25, "play_on_awake": True, "max_particles": 32})])}
+        "end_color": [0.55, 0.50, 0.50, 0.0], "gravity": 0.25, "play_on_awake": True, "max_particles": 32}),
+        comp("TVXRemoveAfterTime", {"removeAfterTime": 0.9})])}
 
 
 TEMPLATES = {

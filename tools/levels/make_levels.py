@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the level content: the level scene "1" (content/scenes/level_1.json), level 3's rail
-environment (content/levels/rail_03.json), the small level templates
+"""Writes the level content: the level scene "1" (content/scenes/level_1.json), the rail
+environments of levels 3, 6 and 9 (content/levels/rail_0N.json), the small level templates
 (content/templates/level/) and the HUD's pictures (content/levels/hud/).
 
 Standard library only, and deterministic: the same sources give the same bytes, so the output
@@ -19,6 +19,8 @@ import hud_pictures  # noqa: E402
 import level_scene  # noqa: E402
 import level_templates  # noqa: E402
 import rail_03  # noqa: E402
+import rail_06  # noqa: E402
+import rail_09  # noqa: E402
 from kit import document  # noqa: E402
 
 CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content"))
@@ -33,6 +35,12 @@ def outputs():
     files["levels/rail_03.json"] = document(
         "template", f"Level 3, a town street at dusk: the rail, the player and his HUD, the scenery. "
                     f"Written by {TOOL}; edit the tool, not this file.", rail_03.environment()).encode()
+    files["levels/rail_06.json"] = document(
+        "template", f"Level 6, a container port on a clear morning: the rail, the player and his HUD, the scenery. "
+                    f"Written by {TOOL}; edit the tool, not this file.", rail_06.environment()).encode()
+    files["levels/rail_09.json"] = document(
+        "template", f"Level 9, a snowy mountain pass: the rail, the player and his HUD, the scenery. "
+                    f"Written by {TOOL}; edit the tool, not this file.", rail_09.environment()).encode()
     for name, (make, what) in level_templates.TEMPLATES.items():
         files["templates/level/" + name] = document("template", f"{what} Written by {TOOL}.", make()).encode()
     for name, body in level_scene.clips().items():

@@ -7,15 +7,19 @@ from kit import (ACCENT, BUTTON, DANGER, HUD, MUTED, PANEL, SURFACE_2, TEXT, can
 
 # ---------------------------------------------------------------- the player and his HUD
 
-UNZOOM_MASK = 0            # unzoomed the main camera's view is the scope's
+UNZOOM_MASK = 0            # unzoomed the main camera's view is the scope's: the scope draws nothing
 ZOOM_MASK = ~((1 << 5) | (1 << 9))  # zoomed: everything but the UI and the player's own rifle
 MAIN_MASK = ~(1 << 11)     # the main camera never draws the "scope" layer
+LENS = 640                 # the zoomed overlay's side in canvas units: the lens picture and the scope's view
 
 
 def player():
     main_camera = obj("Main Camera", [
         comp("camera", {"field_of_view": 60, "near_clip_plane": 0.1, "far_clip_plane": 450, "culling_mask": MAIN_MASK}),
         comp("camera_shake", {"duration": 0.25, "magnitude": 0.06, "rotation_magnitude": 1.2}, enabled=False),
+        # Returns to the head it rides on when no soldier is in focus.
+        comp("FocusOnEnemy", {"fieldOfViewToSet": 40, "fieldOfViewSetSpeed": 1, "damping": 5,
+                              "player": ref("player_head")}),
         comp("audio_listener"),
         comp("audio_source", {"play_on_awake": False}),
         comp("AudioPause"),
@@ -27,10 +31,11 @@ def player():
                           "player_killed": "sounds/voice/play_player_killed_sound.ogg",
                           "play_sound": "sounds/ui/play_sound.ogg"}),
     ], id="main_camera", tag="MainCamera")
-    # Drawn over the main camera's view: nothing while unzoomed, the scene when zoomed.
+    # Draws into its own picture, which the zoomed overlay shows inside its lens: nothing while
+    # unzoomed, the scene when zoomed. The shots leave along its centre line.
     scope_camera = obj("ScopeCamera", [
         comp("camera", {"field_of_view": 60, "near_clip_plane": 0.1, "far_clip_plane": 900, "depth": 1,
-                        "clear_flags": "depth_only", "culling_mask": UNZOOM_MASK}),
+                        "clear_flags": "skybox", "culling_mask": UNZOOM_MASK, "target_size": [LENS, LENS]}),
     ], id="scope_camera")
     head = obj("Head", id="player_head", position=(0, 1.6, 0), children=[main_camera, scope_camera])
     rifle = obj("Rifle", [comp("TVXWeapon", {
@@ -87,9 +92,11 @@ def game_canvas():
         ui("Crosshair", rect((0.5, 0.5), size=(56, 56)), image("ui/icon_crosshair.png"),
            comp("animation_player", {"clip": "clips/ui/crosshair_kick.json", "play_automatically": False})),
     ])
-    lens = 640
+    lens = LENS
     black = "#000000"
+    # The zoomed overlay: the scope camera's view under the lens picture, black around it.
     scope = ui("Scope", rect((0.5, 0.5), size=(lens, lens)), id="scope_panel", active=False, children=[
+        ui("View", stretch(), comp("raw_image", {"raycast_target": False})),
         ui("Lens", stretch(), image(HUD + "scope_mask.png")),
         ui("Top", rect((0.5, 1), (0.5, 0), (0, 0), (4000, 2000)), image(color=black)),
         ui("Bottom", rect((0.5, 0), (0.5, 1), (0, 0), (4000, 2000)), image(color=black)),
@@ -113,6 +120,15 @@ def game_canvas():
         ui("HurtEffect", rect((0.5, 0.5), size=(560, 560)), image(HUD + "hurt_splat.png", "#FFFFFFC8"),
            comp("canvas_group"), comp("ui_popup", {"style": "fade", "duration": 0.15}),
            comp("animation_player", {"clip": "levels/clips/hud_hurt.json", "play_automatically": False})),
+        # The zoom toggle for the right thumb, above the fire button (which sits on the level HUD); Z on
+        # a keyboard.
+        ui("ButtonZoom", rect((1, 0), (1, 0), (-132, 236), (100, 100)), image(HUD + "disc.png", SURFACE_2 + "E6",
+                                                                              raycast=True),
+           comp("button", {"transition": "color_tint", "pressed_color": "#C8C8C8",
+                           "on_click": [{"target": ref("button_zoom"), "method": "IsPressed"}]}),
+           comp("ContinuesZoomPressed"), id="button_zoom", children=[
+               ui("Icon", rect((0.5, 0.5), pos=(0, 6), size=(54, 54)), image("ui/icon_crosshair.png")),
+               label("Text", rect((0.5, 0), pos=(0, 8), size=(90, 20)), "ZOOM", 15, color=MUTED)]),
         # Tapped to duck behind the waypoint's cover; shown upside down (pointing up) while in cover.
         ui("ButtonHide", rect((0, 0), (0.5, 0.5), (94, 94), (140, 140)), image(HUD + "disc.png", SURFACE_2 + "E6",
                                                                                raycast=True),

@@ -8,14 +8,21 @@ windows, street lamps with their own light, parked cars, crates and sandbags, an
 tagged "environment" so shots leave marks.
 
 The street runs along +Z; x < 0 is the left side as the player looks down it.
+
+Above the soldiers, each fighting stop has a rail enemy that fires at the player: rooftop
+gunners behind sandbags on the flat roofs (the second one pacing along its roof) and a sniper
+on a balcony of the town-hall tower. The stop brings its enemy in when the player arrives
+(the waypoint's special functions) and holds him until it is shot down too. Their rounds are
+what makes the street dangerous: the soldiers' bullets do not hurt the rail player.
 """
 
+import math
 import random
 
 from player_rig import game_canvas, player
 
-from kit import (ACCENT, BUTTON, DANGER, HUD, MUTED, PANEL, SURFACE_2, TEXT, canvas_root, comp, group, image,
-                 label, obj, part, rect, ref, solid, stretch, text, ui)
+from kit import (ACCENT, BUTTON, DANGER, HUD, MUTED, PANEL, SURFACE_2, TEXT, call, canvas_root, comp, group,
+                 image, label, obj, part, rect, ref, rounded, solid, stretch, text, ui)
 
 # ---------------------------------------------------------------- palette
 
@@ -285,6 +292,75 @@ def props():
     ])
 
 
+# ---------------------------------------------------------------- the rail enemies
+
+# Tuning (the rail player has 10 health and a hurt time of 0.6 s). A gunner's round takes 1,
+# the sniper's 2; each fires one round per attack, the first 6 to 9 s (the sniper 8 to 11 s)
+# after it appears and then every 6 to 9 s (8 to 11 s), and two shots from the player's rifle
+# bring either down. A player who stands still at the first stop is hit about every 7.5 s and
+# is down after ten rounds, in 70 to 95 s. One who finds the enemy and shoots it, hiding
+# behind the cover at the second stop when a round comes, takes a round or two at most at each
+# of the four stops (the medical kit gives 3 back), so he reaches the end with health to spare.
+RAIL_ENEMIES = [
+    # (id, template, where it stands): each above the stop that brings it in.
+    # The gunners stand at the street edge of the flat roofs (the fronts are at x = 7.5), so that
+    # from the street below their upper bodies show over the edge.
+    ("roof_gunner_1", "roof_gunner", (7.9, 13.7, 30.5)),   # HouseR4's flat roof, up the street from the start
+    ("roof_gunner_2", "roof_gunner", (7.9, 10.6, 55.5)),   # HouseR7, ahead of the cover stop; paces its roof
+    ("roof_gunner_3", "roof_gunner", (7.9, 10.6, 79.0)),   # HouseR9, over the market
+    ("tower_sniper", "tower_sniper", (0.0, 12.0, 94.55)),  # the town-hall tower's balcony, over the square
+]
+GUNNER2_PACE = 6.0  # units along its roof's front
+
+
+def nest(name, gunner, span=0.0):
+    """Short sandbag walls either side of a gunner's post (or of the stretch it paces, `span`
+    units long), running back from the roof's edge: they frame it without hiding it."""
+    x, y, z = gunner
+    back = math.copysign(0.75, x)
+    walls = [sandbags(f"{name}Near", 0.0, 0.0, 0, 1.2), sandbags(f"{name}Far", 0.0, 0.0, 0, 1.2)]
+    walls[0]["position"] = rounded([x + back, y, z - 1.0])
+    walls[1]["position"] = rounded([x + back, y, z + span + 1.0])
+    return group(name, (0, 0, 0), walls)
+
+
+def balcony(z):
+    """A stone balcony on the front of the town-hall tower, below the clock: the sniper's nest."""
+    return group("TowerBalcony", (0, 11.85, z), [
+        part("Slab", "box", (3.4, 0.3, 1.8), (0, 0, 0), STONE, collider=True, tag="environment"),
+        part("Rail", "box", (3.4, 0.7, 0.16), (0, 0.5, -0.82), STONE, collider=True, tag="environment"),
+        part("RailL", "box", (0.16, 0.7, 1.8), (-1.62, 0.5, 0), STONE),
+        part("RailR", "box", (0.16, 0.7, 1.8), (1.62, 0.5, 0), STONE),
+        part("Bracket", "box", (0.3, 0.8, 1.2), (0, -0.55, 0.2), [c * 0.8 for c in STONE]),
+    ])
+
+
+def rail_enemies():
+    where = {eid: at for eid, _, at in RAIL_ENEMIES}
+    g2 = where["roof_gunner_2"]
+    # The second gunner walks up and down the front of its roof between two points.
+    pace = [obj("Gunner2PathA", id="gunner2_path_a", position=g2),
+            obj("Gunner2PathB", id="gunner2_path_b", position=(g2[0], g2[1], g2[2] + GUNNER2_PACE))]
+    extra = {"roof_gunner_2": [comp("TVXEnemyPath", {
+        "pathPoints": [ref("gunner2_path_a"), ref("gunner2_path_b")], "moveSpeed": 1.4, "moveDelayRange": [1.5, 3.0],
+        "pingpongPath": True})]}
+    enemies = []
+    for eid, template, at in RAIL_ENEMIES:
+        inst = {"template": f"templates/rail_enemies/{template}.json", "id": eid,
+                "name": "".join(w.title() for w in eid.split("_")), "position": list(at), "rotation": [0, 180, 0]}
+        if eid in extra:
+            inst["components"] = extra[eid]
+        enemies.append(inst)
+    nests = [nest("Nest1", where["roof_gunner_1"]), nest("Nest2", g2, GUNNER2_PACE),
+             nest("Nest3", where["roof_gunner_3"]), balcony(where["tower_sniper"][2] - 0.05)]
+    return group("RailEnemies", (0, 0, 0), enemies + pace + nests)
+
+
+def bring_in(eid):
+    """A waypoint's special function: the controller brings the enemy in and counts it at that stop."""
+    return call("env", "SpawnEnemy", ref(eid))
+
+
 # ---------------------------------------------------------------- the rail
 
 def marker(name, position, covers):
@@ -376,10 +452,12 @@ def rail():
         return [ref(m["id"]) for m in ms]
 
     fight = {"waitForEnemies": True, "lookAtEnemies": True, "moveSpeed": 7, "turnSpeed": 90}
-    wp1 = waypoint("w1", "W1_Start", w1, dict(fight, enemies=ids(g1), nextWaypoint=[ref("w2")]))
+    wp1 = waypoint("w1", "W1_Start", w1, dict(fight, enemies=ids(g1), nextWaypoint=[ref("w2")],
+                                              specialFunctions=[bring_in("roof_gunner_1")]))
     wp2 = waypoint("w2", "W2_Cover", w2, dict(fight, enemies=ids(g2), civilians=ids(civ2), nextWaypoint=[ref("w3")],
                                               hidingObject=ref("cover_crate"),
-                                              pickups=[ref("health_pack"), ref("bonus_coin")]))
+                                              pickups=[ref("health_pack"), ref("bonus_coin")],
+                                              specialFunctions=[bring_in("roof_gunner_2")]))
     # The fork: no enemies, two ways round the memorial; the arrows wait for a tap.
     wp3 = waypoint("w3", "W3_Fork", w3, {"nextWaypoint": [ref("w4a"), ref("w4b")], "moveSpeed": 6,
                                          "lookAtWaypoint": True, "turnSpeed": 120})
@@ -387,14 +465,16 @@ def rail():
     branch = {"nextWaypoint": [ref("w5")], "moveSpeed": 6, "turnSpeed": 120}
     wp4a = waypoint("w4a", "W4_LeftOfMemorial", w4a, branch)
     wp4b = waypoint("w4b", "W4_RightOfMemorial", w4b, branch)
-    wp5 = waypoint("w5", "W5_Market", w5, dict(fight, enemies=ids(g3), nextWaypoint=[ref("w6")]))
-    wp6 = waypoint("w6", "W6_Square", w6, dict(fight, enemies=ids(g4), civilians=ids(civ6)))
+    wp5 = waypoint("w5", "W5_Market", w5, dict(fight, enemies=ids(g3), nextWaypoint=[ref("w6")],
+                                               specialFunctions=[bring_in("roof_gunner_3")]))
+    wp6 = waypoint("w6", "W6_Square", w6, dict(fight, enemies=ids(g4), civilians=ids(civ6),
+                                               specialFunctions=[bring_in("tower_sniper")]))
     order = [wp1, wp2, wp3, wp4a, wp4b, wp5, wp6]
     # Markers, the cover and the pickups are placed in world units, beside the waypoints.
     markers = group("Markers", (0, 0, 0), [
         group("Group1", (0, 0, 0), g1), group("Group2", (0, 0, 0), g2 + civ2), group("Group3", (0, 0, 0), g3),
         group("Group4", (0, 0, 0), g4 + civ6)])
-    extras = [markers, cover_crate(w2), group("Pickups", (0, 0, 0), pickups())]
+    extras = [markers, cover_crate(w2), group("Pickups", (0, 0, 0), pickups()), rail_enemies()]
     order_refs = [ref(w["id"]) for w in order]
     return group("Rail", (0, 0, 0), order + extras), order_refs
 

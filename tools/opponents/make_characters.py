@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the rail levels' characters: soldier and civilian templates in several looks (low-poly
 figures on the shared humanoid bone layout, each bone a kinematic rigid body joined to its
-parent for the ragdoll), the soldier's bullet, blood and explosion effects, and the two
-animation controllers they play.
+parent for the ragdoll), the soldier's bullet, blood and explosion effects, the two animation
+controllers they play, and the rail enemies (rooftop gunners and a tower sniper that fire
+tracer rounds at the player) with their rounds and effects.
 
     python3 tools/opponents/make_characters.py            # writes the files under content/
     python3 tools/opponents/make_characters.py --check    # exits 1 if the committed files differ
@@ -11,6 +12,11 @@ Outputs:
     content/templates/soldiers/soldier_*.json, enemy_bullet.json, blood.json, explosion.json
     content/templates/civilians/civilian_*.json
     content/controllers/rail_soldier.json, rail_civilian.json
+    content/templates/rail_enemies/roof_gunner.json, tower_sniper.json, gunner_round.json, sniper_round.json,
+        round_spark.json, enemy_hit.json, gunner_down.json, sniper_down.json
+
+Effects that only play particles remove themselves once the particles have ended
+(TVXRemoveAfterTime), and so does a rail enemy's round that misses.
 """
 import argparse
 import json
@@ -77,13 +83,16 @@ def r3(v):
     return [round(float(x), 4) for x in v]
 
 
-def part(name, shape, size, position, colour, rotation=(0, 0, 0), segments=None, shading=None, active=True):
+def part(name, shape, size, position, colour, rotation=(0, 0, 0), segments=None, shading=None, active=True,
+         emission=None, id=None):
     """A visible piece: a unit shape scaled by its object (capsules are built at their size so
     their ends stay round)."""
     filt = {"shape": shape}
     if segments:
         filt["segments"] = segments
     obj = {"name": name, "position": r3(position)}
+    if id:
+        obj = {"id": id, **obj}
     if shape == "capsule":
         filt["size"] = r3(size)
     else:
@@ -91,6 +100,8 @@ def part(name, shape, size, position, colour, rotation=(0, 0, 0), segments=None,
     if any(rotation):
         obj["rotation"] = r3(rotation)
     rend = {"color": colour}
+    if emission:
+        rend["emission_color"] = emission
     if shading:
         rend["shading"] = shading
     obj["components"] = [{"type": "mesh_filter", "fields": filt}, {"type": "mesh_renderer", "fields": rend}]
@@ -338,6 +349,10 @@ def bullet():
     }
 
 
+def remove_after(seconds):
+    return {"type": "TVXRemoveAfterTime", "fields": {"removeAfterTime": seconds}}
+
+
 def blood():
     return {
         "kestrelmoor": "template",
@@ -352,6 +367,8 @@ def blood():
                     "lifetime": 0.7, "speed": 2.2, "spread": 70, "start_size": 0.14, "end_size": 0.05,
                     "start_color": [0.62, 0.03, 0.03, 0.95], "end_color": [0.35, 0.0, 0.0, 0.0],
                     "gravity": 0.8, "max_particles": 40}}]}],
+            # The spray lasts 0.15 s and its drops 0.7 s.
+            "components": [remove_after(1.0)],
         },
     }
 
@@ -362,8 +379,10 @@ def explosion():
         "comment": "The blast that throws a soldier in an air strike. Written by tools/opponents/make_characters.py.",
         "object": {
             "name": "Explosion",
+            # The smoke is made for 0.6 s and lives 3 s; the flash and the blast's sound go with it.
             "components": [{"type": "audio_source", "fields": {"clip": "sounds/blasts/explosion.ogg", "play_on_awake": True,
-                                                                "spatial_blend": 1.0, "max_distance": 300}}],
+                                                                "spatial_blend": 1.0, "max_distance": 300}},
+                           remove_after(4.0)],
             "children": [
                 {"name": "Fire", "position": [0, 0.5, 0], "components": [{"type": "particle_emitter", "fields": {
                     "shading": "additive", "looping": False, "duration": 0.2, "rate": 0, "burst": 60,
@@ -378,6 +397,223 @@ def explosion():
                 {"name": "Flash", "position": [0, 1.0, 0],
                  "components": [{"type": "light", "fields": {"type": "point", "color": [1.0, 0.7, 0.35],
                                                              "intensity": 3.0, "range": 14}}]},
+            ],
+        },
+    }
+
+
+# ---------------------------------------------------------------------------------------------
+# Rail enemies: hooded figures on the same bone layout, without a ragdoll (a death effect falls
+# in their place), holding their weapon level in the enemy controller's pose. An aim point in
+# front of the chest is turned to the player's head every frame; the muzzle the rounds leave
+# from sits on it, at the barrel's end.
+
+RAIL_ENEMIES = {
+    "roof_gunner": {
+        "name": "RoofGunner", "coat": "#2C2A33", "trousers": "#1E1D23", "boots": "#121214", "sash": "#A3192A",
+        "hood": "#17161B", "goggles": [1.0, 0.16, 0.10], "gloves": "#3A2E2A", "weapon": "lmg", "cape": False,
+        "round": "gunner_round", "down": "gunner_down", "muzzle": 1.03, "health": 2, "bonus": 50,
+        "damage": 1, "delay": [6, 9],
+        "comment": "A rooftop gunner of the rail levels: appears when the level controller brings it in, keeps "
+                   "its light machine gun on the player and fires a tracer round every few seconds.",
+    },
+    "tower_sniper": {
+        "name": "TowerSniper", "coat": "#4B3A2C", "trousers": "#2E261E", "boots": "#18130F", "sash": "#C8A24A",
+        "hood": "#3B2F23", "goggles": [1.0, 0.24, 0.06], "gloves": "#231D18", "weapon": "sniper", "cape": True,
+        "round": "sniper_round", "down": "sniper_down", "muzzle": 1.25, "health": 2, "bonus": 100,
+        "damage": 2, "delay": [8, 11],
+        "comment": "A sniper in a nest of the rail levels: appears when the level controller brings it in, shows "
+                   "its aim with a red laser and fires a heavy round now and then.",
+    },
+}
+
+
+def rail_enemy_visuals(bone, look):
+    """The visible pieces under one bone of a rail enemy, in that bone's space."""
+    coat, legs, feet = hex_colour(look["coat"]), hex_colour(look["trousers"]), hex_colour(look["boots"])
+    sash, hood, gloves = hex_colour(look["sash"]), hex_colour(look["hood"]), hex_colour(look["gloves"])
+    out = []
+    if bone == "Hips":
+        out.append(part("Pelvis", "box", (0.28, 0.18, 0.2), (0, 0.0, 0), legs))
+        out.append(part("Belt", "box", (0.3, 0.06, 0.22), (0, 0.075, 0), sash))
+        if look["cape"]:
+            out.append(part("CoatTail", "box", (0.32, 0.34, 0.06), (0, -0.14, -0.11), coat, rotation=(-8, 0, 0)))
+    elif bone == "Spine":
+        out.append(part("Belly", "box", (0.27, 0.2, 0.18), (0, 0.1, 0), coat))
+    elif bone == "Chest":
+        out.append(part("Torso", "box", (0.36, 0.3, 0.22), (0, 0.11, 0), coat, id="torso"))
+        out.append(part("Sash", "box", (0.07, 0.4, 0.24), (0.02, 0.1, 0.0), sash, rotation=(0, 0, 38)))
+        out.append(part("ShoulderL", "box", (0.12, 0.07, 0.2), (-0.17, 0.24, 0), coat))
+        out.append(part("ShoulderR", "box", (0.12, 0.07, 0.2), (0.17, 0.24, 0), coat))
+        if look["cape"]:
+            out.append(part("Cape", "box", (0.42, 0.5, 0.05), (0, 0.02, -0.13), hood, rotation=(6, 0, 0)))
+        else:
+            out.append(part("AmmoBelt", "box", (0.3, 0.05, 0.25), (0, -0.02, 0.0), [0.55, 0.42, 0.16],
+                            rotation=(0, 0, -30)))
+    elif bone == "Neck":
+        out.append(part("Collar", "cylinder", (0.13, 0.1, 0.13), (0, 0.02, 0), hood, segments=6))
+    elif bone == "Head":
+        out.append(part("Hood", "sphere", (0.26, 0.29, 0.27), (0, 0.11, -0.01), hood, segments=8))
+        out.append(part("HoodPeak", "box", (0.22, 0.04, 0.1), (0, 0.23, 0.1), hood, rotation=(-15, 0, 0)))
+        out.append(part("Mask", "box", (0.17, 0.1, 0.05), (0, 0.03, 0.12), [0.1, 0.1, 0.11]))
+        out.append(part("Goggles", "box", (0.19, 0.05, 0.04), (0, 0.12, 0.13), look["goggles"],
+                        emission=[c * 0.9 for c in look["goggles"]]))
+    elif bone.endswith("UpperArm"):
+        out.append(part("Sleeve", "capsule", (0.11, 0.32, 0.11), (0, -0.13, 0), coat, segments=8))
+    elif bone.endswith("LowerArm"):
+        out.append(part("Forearm", "capsule", (0.095, 0.29, 0.095), (0, -0.12, 0), coat, segments=8))
+    elif bone.endswith("Hand"):
+        out.append(part("Glove", "box", (0.08, 0.1, 0.07), (0, -0.03, 0), gloves))
+    elif bone.endswith("UpperLeg"):
+        out.append(part("Thigh", "capsule", (0.15, 0.46, 0.15), (0, -0.2, 0), legs, segments=8))
+    elif bone.endswith("LowerLeg"):
+        out.append(part("Shin", "capsule", (0.12, 0.44, 0.12), (0, -0.2, 0), legs, segments=8))
+    elif bone.endswith("Foot"):
+        out.append(part("Boot", "box", (0.12, 0.1, 0.26), (0, -0.005, 0.045), feet))
+    return out
+
+
+def rail_enemy_weapon(kind):
+    """The weapon, carried by the aim point so that it points at the player: it sits where the
+    controller's arms-forward pose (the forearm held 110 degrees forward, as the soldiers'
+    firing stance) puts the right hand when the aim is level."""
+    metal, dark = hex_colour("#26272B"), hex_colour("#141518")
+    if kind == "lmg":
+        pieces = [
+            part("Receiver", "box", (0.08, 0.11, 0.44), (0, 0.0, 0.12), metal),
+            part("Barrel", "cylinder", (0.04, 0.46, 0.04), (0, 0.02, 0.56), dark, rotation=(90, 0, 0), segments=6),
+            part("Shroud", "cylinder", (0.07, 0.22, 0.07), (0, 0.02, 0.42), metal, rotation=(90, 0, 0), segments=6),
+            part("Drum", "cylinder", (0.17, 0.08, 0.17), (0, -0.1, 0.12), [0.30, 0.32, 0.26], rotation=(0, 0, 90),
+                 segments=10),
+            part("Stock", "box", (0.05, 0.1, 0.22), (0, -0.02, -0.16), metal),
+            part("Sight", "box", (0.02, 0.03, 0.02), (0, 0.075, 0.3), [1.0, 0.2, 0.1], emission=[0.9, 0.15, 0.05]),
+        ]
+    else:
+        pieces = [
+            part("Receiver", "box", (0.06, 0.09, 0.36), (0, 0.0, 0.1), metal),
+            part("Barrel", "cylinder", (0.03, 0.72, 0.03), (0, 0.02, 0.64), dark, rotation=(90, 0, 0), segments=6),
+            part("Scope", "cylinder", (0.06, 0.3, 0.06), (0, 0.09, 0.12), dark, rotation=(90, 0, 0), segments=8),
+            part("Lens", "cylinder", (0.05, 0.01, 0.05), (0, 0.09, 0.275), [1.0, 0.3, 0.1], rotation=(90, 0, 0),
+                 emission=[0.8, 0.25, 0.05], segments=8),
+            part("Stock", "box", (0.05, 0.12, 0.26), (0, -0.03, -0.18), [0.33, 0.24, 0.15]),
+        ]
+    return {"name": "Weapon", "position": [0.04, 0.02, 0.23], "children": pieces}
+
+
+def rail_enemy_bones(look, extra_children):
+    objects = {}
+    roots = []
+    for path, pos in BONES:
+        name = path.split("/")[-1]
+        node = {"name": name, "position": r3(pos), "children": rail_enemy_visuals(name, look)}
+        node["children"].extend(extra_children.get(name, []))
+        objects[path] = node
+        parent = path.rsplit("/", 1)[0] if "/" in path else None
+        if parent:
+            objects[parent]["children"].append(node)
+        else:
+            roots.append(node)
+    return roots
+
+
+def rail_enemy(key, look):
+    aim_children = [rail_enemy_weapon(look["weapon"]),
+                    {"id": "muzzle", "name": "Muzzle", "position": [0.04, 0.04, look["muzzle"]]}]
+    if look["weapon"] == "sniper":
+        # The laser shows where the sniper aims: along the aim point's forward axis.
+        aim_children.append(part("Laser", "box", (0.012, 0.012, 7.0), (0.04, 0.04, look["muzzle"] + 3.5),
+                                 [1.0, 0.1, 0.08], shading="additive"))
+    return {
+        "kestrelmoor": "template",
+        "comment": look["comment"] + " Written by tools/opponents/make_characters.py.",
+        "object": {
+            "id": "enemy", "name": look["name"], "tag": "rail_enemy",
+            "components": [
+                {"type": "animator", "fields": {"controller": "controllers/enemy.json"}},
+                {"type": "TVXAttackType", "fields": {
+                    "attackAnimation": "Attack", "projectile": f"templates/rail_enemies/{look['round']}.json",
+                    "attackDamage": look["damage"], "attackRange": 0.6, "hurtEffect": "levels/hud/hurt_splat.png"}},
+                {"type": "TVXEnemy", "fields": {
+                    "health": look["health"], "bonus": look["bonus"], "dropChance": 0,
+                    "hitEffect": "templates/rail_enemies/enemy_hit.json", "attachHitEffect": False,
+                    "hitFlashColor": [1.0, 0.3, 0.2, 1.0], "flashObject": {"ref": "torso"},
+                    "deathEffect": f"templates/rail_enemies/{look['down']}.json",
+                    "enemyBody": {"ref": "enemy"}, "enemyHead": {"ref": "aim"}, "muzzles": [{"ref": "muzzle"}],
+                    "isSpawned": False, "attackDelayRange": look["delay"], "attackTypes": [{"ref": "enemy"}]}},
+                # What the player's shots strike: the whole figure.
+                {"type": "capsule_collider", "fields": {"center": [0, 0.92, 0], "radius": 0.3, "height": 1.84}},
+            ],
+            "children": rail_enemy_bones(look, {}) + [
+                {"id": "aim", "name": "Aim", "position": [0.14, 1.36, 0.25], "children": aim_children}],
+        },
+    }
+
+
+def rail_enemy_down(key, look):
+    return {
+        "kestrelmoor": "template",
+        "comment": f"The {look['name']} falling where it was shot down, in a puff of smoke. "
+                   "Written by tools/opponents/make_characters.py.",
+        "object": {
+            "name": look["name"] + "Down",
+            "components": [{"type": "animator", "fields": {"controller": "controllers/enemy.json"}}],
+            "children": rail_enemy_bones(look, {}) + [
+                {"name": "Smoke", "position": [0, 1.1, 0], "components": [
+                    {"type": "particle_emitter", "fields": {
+                        "shading": "transparent", "looping": False, "duration": 0.2, "rate": 0, "burst": 18,
+                        "lifetime": 1.4, "speed": 1.4, "spread": 70, "start_size": 0.35, "end_size": 1.2,
+                        "start_color": [0.16, 0.14, 0.15, 0.85], "end_color": [0.3, 0.28, 0.3, 0.0],
+                        "gravity": -0.08, "max_particles": 24}}]}],
+        },
+    }
+
+
+def rail_enemy_round(sniper):
+    colour = [1.0, 0.32, 0.12] if not sniper else [1.0, 0.85, 0.45]
+    return {
+        "kestrelmoor": "template",
+        "comment": ("The tower sniper's round" if sniper else "The rooftop gunner's tracer round") +
+                   ": flies at the player's head and hurts him (or the cover he hides behind) within its hit radius; "
+                   "one that misses is gone after 4 s. Written by tools/opponents/make_characters.py.",
+        "object": {
+            "name": "SniperRound" if sniper else "GunnerRound",
+            "components": [
+                {"type": "TVXProjectile", "fields": {"speedRange": [38, 42] if sniper else [24, 28],
+                                                     "hitEffect": "templates/rail_enemies/round_spark.json"}},
+                remove_after(4.0),
+                # Heard flat, at the same loudness all the way: the report of the shot, not the round.
+                {"type": "audio_source", "fields": {"clip": "sounds/weapons/rifle_shot.ogg", "play_on_awake": True,
+                                                     "volume": 0.8 if sniper else 0.55, "pitch": 0.8 if sniper else 1.15,
+                                                     "spatial_blend": 0.0}},
+            ],
+            "children": [
+                # Big enough to be seen coming from thirty metres: the cue to duck.
+                part("Tracer", "box", (0.09, 0.09, 1.8 if sniper else 1.3), (0, 0, -0.9 if sniper else -0.65), colour,
+                     shading="additive"),
+                part("Glow", "sphere", (0.32, 0.32, 0.32), (0, 0, 0), colour, shading="additive", segments=8),
+                # Left behind at the muzzle: the particles stay where they were made.
+                {"name": "MuzzleFlash", "components": [{"type": "particle_emitter", "fields": {
+                    "shading": "additive", "looping": False, "duration": 0.05, "rate": 0, "burst": 10,
+                    "lifetime": 0.12, "speed": 1.5, "spread": 35, "start_size": 0.35, "end_size": 0.1,
+                    "start_color": [1.0, 0.8, 0.4, 1.0], "end_color": [1.0, 0.3, 0.05, 0.0], "world_space": True,
+                    "max_particles": 12}}]},
+            ],
+        },
+    }
+
+
+def burst(name, comment, colour_from, colour_to, count, lifetime, shading="additive"):
+    return {
+        "kestrelmoor": "template",
+        "comment": comment + " Written by tools/opponents/make_characters.py.",
+        "object": {
+            "name": name,
+            "components": [
+                {"type": "particle_emitter", "fields": {
+                    "shading": shading, "looping": False, "duration": 0.05, "rate": 0, "burst": count,
+                    "lifetime": lifetime, "speed": 2.5, "spread": 60, "start_size": 0.12, "end_size": 0.04,
+                    "start_color": colour_from, "end_color": colour_to, "gravity": 0.6, "max_particles": count}},
+                remove_after(round(lifetime + 0.25, 2)),
             ],
         },
     }
@@ -462,6 +698,16 @@ def documents():
              "sounds/people/civilian_help_2.ogg", "sounds/people/civilian_help_3.ogg"]
     for name, look in CIVILIANS.items():
         docs[f"templates/civilians/civilian_{name}.json"] = civilian(name, look, cries)
+    for key, look in RAIL_ENEMIES.items():
+        docs[f"templates/rail_enemies/{key}.json"] = rail_enemy(key, look)
+        docs[f"templates/rail_enemies/{look['down']}.json"] = rail_enemy_down(key, look)
+    docs["templates/rail_enemies/gunner_round.json"] = rail_enemy_round(False)
+    docs["templates/rail_enemies/sniper_round.json"] = rail_enemy_round(True)
+    docs["templates/rail_enemies/round_spark.json"] = burst(
+        "RoundSpark", "Sparks where a rail enemy's round ends.", [1.0, 0.75, 0.35, 1.0], [1.0, 0.3, 0.05, 0.0], 12, 0.35)
+    docs["templates/rail_enemies/enemy_hit.json"] = burst(
+        "EnemyHit", "Where the player's shot strikes a rail enemy.", [0.55, 0.04, 0.04, 0.95], [0.3, 0.0, 0.0, 0.0], 16,
+        0.5, shading="transparent")
     docs["controllers/rail_soldier.json"] = soldier_controller()
     docs["controllers/rail_civilian.json"] = civilian_controller()
     return docs

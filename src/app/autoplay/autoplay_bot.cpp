@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "level/tvx_game_controller.h"
 #include "level/tvx_pickup.h"
@@ -11,6 +14,7 @@
 #include "level/tvx_weapon.h"
 #include "opponents/civilian.h"
 #include "opponents/enemy_damage.h"
+#include "opponents/tvx_enemy.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/platform_info.h"
@@ -44,15 +48,16 @@ vec2 centre_of(const game_object& o) {
   return {0.0f, 0.0f};
 }
 
-game_object& root_of(game_object& o) {
-  game_object* r = &o;
-  while (r->parent() != nullptr) r = r->parent();
-  return *r;
+// `part` is `whole` or lies below it.
+bool is_part_of(const game_object* part, const game_object& whole) {
+  for (; part != nullptr; part = part->parent())
+    if (part == &whole) return true;
+  return false;
 }
 
 // The world position of the first collider in a hierarchy (what a tap must hit), else its own.
 vec3 tap_point(const game_object& o) {
-  if (const auto* c = o.get_component_in_children<physics::collider>()) return c->owner().tf().position();
+  if (const auto* c = o.get_component_in_children<physics::collider>()) return c->world_bounds().center();
   return o.tf().position();
 }
 
@@ -168,6 +173,7 @@ bool autoplay_bot::press_start() {
 }
 
 game_object* autoplay_bot::choose_target() {
+  if (blocked_frames_ > 0) --blocked_frames_;
   game_object* env = eng_.find_with_tag("env");
   const auto* c = env != nullptr ? env->get_component<Tavix::TVXGameController>() : nullptr;
   if (c == nullptr || !c->currentWaypoint || c->playerMoving || c->isGameOver) return nullptr;
@@ -183,26 +189,47 @@ game_object* autoplay_bot::choose_target() {
     if (d->my_waypoint.get() != here && !c->isCutSceneLevel) continue;
     const float dist = distance(s->tf().position(), player->tf().position());
     if (s->creation_serial() == target_serial_) return s;  // stay on the one already chosen
+    if (s->creation_serial() == blocked_serial_ && blocked_frames_ > 0) continue;
     if (dist < best_distance) {
       best_distance = dist;
       best = s;
     }
   }
+  // The rail package's own gunners shoot at the player wherever he stands.
+  for (Tavix::TVXEnemy* en : eng_.find_objects_of_type<Tavix::TVXEnemy>()) {
+    game_object& o = en->owner();
+    if (en->isDead || !o.active_in_hierarchy()) continue;
+    if (o.creation_serial() == target_serial_) return &o;
+    if (o.creation_serial() == blocked_serial_ && blocked_frames_ > 0) continue;
+    const float dist = distance(o.tf().position(), player->tf().position()) * 0.5f;  // they hurt: first
+    if (dist < best_distance) {
+      best_distance = dist;
+      best = &o;
+    }
+  }
   return best;
 }
 
-vec3 autoplay_bot::aim_point(const game_object& soldier) const {
-  for (std::size_t i = 0; i < soldier.tf().child_count(); ++i) {
-    // The chest: a little below the head collider, a bigger mark than the head itself.
-    std::vector<const game_object*> stack{&soldier.tf().child(i)->owner()};
-    while (!stack.empty()) {
-      const game_object* o = stack.back();
-      stack.pop_back();
-      if (o->compare_tag("head")) return o->tf().position() - vec3(0.0f, 0.35f, 0.0f);
-      for (std::size_t k = 0; k < o->tf().child_count(); ++k) stack.push_back(&o->tf().child(k)->owner());
-    }
+// A point of the soldier that a straight line from the scope reaches without meeting cover
+// first: the head, then the other parts from the top down. None when he is out of sight.
+std::optional<vec3> autoplay_bot::aim_point(game_object& soldier, const vec3& from) const {
+  std::vector<std::pair<float, vec3>> parts;  // (priority, point): lower first
+  for (physics::collider* c : soldier.get_components_in_children<physics::collider>()) {
+    const game_object& o = c->owner();
+    const vec3 at = o.tf().position();
+    parts.emplace_back(o.compare_tag("head") ? -1e6f : -at.y, at);
   }
-  return soldier.tf().position() + vec3(0.0f, 1.2f, 0.0f);
+  if (parts.empty()) parts.emplace_back(0.0f, soldier.tf().position() + vec3(0.0f, 1.2f, 0.0f));
+  std::sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [priority, at] : parts) {
+    const vec3 to = at - from;
+    const float length = magnitude(to);
+    if (length < 1e-3f) continue;
+    ray_hit hit;
+    if (!physics::raycast(from, to / length, hit, length + 0.5f) || hit.object.get() == nullptr) continue;
+    if (is_part_of(hit.object.get(), soldier)) return at;
+  }
+  return std::nullopt;
 }
 
 bool autoplay_bot::aim_and_fire() {
@@ -234,7 +261,16 @@ bool autoplay_bot::aim_and_fire() {
   const float w = static_cast<float>(scope->pixel_width());
   const float h = static_cast<float>(scope->pixel_height());
   const vec2 centre(std::floor(w * 0.5f), std::floor(h * 0.5f));
-  const vec3 p = scope->world_to_screen_point(aim_point(*target));
+  const std::optional<vec3> mark = aim_point(*target, scope->owner().tf().position());
+  if (!mark) {
+    // Out of sight behind cover: try another soldier for a while.
+    blocked_serial_ = target_serial_;
+    blocked_frames_ = 45;
+    target_serial_ = 0;
+    say("looking for a clear shot");
+    return true;
+  }
+  const vec3 p = scope->world_to_screen_point(*mark);
   const float fov = scope->field_of_view();
   const float focal = (h * 0.5f) / std::tan(radians(fov * 0.5f));
   vec2 off = p.z > 0.0f ? vec2(p.x, p.y) - centre + wobble_ : vec2(p.x < centre.x ? -w : w, 0.0f);
@@ -274,8 +310,8 @@ bool autoplay_bot::aim_and_fire() {
   ray_hit hit;
   const ray r = scope->screen_point_to_ray(vec3(centre, 0.0f));
   if (!physics::raycast(r.origin, r.direction, hit, 1000.0f) || hit.object.get() == nullptr) return true;
-  game_object& struck = root_of(*hit.object);
-  if (&struck != target || struck.get_component<kestrelmoor::Civilian>() != nullptr) return true;
+  if (!is_part_of(hit.object.get(), *target) || hit.object->get_component_in_parent<kestrelmoor::Civilian>() != nullptr)
+    return true;
   const Tavix::TVXPlayer* player = c->playerObject.get();
   const Tavix::TVXWeapon* weapon = player != nullptr ? player->current_weapon() : nullptr;
   if (weapon == nullptr || weapon->ammoCount <= 0 || weapon->fireRateCount < weapon->fireRate) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -65,7 +66,7 @@ class autoplay_bot {
 
   // Target choice and aiming.
   game_object* choose_target();
-  vec3 aim_point(const game_object& soldier) const;
+  std::optional<vec3> aim_point(game_object& soldier, const vec3& from) const;
 
   engine& eng_;
   input::input_system& in_;
@@ -79,6 +80,8 @@ class autoplay_bot {
   vec2 wobble_{0.0f};         // the aim's wander, pixels
   int fork_wait_ = 0;
   std::uint64_t target_serial_ = 0;
+  std::uint64_t blocked_serial_ = 0;  // a soldier out of sight, left alone for a while
+  int blocked_frames_ = 0;
   int shots_ = 0;
 };
 

@@ -96,6 +96,11 @@ class event_system {
   // Pointers known now (held fingers, fingers lifted this frame, and the mouse once seen).
   std::vector<int> pointers() const;
 
+  // The element selected for keyboard and pad navigation (a screen's default button); none
+  // until something selects one, and none again once it is destroyed.
+  void set_selected(game_object* obj) { selected_ = ref<game_object>(obj); }
+  game_object* selected() const { return selected_.get(); }
+
  private:
   struct pointer_state {
     bool down = false;
@@ -117,6 +122,7 @@ class event_system {
   void release(int id, pointer_state& p, bool cancelled, const vec2& delta);
 
   std::map<int, pointer_state> pointers_;
+  ref<game_object> selected_;
 };
 
 }  // namespace km::ui

@@ -1,0 +1,38 @@
+#include "level/continues_zoom_pressed.h"
+
+#include "level/tvx_game_controller.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+
+namespace Tavix {
+
+void ContinuesZoomPressed::find_controller() {
+  km::game_object* env = km::engine::current().find_with_tag("env");
+  gameControllerScript = km::ref<TVXGameController>(env != nullptr ? env->get_component<TVXGameController>() : nullptr);
+}
+
+// The level opens unzoomed, with both cues played once.
+void ContinuesZoomPressed::on_start() {
+  find_controller();
+  if (TVXGameController* c = gameControllerScript.get()) {
+    c->ZoomPressed();
+    c->UnZoomPressed();
+  }
+}
+
+void ContinuesZoomPressed::on_update() {
+  if (km::input::input_system::has_current() && km::input::input_system::current().get_key_down("z")) IsPressed();
+}
+
+void ContinuesZoomPressed::IsPressed() {
+  zoomIn = !zoomIn;
+  TVXGameController* c = gameControllerScript.get();
+  if (c == nullptr) {
+    find_controller();  // this press only finds it; the next one zooms
+    return;
+  }
+  if (zoomIn) c->ZoomPressed();
+  else c->UnZoomPressed();
+}
+
+}  // namespace Tavix

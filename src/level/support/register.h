@@ -1,0 +1,10 @@
+#pragma once
+
+namespace kestrelmoor {
+
+// The rail package's small scene components (loading, slow motion, UI animation, sound and
+// music switches, bullet holes, camera facing, button selection, timed removal): their types,
+// authored and run-time fields, messages and class-wide fields.
+void register_support_types();
+
+}  // namespace kestrelmoor
