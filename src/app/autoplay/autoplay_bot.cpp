@@ -216,7 +216,7 @@ std::optional<vec3> autoplay_bot::aim_point(game_object& soldier, const vec3& fr
   std::vector<std::pair<float, vec3>> parts;  // (priority, point): lower first
   for (physics::collider* c : soldier.get_components_in_children<physics::collider>()) {
     const game_object& o = c->owner();
-    const vec3 at = o.tf().position();
+    const vec3 at = c->world_bounds().center();  // a shape may sit off its object's origin
     parts.emplace_back(o.compare_tag("head") ? -1e6f : -at.y, at);
   }
   if (parts.empty()) parts.emplace_back(0.0f, soldier.tf().position() + vec3(0.0f, 1.2f, 0.0f));
