@@ -4,6 +4,7 @@
 // behind and out of.
 #include <algorithm>
 
+#include "level/clip_playback.h"
 #include "level/focus_on_enemy.h"
 #include "level/tvx_game_controller.h"
 #include "level/tvx_player.h"
@@ -45,13 +46,6 @@ constexpr float edge_margin = 5.0f;  // pixels from a screen edge where a turnin
 bool over_ui(int pointer_id) {
   const km::ui::ui_system* ui = km::ui::ui_system::current();
   return ui != nullptr && ui->is_pointer_over_ui(pointer_id);
-}
-
-void play_clip(km::animation_player* a, const km::asset_ref<km::animation_clip>& clip) {
-  if (a == nullptr || !clip) return;
-  if (a->find_state(clip->name()) == nullptr) a->add_clip(clip);
-  a->stop();
-  a->play(clip->name());
 }
 
 // One step of walking into or out of cover: position and rotation swing toward the goal's,
@@ -395,7 +389,7 @@ km::routine TVXGameController::StopHiding() {
   km::ref<TVXWaypoint> here = currentWaypoint;
   if (!here || !playerObject) co_return;
   // Stepping out plays the waypoint's end clip; a waypoint without one steps out without it.
-  play_clip(playerAnimation.get(), here->endAnimation);
+  if (here->endAnimation) restart_clip(playerAnimation.get(), here->endAnimation);
   float timeout = 0.5f;
   for (bool first = true; approach_due(playerObject->tf(), here->tf(), timeout, first); first = false) {
     approach_step(playerObject->tf(), here->tf(), timeout);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "frontend/game_data.h"
+#include "level/clip_playback.h"
 #include "level/game_manager.h"
 #include "level/tvx_game_controller.h"
 #include "level/tvx_pickup.h"
@@ -49,19 +50,6 @@ void play_sound(const km::ref<km::audio_source>& source, const km::asset_ref<km:
   if (s == nullptr || !clip) return;
   s->pitch = eng().time().time_scale;
   s->play_one_shot(clip, scale);
-}
-
-void restart_animation(km::game_object* obj, const km::asset_ref<km::animation_clip>& clip = {}) {
-  if (obj == nullptr) return;
-  km::animation_player* a = obj->get_component<km::animation_player>();
-  if (a == nullptr) return;
-  a->stop();
-  if (clip) {
-    if (a->find_state(clip->name()) == nullptr) a->add_clip(clip);
-    a->play(clip->name());
-  } else {
-    a->play();
-  }
 }
 
 // Enabling the shake starts it; off and on again restarts one that is still running.
@@ -163,7 +151,7 @@ void TVXGameController::Shoot(TVXPlayer* player) {
     if (gameCanvas && w->ammoShootAnimation) {
       if (km::game_object* grid = player->ammoGrid.get()) {
         if (km::transform* slot = grid->tf().child(static_cast<std::size_t>(w->ammoCount))) {
-          if (km::transform* icon = slot->find("AmmoIcon")) restart_animation(&icon->owner(), w->ammoShootAnimation);
+          if (km::transform* icon = slot->find("AmmoIcon")) restart_clip(&icon->owner(), w->ammoShootAnimation);
         }
       }
     }
@@ -172,7 +160,7 @@ void TVXGameController::Shoot(TVXPlayer* player) {
         if (isMobile) {
           if (auto* img = ch->get_component<km::ui::image>()) img->set_enabled(true);
         }
-        restart_animation(ch);
+        restart_clip(ch);
       }
     }
     for (int pellet = 0; pellet < w->pelletsPerShot; ++pellet) shoot_pellet(*player, *w);
@@ -296,7 +284,7 @@ void TVXGameController::HurtEffect(const km::asset_ref<km::ui::sprite>& hurtEffe
     if (auto* rt = flash->get_component<km::ui::rect_transform>())
       rt->set_anchored_position(km::vec2(static_cast<float>(a), static_cast<float>(b)));
     if (auto* img = flash->get_component<km::ui::image>()) img->source = hurtEffect;
-    restart_animation(flash);
+    restart_clip(flash);
   }
   play_sound(soundSource, player->soundHurt);
 }

@@ -1,4 +1,6 @@
 #include "level/tvx_game_controller.h"
+
+#include "level/clip_playback.h"
 #include "opponents/tvx_hittable.h"
 
 #include "level/array_start_pos.h"
@@ -299,7 +301,7 @@ bool TVXGameController::arrived(const TVXWaypoint& from, const TVXWaypoint& targ
 }
 
 // One step of the ride; the clips and speeds are those of the waypoint being left.
-bool TVXGameController::movement_step(TVXWaypoint& from, TVXWaypoint& target, float dt) {
+void TVXGameController::movement_step(TVXWaypoint& from, TVXWaypoint& target, float dt) {
   km::transform& p = playerObject->tf();
   p.set_position(km::move_towards(p.position(), target.tf().position(), dt * from.moveSpeed));
   if (TVXPlayer* p2 = player2Object.get()) p2->tf().set_position(p.position());
@@ -316,46 +318,34 @@ bool TVXGameController::movement_step(TVXWaypoint& from, TVXWaypoint& target, fl
     p.set_rotation(km::slerp(p.rotation(), target.tf().rotation(), dt * from.turnSpeed * 0.1f));
     if (TVXPlayer* p2 = player2Object.get()) p2->tf().set_rotation(p.rotation());
   }
-  return true;
 }
 
 km::routine TVXGameController::MoveToWaypoint(TVXWaypoint* targetWaypoint) {
   if (km::game_object* hide = canvas_child(gameCanvas, "ButtonHide")) hide->set_active(false);
   km::ref<TVXWaypoint> target(targetWaypoint);
   if (!playerObject || !target) co_return;
-  playerMoving = true;
+  // The ride uses the clips and speeds of the waypoint being left; there is none before the
+  // first waypoint is reached.
   km::ref<TVXWaypoint> from = currentWaypoint;
-  if (from && from->hidingObject) on_leave_hiding();
-  if (from) co_await km::wait_seconds{from->moveDelay};
-  if (from && from->startAnimation) {
-    if (auto* a = playerAnimation.get()) {
-      if (a->find_state(from->startAnimation->name()) == nullptr) a->add_clip(from->startAnimation);
-      a->stop();
-      a->play(from->startAnimation->name());
-    }
-  }
+  if (!from) co_return;
+  playerMoving = true;
+  if (from->hidingObject) on_leave_hiding();
+  co_await km::wait_seconds{from->moveDelay};
+  if (!from) co_return;
+  if (from->startAnimation) restart_clip(playerAnimation.get(), from->startAnimation);
   for (;;) {
-    if (!target || !playerObject) co_return;
-    if (from ? arrived(*from, *target) : km::distance(playerObject->tf().position(), target->tf().position()) <= 0.5f)
-      break;
+    if (!target || !playerObject || !from) co_return;
+    if (arrived(*from, *target)) break;
     if (isGameOver) {
       if (auto* a = playerAnimation.get()) a->stop();
       co_return;
     }
     co_await km::next_frame{};
-    if (!target || !playerObject) co_return;
-    if (from) movement_step(*from, *target, eng().time().delta_time);
-    else playerObject->tf().set_position(km::move_towards(playerObject->tf().position(), target->tf().position(),
-                                                          eng().time().delta_time * target->moveSpeed));
+    if (!target || !playerObject || !from) co_return;
+    movement_step(*from, *target, eng().time().delta_time);
   }
   if (isGameOver) co_return;
-  if (from && from->endAnimation) {
-    if (auto* a = playerAnimation.get()) {
-      if (a->find_state(from->endAnimation->name()) == nullptr) a->add_clip(from->endAnimation);
-      a->stop();
-      a->play(from->endAnimation->name());
-    }
-  }
+  if (from->endAnimation) restart_clip(playerAnimation.get(), from->endAnimation);
   currentWaypoint = target;
   WaypointReached();
 }

@@ -168,7 +168,7 @@ class TVXGameController : public km::behaviour {
   void fire_input_step();
   void item_buttons_step();
   void shoot_pellet(TVXPlayer& player, TVXWeapon& w);
-  bool movement_step(TVXWaypoint& from, TVXWaypoint& target, float dt);
+  void movement_step(TVXWaypoint& from, TVXWaypoint& target, float dt);
   bool arrived(const TVXWaypoint& from, const TVXWaypoint& target) const;
   void offer_fork(TVXWaypoint& at);
   void report_missing_once(const char* what);

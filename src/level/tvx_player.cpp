@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "level/clip_playback.h"
+
 #include "frontend/game_data.h"
 #include "level/tvx_game_controller.h"
 #include "level/tvx_pickup.h"
@@ -39,20 +41,6 @@ void clone_into_parent(km::game_object& original) {
   km::game_object& copy = km::engine::current().instantiate(original, parent);
   copy.tf().set_local_position(original.tf().local_position());
   copy.tf().set_local_scale(original.tf().local_scale());
-}
-
-void play_on(km::game_object* obj, const km::asset_ref<km::animation_clip>& clip) {
-  if (obj == nullptr) return;
-  km::animation_player* a = obj->get_component<km::animation_player>();
-  if (a == nullptr) return;
-  if (clip) {
-    if (a->find_state(clip->name()) == nullptr) a->add_clip(clip);
-    a->stop();
-    a->play(clip->name());
-  } else {
-    a->stop();
-    a->play();
-  }
 }
 
 void set_picture(km::game_object* obj, const km::asset_ref<km::ui::sprite>& pic) {
@@ -278,7 +266,7 @@ void TVXPlayer::Reload(bool refillAmmo) {
         slot_obj.set_active(false);
       } else if (w->ammoReloadAnimation) {
         slot_obj.set_active(true);
-        if (km::transform* icon = slot_obj.tf().find("AmmoIcon")) play_on(&icon->owner(), w->ammoReloadAnimation);
+        if (km::transform* icon = slot_obj.tf().find("AmmoIcon")) restart_clip(&icon->owner(), w->ammoReloadAnimation);
       }
     }
   }
