@@ -154,6 +154,10 @@ void autoplay_bot::step() {
     say("level over");
     return;
   }
+  if (hide_or_leave_cover()) {
+    finger_up(look_finger);
+    return;
+  }
   if (aim_and_fire()) return;
   finger_up(look_finger);
   if (take_fork_or_pickup()) return;
@@ -216,8 +220,16 @@ std::optional<vec3> autoplay_bot::aim_point(game_object& soldier, const vec3& fr
   std::vector<std::pair<float, vec3>> parts;  // (priority, point): lower first
   for (physics::collider* c : soldier.get_components_in_children<physics::collider>()) {
     const game_object& o = c->owner();
-    const vec3 at = c->world_bounds().center();  // a shape may sit off its object's origin
-    parts.emplace_back(o.compare_tag("head") ? -1e6f : -at.y, at);
+    // A shape may sit off its object's origin, and a tall one may show only its top over a
+    // parapet: try its middle and heights up and down its bounds.
+    const auto box = c->world_bounds();
+    const vec3 mid = box.center();
+    const float head_bonus = o.compare_tag("head") ? -1e6f : 0.0f;
+    parts.emplace_back(head_bonus - mid.y, mid);
+    for (float f : {0.8f, 0.65f, 0.35f, 0.2f}) {
+      const vec3 at(mid.x, box.min.y + (box.max.y - box.min.y) * f, mid.z);
+      parts.emplace_back(head_bonus - at.y + 0.01f, at);
+    }
   }
   if (parts.empty()) parts.emplace_back(0.0f, soldier.tf().position() + vec3(0.0f, 1.2f, 0.0f));
   std::sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -331,6 +343,67 @@ bool autoplay_bot::aim_and_fire() {
     return true;
   }
   say("no fire control on screen");
+  return true;
+}
+
+// At a stop with cover it ducks behind it when a round has just hit it or while the rifle
+// reloads, stays there a moment, and steps out again, all by tapping the HUD's hide button.
+bool autoplay_bot::hide_or_leave_cover() {
+  game_object* env = eng_.find_with_tag("env");
+  const auto* c = env != nullptr ? env->get_component<Tavix::TVXGameController>() : nullptr;
+  const Tavix::TVXPlayer* player = c != nullptr ? c->playerObject.get() : nullptr;
+  if (player == nullptr || player->isDead || c->isGameOver) return false;
+  const int health = player->health;
+  const bool hurt = last_health_ >= 0 && health < last_health_;
+  last_health_ = health;
+  const game_object* canvas = c->gameCanvas.get();
+  transform* found = canvas != nullptr ? canvas->tf().find("ButtonHide") : nullptr;
+  const auto* button = found != nullptr ? found->owner().get_component<ui::button>() : nullptr;
+  if (button == nullptr || !found->owner().active_in_hierarchy() || !button->is_interactable() || c->playerMoving) {
+    cover_ = cover_step::out;
+    return false;
+  }
+  if (fingers_[tap_finger].down) return cover_ != cover_step::out;
+  ++cover_frames_;
+  switch (cover_) {
+    case cover_step::stepping_in:
+      // Stepping in takes a moment; give it up if it never happens.
+      if (player->hidingObject) {
+        cover_ = cover_step::in;
+        cover_frames_ = 0;
+      } else if (cover_frames_ > 90) {
+        cover_ = cover_step::out;
+      }
+      return cover_ != cover_step::out;
+    case cover_step::in:
+      if (!player->hidingObject) {  // sent out (the cover was shot away)
+        cover_ = cover_step::out;
+        return false;
+      }
+      if (cover_frames_ < cover_wanted_) {
+        say("in cover");
+        return true;
+      }
+      say("leaving cover");
+      tap(tap_finger, centre_of(found->owner()), 2);
+      cover_ = cover_step::stepping_out;
+      cover_frames_ = 0;
+      return true;
+    case cover_step::stepping_out:
+      if (!player->hidingObject || cover_frames_ > 90) cover_ = cover_step::out;
+      return cover_ != cover_step::out;
+    case cover_step::out:
+      break;
+  }
+  const Tavix::TVXWeapon* weapon = player->current_weapon();
+  const bool reloading = weapon != nullptr && weapon->ammoCount <= 0;
+  if ((!hurt && !reloading) || c->enemiesLeft <= 0 || player->hidingObject) return false;
+  std::uniform_int_distribution<int> stay(60, 150);
+  cover_wanted_ = reloading ? 90 : stay(rng_);
+  cover_ = cover_step::stepping_in;
+  cover_frames_ = 0;
+  say("taking cover");
+  tap(tap_finger, centre_of(found->owner()), 2);
   return true;
 }
 

@@ -1,7 +1,8 @@
 // A bot that plays a rail level from its start screen on, only through input: it taps the
 // start button, drags on the screen to turn the scope onto a soldier, presses the HUD's fire
-// control, and taps fork arrows and pickups, as a player's fingers would. It reads the scene
-// to choose what to do but never calls game code or changes fields. A test and demo tool.
+// control, taps fork arrows and pickups, and ducks behind cover with the hide button, as a
+// player's fingers would. It reads the scene to choose what to do but never calls game code or
+// changes fields. A test and demo tool.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +57,7 @@ class autoplay_bot {
   bool press_start();
   bool aim_and_fire();
   bool take_fork_or_pickup();
+  bool hide_or_leave_cover();
   void release_all();
 
   void finger_down(finger f, vec2 at);
@@ -83,6 +85,11 @@ class autoplay_bot {
   std::uint64_t blocked_serial_ = 0;  // a soldier out of sight, left alone for a while
   int blocked_frames_ = 0;
   int shots_ = 0;
+  int last_health_ = -1;
+  enum class cover_step { out, stepping_in, in, stepping_out };
+  cover_step cover_ = cover_step::out;
+  int cover_frames_ = 0;  // frames in the present cover step
+  int cover_wanted_ = 0;  // frames it means to stay in cover
 };
 
 }  // namespace km::app
