@@ -136,7 +136,16 @@ void TVXPlayer::ChangeHealth(int changeValue) {
       if (km::animation_player* a = icon->owner().get_component<km::animation_player>()) a->play("HealthGain");
     }
   }
+  const int before = health;
   health = std::clamp(health + changeValue, 0, std::max(healthMax, 0));
+  // The HUD's health bar reads this health only when it is told to; without this a rail
+  // enemy's hit or a health pack would show only at the next kill.
+  if (health != before) {
+    const TVXGameController* c = gameController.get();
+    km::game_object* hud = c != nullptr ? c->ingamegui_obj.get() : nullptr;
+    if (hud == nullptr) hud = km::engine::current().find_with_tag("ingamegui");
+    if (hud != nullptr) hud->send_message("health_changes", 0, km::send_options::dont_require_receiver);
+  }
   if (changeValue < 0 && hurtTimeCount <= 0.0f) {
     hurtTimeCount = hurtTime;
     if (TVXGameController* c = gameController.get()) c->HurtEffect(hurtEffect);

@@ -137,6 +137,22 @@ TEST_F(HudHealth, ArmourGoneHidesItsLabel) {
   EXPECT_EQ(g.player_health, 90);
 }
 
+TEST_F(HudHealth, TheBarFollowsTheRailPlayersOwnHealthChanges) {
+  build_rail(10);
+  InGameGUI& g = build_hud();
+  frames(1);
+  ASSERT_EQ(player_->healthMax, 10);
+  const struct {
+    int change;
+    float fill;
+  } steps[] = {{-3, 0.7f}, {-3, 0.4f}, {2, 0.6f}, {0, 0.6f}};
+  for (const auto& s : steps) {
+    player_->hurtTimeCount = 0.0f;
+    player_->ChangeHealth(s.change);
+    EXPECT_FLOAT_EQ(g.health_value_count->fill_amount, s.fill) << "after " << s.change;
+  }
+}
+
 // [counters and markers]
 
 class HudPlay : public hud_fixture {};

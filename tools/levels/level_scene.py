@@ -184,7 +184,7 @@ def success_panel():
         shade(),
         pop_card("Card", (600, 580), [
             title("MISSION COMPLETE", SUCCESS, -26),
-            body("The street is clear.", -78, height=30),
+            body("Every hostile on the route is down.", -78, height=30),
             stat_row("Kills", "Enemies killed", "game_end_enimies_killed_count", -120),
             stat_row("Headshots", "Headshots", "headshot_count", -170),
             stat_row("Accuracy", "Accuracy", "game_end_accuracy_count", -220),
@@ -312,7 +312,7 @@ def start_panel():
               comp("button", {"transition": "none", "on_click": [call("starter", "start_the_game")]}),
               id="start_panel", children=[
                   label("Kicker", rect((0.5, 1), pos=(0, -110), size=(700, 30)), "MISSION BRIEFING", 20, color=ACCENT),
-                  label("Title", rect((0.5, 1), pos=(0, -146), size=(900, 70)), "CLEAR THE STREETS", 56),
+                  label("Title", rect((0.5, 1), pos=(0, -146), size=(900, 70)), "CLEAR THE ROUTE", 56),
                   label("Body", rect((0.5, 1), pos=(0, -222), size=(800, 40)),
                         "Take out every hostile on the way. Spare the civilians.", 24, color=MUTED),
                   *tip_objs,

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "level/continues_zoom_pressed.h"
 #include "level/tvx_game_controller.h"
 #include "level/tvx_pickup.h"
 #include "level/tvx_player.h"
@@ -34,6 +35,9 @@ using input::event;
 
 // Device ids of the bot's fingers, far from anything a real screen reports.
 constexpr std::int64_t device_base = 0x6b6d0000;
+
+// Targets farther than this are shot through the zoomed scope.
+constexpr float zoom_range = 14.0f;
 
 bool calls(const event_list& list, std::string_view method) {
   return std::any_of(list.persistent_calls().begin(), list.persistent_calls().end(),
@@ -122,10 +126,15 @@ void autoplay_bot::finger_up(finger f) {
   in_.inject(e);
   fingers_[f].down = false;
   fingers_[f].hold_frames = 0;
+  // The lift reaches the game with the next input sample and the click after it; until then
+  // the scene still looks untouched, and a second tap would undo a toggle's first.
+  fingers_[f].rest_frames = 3;
 }
 
+bool autoplay_bot::busy(finger f) const { return fingers_[f].down || fingers_[f].rest_frames > 0; }
+
 void autoplay_bot::tap(finger f, vec2 at, int frames) {
-  if (fingers_[f].down) return;
+  if (busy(f)) return;
   finger_down(f, at);
   fingers_[f].hold_frames = std::max(frames, 1);
 }
@@ -133,6 +142,7 @@ void autoplay_bot::tap(finger f, vec2 at, int frames) {
 void autoplay_bot::tick_taps() {
   for (int f : {fire_finger, tap_finger}) {
     finger_state& s = fingers_[f];
+    if (!s.down && s.rest_frames > 0) --s.rest_frames;
     if (s.down && s.hold_frames > 0 && --s.hold_frames == 0) finger_up(static_cast<finger>(f));
   }
 }
@@ -160,6 +170,7 @@ void autoplay_bot::step() {
   }
   if (aim_and_fire()) return;
   finger_up(look_finger);
+  if (set_zoom(false)) return;
   if (take_fork_or_pickup()) return;
   say("waiting");
 }
@@ -244,6 +255,20 @@ std::optional<vec3> autoplay_bot::aim_point(game_object& soldier, const vec3& fr
   return std::nullopt;
 }
 
+// Taps the HUD's zoom toggle when the scope is not already as wanted; true if it tapped.
+bool autoplay_bot::set_zoom(bool in) {
+  game_object* env = eng_.find_with_tag("env");
+  const auto* c = env != nullptr ? env->get_component<Tavix::TVXGameController>() : nullptr;
+  const game_object* canvas = c != nullptr ? c->gameCanvas.get() : nullptr;
+  transform* found = canvas != nullptr ? canvas->tf().find("ButtonZoom") : nullptr;
+  if (found == nullptr || !found->owner().active_in_hierarchy() || busy(tap_finger)) return false;
+  const auto* toggle = found->owner().get_component<Tavix::ContinuesZoomPressed>();
+  if (toggle == nullptr || toggle->zoomIn == in) return false;
+  say(in ? "zooming in" : "zooming out");
+  tap(tap_finger, centre_of(found->owner()), 2);
+  return true;
+}
+
 bool autoplay_bot::aim_and_fire() {
   game_object* target = choose_target();
   if (target == nullptr) {
@@ -262,6 +287,7 @@ bool autoplay_bot::aim_and_fire() {
   std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
   if (target->creation_serial() != target_serial_) {
     target_serial_ = target->creation_serial();
+    zoom_losses_ = near_frames_ = lost_frames_ = 0;
     const float lag = 1.0f - settings_.skill;
     reaction_frames_ = 4 + static_cast<int>(lag * 30.0f * (0.5f + 0.5f * (unit(rng_) + 1.0f)));
     settle_frames_ = 0;
@@ -287,6 +313,18 @@ bool autoplay_bot::aim_and_fire() {
   const float focal = (h * 0.5f) / std::tan(radians(fov * 0.5f));
   vec2 off = p.z > 0.0f ? vec2(p.x, p.y) - centre + wobble_ : vec2(p.x < centre.x ? -w : w, 0.0f);
   const vec2 angle(degrees(std::atan(off.x / focal)), degrees(std::atan(off.y / focal)));
+  // Far targets are finished through the zoomed scope once the wide view has them near the
+  // middle; one that slips out of the narrow view is found again wide.
+  // It gives the zoom up on a target it has lost twice that way.
+  const float off_degrees = p.z > 0.0f ? magnitude(angle) : 180.0f;
+  const float range = distance(*mark, scope->owner().tf().position());
+  near_frames_ = off_degrees < 1.5f ? near_frames_ + 1 : 0;
+  lost_frames_ = off_degrees > fov * 0.6f ? lost_frames_ + 1 : 0;
+  if (near_frames_ >= 4 && range > zoom_range && zoom_losses_ < 2) {
+    set_zoom(true);
+  } else if (lost_frames_ >= 10 || range <= zoom_range * 0.8f) {
+    if (set_zoom(false) && lost_frames_ >= 10) ++zoom_losses_;
+  }
   // A drag of one pixel turns the scope by fov / 300 x sensitivity degrees; the look eases in
   // over a few steps, so only part of the way is dragged each frame.
   const float per_pixel = fov / 300.0f * sensitivity;
@@ -310,20 +348,20 @@ bool autoplay_bot::aim_and_fire() {
   }
   if (magnitude(drag) > 0.01f) finger_move(look_finger, next);
 
+  // On target when the scope's centre line meets this soldier, not a civilian or a wall; the
+  // zoomed view magnifies the aim's wander, so a few pixels off through it can still be a hit.
+  ray_hit hit;
+  const ray r = scope->screen_point_to_ray(vec3(centre, 0.0f));
+  const bool on_target = physics::raycast(r.origin, r.direction, hit, 1000.0f) && hit.object.get() != nullptr &&
+                         is_part_of(hit.object.get(), *target) &&
+                         hit.object->get_component_in_parent<kestrelmoor::Civilian>() == nullptr;
   const float tolerance = 3.0f + (1.0f - settings_.skill) * 4.0f;
-  if (p.z <= 0.0f || magnitude(off) > tolerance) {
+  if (p.z <= 0.0f || (magnitude(off) > tolerance && !on_target)) {
     settle_frames_ = 0;
     say("aiming");
     return true;
   }
-  if (++settle_frames_ < reaction_frames_) return true;
-
-  // Fire only when the scope's centre line meets this soldier, not a civilian or a wall.
-  ray_hit hit;
-  const ray r = scope->screen_point_to_ray(vec3(centre, 0.0f));
-  if (!physics::raycast(r.origin, r.direction, hit, 1000.0f) || hit.object.get() == nullptr) return true;
-  if (!is_part_of(hit.object.get(), *target) || hit.object->get_component_in_parent<kestrelmoor::Civilian>() != nullptr)
-    return true;
+  if (++settle_frames_ < reaction_frames_ || !on_target) return true;
   const Tavix::TVXPlayer* player = c->playerObject.get();
   const Tavix::TVXWeapon* weapon = player != nullptr ? player->current_weapon() : nullptr;
   if (weapon == nullptr || weapon->ammoCount <= 0 || weapon->fireRateCount < weapon->fireRate) {
@@ -334,7 +372,7 @@ bool autoplay_bot::aim_and_fire() {
     if (!o->active_in_hierarchy() || !o->visible_to_lookups()) continue;
     const auto* t = o->get_component<ui::event_trigger>();
     if (t == nullptr || !calls(t->on_pointer_down, "DoShoot")) continue;
-    if (fingers_[fire_finger].down) return true;
+    if (busy(fire_finger)) return true;
     tap(fire_finger, centre_of(*o), 1);
     ++shots_;
     say("firing");
@@ -363,7 +401,7 @@ bool autoplay_bot::hide_or_leave_cover() {
     cover_ = cover_step::out;
     return false;
   }
-  if (fingers_[tap_finger].down) return cover_ != cover_step::out;
+  if (busy(tap_finger)) return cover_ != cover_step::out;
   ++cover_frames_;
   switch (cover_) {
     case cover_step::stepping_in:
@@ -412,7 +450,7 @@ bool autoplay_bot::take_fork_or_pickup() {
   const auto* c = env != nullptr ? env->get_component<Tavix::TVXGameController>() : nullptr;
   camera* main = camera::main();
   if (c == nullptr || main == nullptr || !c->currentWaypoint || c->isGameOver) return false;
-  if (fingers_[tap_finger].down) return true;
+  if (busy(tap_finger)) return true;
   // Pickups at this waypoint first, then the arrows of a fork.
   for (const auto& p : c->currentWaypoint->pickups) {
     const Tavix::TVXPickup* pk = p.get();

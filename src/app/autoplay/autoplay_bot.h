@@ -51,6 +51,7 @@ class autoplay_bot {
     bool down = false;
     vec2 at{0.0f};
     int hold_frames = 0;  // frames left before a tap lifts
+    int rest_frames = 0;  // frames after a lift before the finger taps again
   };
 
   void say(std::string what);
@@ -58,11 +59,13 @@ class autoplay_bot {
   bool aim_and_fire();
   bool take_fork_or_pickup();
   bool hide_or_leave_cover();
+  bool set_zoom(bool in);
   void release_all();
 
   void finger_down(finger f, vec2 at);
   void finger_move(finger f, vec2 to);
   void finger_up(finger f);
+  bool busy(finger f) const;
   void tap(finger f, vec2 at, int frames);
   void tick_taps();
 
@@ -85,6 +88,9 @@ class autoplay_bot {
   std::uint64_t blocked_serial_ = 0;  // a soldier out of sight, left alone for a while
   int blocked_frames_ = 0;
   int shots_ = 0;
+  int near_frames_ = 0;  // frames the aim has been close enough to zoom
+  int lost_frames_ = 0;  // frames the target has been out of the zoomed view
+  int zoom_losses_ = 0;  // times the zoomed view lost this target
   int last_health_ = -1;
   enum class cover_step { out, stepping_in, in, stepping_out };
   cover_step cover_ = cover_step::out;
