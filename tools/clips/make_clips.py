@@ -363,7 +363,10 @@ def ui_clips():
     c = scale(Clip("ammo_shoot", 0.3, "once", None), [(0, 1), (0.4, 1.4), (1, 0)])
     c.set("", "rotation.z", [(0, 0), (1, 90)])
     clips["ui/ammo_shoot"] = c
-    clips["ui/ammo_reload"] = scale(Clip("ammo_reload", 0.4, "once", None), [(0, 0), (0.7, 1.2), (1, 1)])
+    # A reloaded cartridge grows back upright: the shot left it turned on its side.
+    c = scale(Clip("ammo_reload", 0.4, "once", None), [(0, 0), (0.7, 1.2), (1, 1)])
+    c.set("", "rotation.z", [(0, 0), (1, 0)])
+    clips["ui/ammo_reload"] = c
     clips["ui/crosshair_kick"] = scale(Clip("crosshair_kick", 0.2, "once", None), [(0, 1.35), (1, 1)])
     clips["ui/score_bump"] = scale(Clip("score_bump", 0.25, "once", None), [(0, 1), (0.4, 1.25), (1, 1)])
     c = scale(Clip("hurt_flash", 0.6, "once", None), [(0, 1.1), (1, 1)])

@@ -43,7 +43,7 @@ def player():
         "ammoIcon": HUD + "cartridge.png", "ammoShootAnimation": "clips/ui/ammo_shoot.json",
         "ammoReloadAnimation": "clips/ui/ammo_reload.json", "soundShoot": "sounds/weapons/rifle_shot.ogg",
         "soundEmpty": "sounds/weapons/empty_click.ogg", "soundReload": "sounds/weapons/rifle_reload_end.ogg",
-        "crosshair": "ui/icon_crosshair.png"})], id="rifle", position=(0.3, 1.3, 0.5))
+        "crosshair": "ui/ring.png"})], id="rifle", position=(0.3, 1.3, 0.5))
     sound = obj("Sound", [comp("audio_source", {"volume": 0.9, "play_on_awake": False}), comp("AudioPause")],
                 tag="Sound", position=(0, 1.6, 0))
     return obj("Player", [comp("TVXPlayer", {
@@ -89,7 +89,9 @@ def game_canvas():
         ]),
         ui("DeadMessage", rect((0.5, 0.5), size=(600, 80)), image(PANEL, "#FFB0B0"), children=[
             label("Text", stretch(), "YOU ARE DOWN", 44, color=DANGER)]),
-        ui("Crosshair", rect((0.5, 0.5), size=(56, 56)), image("ui/icon_crosshair.png"),
+        # The pointer's mark: it follows the finger or the mouse, not the shot (the scope's own
+        # crosshair shows where that goes), so it is a faint ring rather than a second crosshair.
+        ui("Crosshair", rect((0.5, 0.5), size=(64, 64)), image("ui/ring.png", "#FFFFFF70"),
            comp("animation_player", {"clip": "clips/ui/crosshair_kick.json", "play_automatically": False})),
     ])
     lens = LENS

@@ -419,7 +419,7 @@ bool autoplay_bot::hide_or_leave_cover() {
         return false;
       }
       if (cover_frames_ < cover_wanted_) {
-        say("in cover");
+        if (!set_zoom(false)) say("in cover");  // nothing to see through the scope here
         return true;
       }
       say("leaving cover");
