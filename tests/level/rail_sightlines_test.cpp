@@ -31,7 +31,7 @@ constexpr float run_distance = 10.0f;    // farther cover is run to, nearer dive
 // What a sight line may pass through: the people themselves and the player.
 bool see_through(const km::game_object& o) {
   for (const km::game_object* p = &o; p != nullptr; p = p->parent())
-    if (p->compare_tag("enemy_soldier") || p->compare_tag("Player") || p->compare_tag("Civilian") ||
+    if (p->compare_tag("enemy_soldier") || p->compare_tag("Player") || p->compare_tag("civilian") ||
         p->compare_tag("rail_enemy"))
       return true;
   return false;
