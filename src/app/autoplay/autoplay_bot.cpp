@@ -156,9 +156,10 @@ void autoplay_bot::release_all() {
 void autoplay_bot::step() {
   if (!running_) return;
   tick_taps();
-  if (press_start()) return;
   game_object* hud = eng_.find_with_tag("ingamegui");
   const auto* gui = hud != nullptr ? hud->get_component<kestrelmoor::InGameGUI>() : nullptr;
+  // Only a level waiting behind its start screen has a start button worth looking for.
+  if ((gui == nullptr || gui->Mode == -1) && press_start()) return;
   if (gui != nullptr && gui->Mode == 2) {
     release_all();
     say("level over");
@@ -368,20 +369,32 @@ bool autoplay_bot::aim_and_fire() {
     say("waiting for the weapon");
     return true;
   }
+  game_object* control = fire_control();
+  if (control == nullptr) {
+    say("no fire control on screen");
+    return true;
+  }
+  if (busy(fire_finger)) return true;
+  tap(fire_finger, centre_of(*control), 1);
+  ++shots_;
+  say("firing");
+  settle_frames_ = 0;
+  reaction_frames_ = 2;
+  return true;
+}
+
+// The HUD control whose press fires, found once and kept while it stays on screen.
+game_object* autoplay_bot::fire_control() {
+  if (game_object* o = fire_control_.get(); o != nullptr && o->active_in_hierarchy()) return o;
+  fire_control_ = {};
   for (const auto& o : eng_.objects()) {
     if (!o->active_in_hierarchy() || !o->visible_to_lookups()) continue;
     const auto* t = o->get_component<ui::event_trigger>();
     if (t == nullptr || !calls(t->on_pointer_down, "DoShoot")) continue;
-    if (busy(fire_finger)) return true;
-    tap(fire_finger, centre_of(*o), 1);
-    ++shots_;
-    say("firing");
-    settle_frames_ = 0;
-    reaction_frames_ = 2;
-    return true;
+    fire_control_ = ref<game_object>(o.get());
+    return o.get();
   }
-  say("no fire control on screen");
-  return true;
+  return nullptr;
 }
 
 // At a stop with cover it ducks behind it when a round has just hit it or while the rifle

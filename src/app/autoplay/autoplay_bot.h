@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "platform/core/handle.h"
 #include "platform/math/math.h"
 
 namespace km {
@@ -60,6 +61,7 @@ class autoplay_bot {
   bool take_fork_or_pickup();
   bool hide_or_leave_cover();
   bool set_zoom(bool in);
+  game_object* fire_control();
   void release_all();
 
   void finger_down(finger f, vec2 at);
@@ -84,6 +86,7 @@ class autoplay_bot {
   int reaction_frames_ = 0;   // frames to wait on target before the first press
   vec2 wobble_{0.0f};         // the aim's wander, pixels
   int fork_wait_ = 0;
+  ref<game_object> fire_control_;
   std::uint64_t target_serial_ = 0;
   std::uint64_t blocked_serial_ = 0;  // a soldier out of sight, left alone for a while
   int blocked_frames_ = 0;
