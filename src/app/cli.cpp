@@ -165,6 +165,9 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
       // Straight into the level scene, as the menu would send the player there.
       static_fields::instance().set("GameManager.level_no", level > 0 ? level : 3);
       first = "1";
+      // The boot scene gives a new profile its look sensitivity before any level is played;
+      // coming straight here, without it the scope would not turn at all.
+      if (!session.prefs().has_key("sen_value")) session.prefs().set_float("sen_value", 1.0f);
     }
     if (!session.scenes()->load_now(first)) return 1;
     if (autoplay) session.autoplay().start({static_cast<float>(autoplay_skill), opts.seed});
