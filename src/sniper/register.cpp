@@ -3,6 +3,7 @@
 #include "level/tvx_game_controller.h"
 #include "platform/core/registration.h"
 #include "sniper/audio_pause.h"
+#include "sniper/fire_control.h"
 #include "sniper/in_game_gui.h"
 #include "sniper/ingame_music.h"
 #include "sniper/interactive_sound.h"
@@ -230,6 +231,7 @@ void register_sniper_types() {
   InGameGUI::register_mode_view();
   register_voice();
   register_effects();
+  km::type_builder<fire_control>();
 }
 
 }  // namespace kestrelmoor

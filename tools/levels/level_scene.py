@@ -60,11 +60,12 @@ def pause_button():
 
 def fire_button():
     # Fires on the touch itself, not on release: a sniper shot must leave when the thumb lands.
-    # The weapon's own fire rate spaces repeated taps.
+    # The weapon's own fire rate spaces repeated taps; an automatic weapon keeps firing while
+    # the thumb stays on it (fire_control).
     return ui("FireButton", rect((1, 0), (1, 0), (-36, 36), (184, 184)),
               image(HUD + "fire_button.png", raycast=True),
               comp("button", {"transition": "color_tint", "pressed_color": "#C8C8C8", "on_click": []}),
-              comp("event_trigger", {"on_pointer_down": gui("DoShoot")}))
+              comp("event_trigger", {"on_pointer_down": gui("DoShoot")}), comp("fire_control"))
 
 
 def headshot_badge():
