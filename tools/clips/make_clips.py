@@ -13,46 +13,23 @@ Clips are written as keyframes: a curve is a list of (time, value) points, with 
 smooth (Catmull-Rom slopes; periodic for looping clips, flat at the ends of the others).
 """
 
-import argparse
-import json
 import math
 import re
 import sys
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parents[2]
-CONTENT = ROOT / "content"
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))  # tools/, for the shared pieces
+sys.dont_write_bytecode = True  # keeps the checkout free of __pycache__ folders
+from common import generated  # noqa: E402
+from common.animation import ARM_L, ARM_R, HUMANOID, WEAPON, bone_tree  # noqa: E402
+from common.animation import controller, cowering_controller, state, transition as tr  # noqa: E402
+
+TOOL = generated.tool_name(__file__)
 
 # ---- bone layouts -------------------------------------------------------------------------
 
-# The humanoid layout shared by the soldier, the civilian and the first-person rifle: 20 bones,
-# rest positions local to the parent in units (metres), standing with the arms hanging down,
-# facing +Z. The rifle is held in the right hand.
-ARM_L = "Hips/Spine/Chest/LeftUpperArm"
-ARM_R = "Hips/Spine/Chest/RightUpperArm"
-HUMANOID = [
-    ("Hips", (0.0, 0.95, 0.0)),
-    ("Hips/Spine", (0.0, 0.10, 0.0)),
-    ("Hips/Spine/Chest", (0.0, 0.20, 0.0)),
-    ("Hips/Spine/Chest/Neck", (0.0, 0.22, 0.0)),
-    ("Hips/Spine/Chest/Neck/Head", (0.0, 0.10, 0.0)),
-    (ARM_L, (-0.18, 0.18, 0.0)),
-    (ARM_L + "/LeftLowerArm", (0.0, -0.28, 0.0)),
-    (ARM_L + "/LeftLowerArm/LeftHand", (0.0, -0.25, 0.0)),
-    (ARM_R, (0.18, 0.18, 0.0)),
-    (ARM_R + "/RightLowerArm", (0.0, -0.28, 0.0)),
-    (ARM_R + "/RightLowerArm/RightHand", (0.0, -0.25, 0.0)),
-    (ARM_R + "/RightLowerArm/RightHand/Weapon", (0.0, -0.05, 0.08)),
-    (ARM_R + "/RightLowerArm/RightHand/Weapon/Bolt", (0.03, 0.06, 0.12)),
-    (ARM_R + "/RightLowerArm/RightHand/Weapon/Magazine", (0.0, -0.07, 0.20)),
-    ("Hips/LeftUpperLeg", (-0.10, -0.05, 0.0)),
-    ("Hips/LeftUpperLeg/LeftLowerLeg", (0.0, -0.42, 0.0)),
-    ("Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot", (0.0, -0.42, 0.0)),
-    ("Hips/RightUpperLeg", (0.10, -0.05, 0.0)),
-    ("Hips/RightUpperLeg/RightLowerLeg", (0.0, -0.42, 0.0)),
-    ("Hips/RightUpperLeg/RightLowerLeg/RightFoot", (0.0, -0.42, 0.0)),
-]
-
+# The soldier, the civilian and the first-person rifle move the humanoid layout, HUMANOID
+# (tools/common/animation.py); the bird has its own.
 BIRD = [
     ("Body", (0.0, 0.0, 0.0)),
     ("Body/Head", (0.0, 0.05, 0.25)),
@@ -71,7 +48,7 @@ HIPS, SPINE, CHEST = "Hips", "Hips/Spine", "Hips/Spine/Chest"
 NECK, HEAD = "Hips/Spine/Chest/Neck", "Hips/Spine/Chest/Neck/Head"
 LOW_L, LOW_R = ARM_L + "/LeftLowerArm", ARM_R + "/RightLowerArm"
 HAND_R = LOW_R + "/RightHand"
-WEAPON, BOLT, MAG = HAND_R + "/Weapon", HAND_R + "/Weapon/Bolt", HAND_R + "/Weapon/Magazine"
+BOLT, MAG = WEAPON + "/Bolt", WEAPON + "/Magazine"
 LEG_L, KNEE_L, FOOT_L = "Hips/LeftUpperLeg", "Hips/LeftUpperLeg/LeftLowerLeg", "Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot"
 LEG_R, KNEE_R, FOOT_R = "Hips/RightUpperLeg", "Hips/RightUpperLeg/RightLowerLeg", "Hips/RightUpperLeg/RightLowerLeg/RightFoot"
 
@@ -137,14 +114,28 @@ class Clip:
             if self.rig and path and path not in bones:
                 raise SystemExit(f"clip {self.name}: no bone {path} in {self.rig}")
             tracks[path] = {ch: curve(pts, self.length, loop) for ch, pts in sorted(self.tracks[path].items())}
-        doc = {"kestrelmoor": "clip", "comment": "Written by tools/clips/make_clips.py; edit the tool, not this file.",
-               "name": self.name}
+        doc = {"kestrelmoor": "clip", "comment": f"Written by {TOOL}; edit the tool, not this file.", "name": self.name}
         if self.rig:
             doc["rig"] = self.rig
         doc.update({"length": self.length, "wrap": self.wrap, "tracks": tracks})
         if self.events:
             doc["events"] = sorted(self.events, key=lambda e: e["time"])
         return doc
+
+
+class ClipFolder(dict):
+    """The clips of one folder under clips/, all on one bone layout (`rig`, None for clips that
+    move the animated object itself), by their path under clips/ without the ending."""
+
+    def __init__(self, folder, rig):
+        super().__init__()
+        self.folder, self.rig = folder, rig
+
+    def add(self, name, length, wrap, file=None):
+        """A new clip, written as `file` (its name by default) in the folder."""
+        c = Clip(name, length, wrap, self.rig)
+        self[f"{self.folder}/{file or name}"] = c
+        return c
 
 
 # ---- humanoid poses -----------------------------------------------------------------------
@@ -156,6 +147,14 @@ def rifle_hold(c, t0=0.0, t1=1.0):
     c.set(ARM_L, "rotation.x", [(t0, -70.0), (t1, -70.0)])
     c.set(ARM_L, "rotation.y", [(t0, 30.0), (t1, 30.0)])
     c.set(LOW_L, "rotation.x", [(t0, -30.0), (t1, -30.0)])
+    return c
+
+
+def sway(c, nod_bone, nod, turn_bone, turn):
+    """An idle's breathing over the whole (looping) clip: a nod about X and, a quarter of a
+    cycle later, a turn about Y, both in degrees either way."""
+    c.loop_wave(nod_bone, "rotation.x", 0.0, nod)
+    c.loop_wave(turn_bone, "rotation.y", 0.0, turn, 0.25)
     return c
 
 
@@ -174,22 +173,17 @@ def gait(c, swing, knee, bob, lean, arm_swing=0.0):
 
 
 def soldier_clips():
-    h = HUMANOID_RIG
-    clips = {}
-    c = rifle_hold(Clip("idle", 2.0, "loop", h))
-    c.loop_wave(CHEST, "rotation.x", 0.0, 2.0)
-    c.loop_wave(HEAD, "rotation.y", 0.0, 6.0, 0.25)
-    clips["soldier/idle"] = c
+    clips = ClipFolder("soldier", HUMANOID_RIG)
+    sway(rifle_hold(clips.add("idle", 2.0, "loop")), CHEST, 2.0, HEAD, 6.0)
 
-    c = rifle_hold(Clip("look_around", 2.0, "once", h))
+    c = rifle_hold(clips.add("look_around", 2.0, "once"))
     c.set(NECK, "rotation.y", [(0, 0), (0.25, -50), (0.5, 0), (0.75, 50), (1, 0)])
     c.set(CHEST, "rotation.y", [(0, 0), (0.25, -15), (0.5, 0), (0.75, 15), (1, 0)])
-    clips["soldier/look_around"] = c
 
-    clips["soldier/walk"] = rifle_hold(gait(Clip("walk", 1.0, "loop", h), 25.0, 20.0, 0.02, 4.0))
-    clips["soldier/run"] = rifle_hold(gait(Clip("run", 0.6, "loop", h), 40.0, 45.0, 0.04, 12.0))
+    rifle_hold(gait(clips.add("walk", 1.0, "loop"), 25.0, 20.0, 0.02, 4.0))
+    rifle_hold(gait(clips.add("run", 0.6, "loop"), 40.0, 45.0, 0.04, 12.0))
 
-    c = Clip("dive", 0.8, "once", h)
+    c = clips.add("dive", 0.8, "once")
     c.set(HIPS, "position.y", [(0, 0.95), (0.35, 0.7), (0.75, 0.2), (1, 0.15)])
     c.set(HIPS, "position.z", [(0, 0.0), (0.5, 0.5), (1, 0.9)])
     c.set(HIPS, "rotation.x", [(0, 0), (0.5, 50), (1, 88)])
@@ -197,77 +191,66 @@ def soldier_clips():
     c.set(ARM_R, "rotation.x", [(0, -40), (0.6, -160), (1, -150)])
     c.set(LEG_L, "rotation.x", [(0, 0), (0.4, 20), (1, 5)])
     c.set(LEG_R, "rotation.x", [(0, 0), (0.4, 30), (1, 5)])
-    clips["soldier/dive"] = c
 
-    c = Clip("prone", 2.0, "loop", h)
+    c = clips.add("prone", 2.0, "loop")
     c.set(HIPS, "position.y", hold(1, 0.15))
     c.set(HIPS, "position.z", hold(1, 0.9))
     c.set(HIPS, "rotation.x", hold(1, 88))
     c.set(ARM_L, "rotation.x", hold(1, -150))
     c.set(ARM_R, "rotation.x", hold(1, -150))
     c.loop_wave(CHEST, "rotation.x", 0.0, 1.5)
-    clips["soldier/prone"] = c
 
-    c = rifle_hold(Clip("crouch", 2.0, "loop", h))
+    c = rifle_hold(clips.add("crouch", 2.0, "loop"))
     c.set(HIPS, "position.y", hold(1, 0.6))
     for leg, knee, foot in ((LEG_L, KNEE_L, FOOT_L), (LEG_R, KNEE_R, FOOT_R)):
         c.set(leg, "rotation.x", hold(1, -75))
         c.set(knee, "rotation.x", hold(1, 110))
         c.set(foot, "rotation.x", hold(1, -35))
     c.loop_wave(CHEST, "rotation.x", 8.0, 1.5)
-    clips["soldier/crouch"] = c
 
     # Standing fire: the rifle kicks at the shot and settles.
-    c = rifle_hold(Clip("stand_fire", 0.6, "once", h))
+    c = rifle_hold(clips.add("stand_fire", 0.6, "once"))
     c.set(CHEST, "rotation.x", [(0, 0), (0.1, -6), (0.5, 0), (1, 0)])
     c.set(ARM_R, "rotation.x", [(0, -60), (0.1, -70), (0.5, -60), (1, -60)])
-    clips["soldier/stand_fire"] = c
 
     # The attack of the rail-level enemies: the shot lands at 0.35 s.
-    c = rifle_hold(Clip("Attack", 0.8, "once", h))
+    c = rifle_hold(clips.add("Attack", 0.8, "once", "attack"))
     c.set(CHEST, "rotation.x", [(0, 0), (0.3, 3), (0.45, -8), (1, 0)])
     c.event(0.4375, "ExecuteAttack")
-    clips["soldier/attack"] = c
 
-    c = rifle_hold(Clip("Spawn", 0.6, "once", h))
+    c = rifle_hold(clips.add("Spawn", 0.6, "once", "spawn"))
     c.set(HIPS, "position.y", [(0, 0.6), (1, 0.95)])
-    clips["soldier/spawn"] = c
 
-    c = rifle_hold(Clip("hit", 0.5, "once", h))
+    c = rifle_hold(clips.add("hit", 0.5, "once"))
     c.set(CHEST, "rotation.x", [(0, 0), (0.15, -22), (0.6, -5), (1, 0)])
     c.set(HEAD, "rotation.x", [(0, 0), (0.15, -15), (1, 0)])
-    clips["soldier/hit"] = c
 
-    c = Clip("death", 1.2, "once", h)
+    c = clips.add("death", 1.2, "once")
     c.set(HIPS, "position.y", [(0, 0.95), (0.4, 0.7), (0.8, 0.15), (1, 0.12)])
     c.set(HIPS, "position.z", [(0, 0), (1, -0.6)])
     c.set(HIPS, "rotation.x", [(0, 0), (0.5, -40), (0.85, -88), (1, -86)])
     c.set(ARM_L, "rotation.z", [(0, 0), (0.6, -70), (1, -80)])
     c.set(ARM_R, "rotation.z", [(0, 0), (0.6, 70), (1, 80)])
     c.set(KNEE_L, "rotation.x", [(0, 0), (0.5, 40), (1, 10)])
-    clips["soldier/death"] = c
 
-    c = Clip("blown_up", 1.0, "once", h)
+    c = clips.add("blown_up", 1.0, "once")
     c.set(HIPS, "position.y", [(0, 0.95), (0.3, 1.8), (0.8, 0.2), (1, 0.12)])
     c.set(HIPS, "rotation.x", [(0, 0), (0.5, -120), (1, -88)])
     c.set(ARM_L, "rotation.z", [(0, 0), (0.3, -120), (1, -60)])
     c.set(ARM_R, "rotation.z", [(0, 0), (0.3, 120), (1, 60)])
-    clips["soldier/blown_up"] = c
     return clips
 
 
 def civilian_clips():
-    h = HUMANOID_RIG
-    clips = {}
-    clips["civilian/walk"] = gait(Clip("civilian_walk", 1.1, "loop", h), 22.0, 18.0, 0.02, 2.0, arm_swing=18.0)
-    c = Clip("civilian_stand", 3.0, "loop", h)
-    c.loop_wave(CHEST, "rotation.x", 0.0, 1.5)
-    c.loop_wave(HEAD, "rotation.y", 0.0, 10.0, 0.25)
+    clips = ClipFolder("civilian", HUMANOID_RIG)
+    gait(clips.add("civilian_walk", 1.1, "loop", "walk"), 22.0, 18.0, 0.02, 2.0, arm_swing=18.0)
+
+    c = sway(clips.add("civilian_stand", 3.0, "loop", "stand"), CHEST, 1.5, HEAD, 10.0)
     c.set(ARM_L, "rotation.z", hold(1, -5))
     c.set(ARM_R, "rotation.z", hold(1, 5))
-    clips["civilian/stand"] = c
+
     # Crying, crouched, hands at the face, shoulders shaking.
-    c = Clip("civilian_cry", 1.5, "loop", h)
+    c = clips.add("civilian_cry", 1.5, "loop", "cry")
     c.set(HIPS, "position.y", hold(1, 0.75))
     c.set(LEG_L, "rotation.x", hold(1, -40))
     c.set(LEG_R, "rotation.x", hold(1, -40))
@@ -279,135 +262,108 @@ def civilian_clips():
     c.set(LOW_L, "rotation.x", hold(1, -70))
     c.set(LOW_R, "rotation.x", hold(1, -70))
     c.loop_wave(NECK, "rotation.x", 30.0, 4.0, harmonic=3)
-    clips["civilian/cry"] = c
-    c = Clip("civilian_fall", 1.0, "once", h)
+
+    c = clips.add("civilian_fall", 1.0, "once", "fall")
     c.set(HIPS, "position.y", [(0, 0.95), (0.5, 0.5), (0.9, 0.12), (1, 0.12)])
     c.set(HIPS, "rotation.x", [(0, 0), (0.6, 60), (1, 88)])
     c.set(ARM_L, "rotation.x", [(0, 0), (0.7, -120), (1, -140)])
     c.set(ARM_R, "rotation.x", [(0, 0), (0.7, -100), (1, -140)])
-    clips["civilian/fall"] = c
     return clips
 
 
 def rifle_clips():
     """First-person rifle: the arms and the weapon of the humanoid layout."""
-    h = HUMANOID_RIG
-    clips = {}
-    c = rifle_hold(Clip("Idle", 2.0, "loop", h))
-    c.loop_wave(HAND_R, "rotation.x", 0.0, 0.8)
-    c.loop_wave(HAND_R, "rotation.y", 0.0, 0.5, 0.25)
-    clips["rifle/idle"] = c
-    c = rifle_hold(Clip("Shoot", 0.3, "once", h))
+    clips = ClipFolder("rifle", HUMANOID_RIG)
+    sway(rifle_hold(clips.add("Idle", 2.0, "loop", "idle")), HAND_R, 0.8, HAND_R, 0.5)
+
+    c = rifle_hold(clips.add("Shoot", 0.3, "once", "shoot"))
     c.set(WEAPON, "rotation.x", [(0, 0), (0.15, -9), (1, 0)])
     c.set(WEAPON, "position.z", [(0, 0.08), (0.15, 0.02), (1, 0.08)])
-    clips["rifle/shoot"] = c
+
     # Bolt: lifted at 0.15, drawn back by 0.35 (the shell leaves at 0.35 of the clip), home by 0.85.
-    c = rifle_hold(Clip("Bolt", 1.2, "once", h))
+    c = rifle_hold(clips.add("Bolt", 1.2, "once", "bolt"))
     c.set(BOLT, "position.z", [(0, 0.12), (0.15, 0.12), (0.35, 0.04), (0.6, 0.04), (0.85, 0.12), (1, 0.12)])
     c.set(BOLT, "rotation.z", [(0, 0), (0.12, 70), (0.85, 70), (0.95, 0), (1, 0)])
     c.set(WEAPON, "rotation.z", [(0, 0), (0.3, 12), (0.8, 12), (1, 0)])
     c.set(LOW_R, "rotation.x", [(0, -50), (0.35, -35), (0.85, -50), (1, -50)])
-    clips["rifle/bolt"] = c
+
     # Reload: the magazine drops at 0.25 and a fresh one is in by 0.75 (done at 0.9 of the clip).
-    c = rifle_hold(Clip("Reload", 2.0, "once", h))
+    c = rifle_hold(clips.add("Reload", 2.0, "once", "reload"))
     c.set(MAG, "position.y", [(0, -0.07), (0.2, -0.07), (0.35, -0.45), (0.55, -0.45), (0.75, -0.07), (1, -0.07)])
     c.set(WEAPON, "rotation.z", [(0, 0), (0.2, -25), (0.8, -25), (1, 0)])
     c.set(ARM_L, "rotation.x", [(0, -70), (0.3, -30), (0.6, -30), (0.8, -70), (1, -70)])
-    clips["rifle/reload"] = c
     return clips
 
 
 def bird_clips():
-    b = BIRD_RIG
-    clips = {}
-    c = Clip("bird_flap", 0.4, "loop", b)
+    clips = ClipFolder("bird", BIRD_RIG)
+    c = clips.add("bird_flap", 0.4, "loop", "flap")
     c.loop_wave("Body/LeftWing", "rotation.z", 0.0, -40.0)
     c.loop_wave("Body/RightWing", "rotation.z", 0.0, 40.0)
     c.loop_wave("Body/LeftWing/LeftWingTip", "rotation.z", 0.0, -20.0, 0.125)
     c.loop_wave("Body/RightWing/RightWingTip", "rotation.z", 0.0, 20.0, 0.125)
     c.loop_wave("Body", "position.y", 0.0, 0.03, 0.5)
-    clips["bird/flap"] = c
-    c = Clip("bird_dive", 0.3, "loop", b)
+
+    c = clips.add("bird_dive", 0.3, "loop", "dive")
     c.set("Body", "rotation.x", hold(1, 25))
     c.loop_wave("Body/LeftWing", "rotation.y", -55.0, 4.0)
     c.loop_wave("Body/RightWing", "rotation.y", 55.0, -4.0)
     c.set("Body/Tail", "rotation.x", hold(1, -15))
-    clips["bird/dive"] = c
+
     # The kill: wings thrown open, talons and beak at the face.
-    c = Clip("bird_strike", 1.2, "once", b)
+    c = clips.add("bird_strike", 1.2, "once", "strike")
     c.set("Body", "rotation.x", [(0, 25), (0.3, -20), (0.7, -30), (1, 0)])
     c.set("Body/LeftWing", "rotation.z", [(0, 0), (0.25, -70), (0.5, 20), (0.75, -70), (1, 0)])
     c.set("Body/RightWing", "rotation.z", [(0, 0), (0.25, 70), (0.5, -20), (0.75, 70), (1, 0)])
     c.set("Body/Head", "position.z", [(0, 0.25), (0.4, 0.35), (0.5, 0.25), (0.6, 0.35), (1, 0.25)])
-    clips["bird/strike"] = c
-    c = Clip("bird_recover", 0.8, "once", b)
+
+    c = clips.add("bird_recover", 0.8, "once", "recover")
     c.set("Body", "position.y", [(0, 0), (1, 0.6)])
     c.set("Body", "rotation.x", [(0, 0), (0.5, -30), (1, 0)])
     c.set("Body/LeftWing", "rotation.z", [(0, 0), (0.25, -45), (0.5, 30), (0.75, -45), (1, 0)])
     c.set("Body/RightWing", "rotation.z", [(0, 0), (0.25, 45), (0.5, -30), (0.75, 45), (1, 0)])
-    clips["bird/recover"] = c
     return clips
 
 
 def ui_clips():
     """Icon and label animations on the animated object itself (path "")."""
-    clips = {}
+    clips = ClipFolder("ui", None)
 
     def scale(c, points):
         for ch in ("scale.x", "scale.y"):
             c.set("", ch, points)
         return c
 
-    clips["ui/pulse"] = scale(Clip("pulse", 1.0, "loop", None), [(0, 1), (0.5, 1.15), (1, 1)])
-    clips["ui/health_gain"] = scale(Clip("HealthGain", 0.5, "once", None), [(0, 0), (0.6, 1.3), (1, 1)])
-    c = scale(Clip("ammo_shoot", 0.3, "once", None), [(0, 1), (0.4, 1.4), (1, 0)])
+    scale(clips.add("pulse", 1.0, "loop"), [(0, 1), (0.5, 1.15), (1, 1)])
+    scale(clips.add("HealthGain", 0.5, "once", "health_gain"), [(0, 0), (0.6, 1.3), (1, 1)])
+    c = scale(clips.add("ammo_shoot", 0.3, "once"), [(0, 1), (0.4, 1.4), (1, 0)])
     c.set("", "rotation.z", [(0, 0), (1, 90)])
-    clips["ui/ammo_shoot"] = c
     # A reloaded cartridge grows back upright: the shot left it turned on its side.
-    c = scale(Clip("ammo_reload", 0.4, "once", None), [(0, 0), (0.7, 1.2), (1, 1)])
+    c = scale(clips.add("ammo_reload", 0.4, "once"), [(0, 0), (0.7, 1.2), (1, 1)])
     c.set("", "rotation.z", [(0, 0), (1, 0)])
-    clips["ui/ammo_reload"] = c
-    clips["ui/crosshair_kick"] = scale(Clip("crosshair_kick", 0.2, "once", None), [(0, 1.35), (1, 1)])
-    clips["ui/score_bump"] = scale(Clip("score_bump", 0.25, "once", None), [(0, 1), (0.4, 1.25), (1, 1)])
-    c = scale(Clip("hurt_flash", 0.6, "once", None), [(0, 1.1), (1, 1)])
-    clips["ui/hurt_flash"] = c
+    scale(clips.add("crosshair_kick", 0.2, "once"), [(0, 1.35), (1, 1)])
+    scale(clips.add("score_bump", 0.25, "once"), [(0, 1), (0.4, 1.25), (1, 1)])
+    scale(clips.add("hurt_flash", 0.6, "once"), [(0, 1.1), (1, 1)])
     return clips
 
 
 def camera_clips():
     """The kill cam: the camera swings in beside the bullet (the object itself, path "")."""
-    c = Clip("cam_anim1", 2.9, "once", None)
+    clips = ClipFolder("camera", None)
+    c = clips.add("cam_anim1", 2.9, "once")
     c.set("", "position.x", [(0, 0.0), (0.5, 0.35), (1, 0.15)])
     c.set("", "position.y", [(0, 0.2), (0.5, 0.1), (1, 0.05)])
     c.set("", "position.z", [(0, -1.2), (0.5, -0.6), (1, -0.35)])
     c.set("", "rotation.y", [(0, 0), (0.5, -25), (1, -10)])
     c.set("", "rotation.z", [(0, 0), (0.5, 8), (1, 0)])
-    return {"camera/cam_anim1": c}
+    return clips
 
 
 # ---- controllers --------------------------------------------------------------------------
 
-def st(name, clip, tag="", loop=None, speed=None):
-    s = {"name": name, "clip": f"clips/{clip}.json"}
-    if tag:
-        s["tag"] = tag
-    if loop is not None:
-        s["loop"] = loop
-    if speed is not None:
-        s["speed"] = speed
-    return s
-
-
-def tr(frm, to, when=None, exit_time=None, duration=None, **more):
-    t = {"from": frm, "to": to}
-    if when:
-        t["when"] = when
-    if exit_time is not None:
-        t["exit_time"] = exit_time
-    if duration is not None:
-        t["duration"] = duration
-    t.update(more)
-    return t
+def st(name, clip, tag=None, **options):
+    """A state playing one of the clips written here, named by its path under clips/."""
+    return state(name, f"clips/{clip}.json", tag, **options)
 
 
 def controllers():
@@ -454,99 +410,56 @@ def controllers():
         tr("idle_state", "first_reaction_state", ["being_react"], duration=0.1),
         tr("first_reaction_state", "run", exit_time=1.0, duration=0.15),
     ]
-    out["soldier"] = {
-        "kestrelmoor": "controller",
-        "comment": "The soldier: patrols, reactions, cover and firing poses. Written by tools/clips/make_clips.py.",
-        "parameters": params,
-        "layers": [{
-            "name": "base", "default": "idle_state",
-            "states": [
-                st("idle_state", "soldier/idle", "idle_tag"),
-                st("walk", "soldier/walk", "walk_tag"),
-                st("run", "soldier/run", "run_tag"),
-                st("look_here_there", "soldier/look_around", "look_here_there_tag"),
-                st("idle_look", "soldier/look_around", "idle_look_tag", speed=0.8),
-                st("dive", "soldier/dive", "dive_tag"),
-                st("prone", "soldier/prone", "prone_tag"),
-                st("crouch", "soldier/crouch", "crouch_tag"),
-                st("firing_stand", "soldier/stand_fire", "firing_stand_tag"),
-                st("idle_pillar", "soldier/idle", "idle_for_pillar"),
-                st("hit_state", "soldier/hit", "hit_tag"),
-                st("hit_state_2", "soldier/hit", "hit_tag", speed=0.8),
-                st("first_reaction_state", "soldier/look_around", "reaction_tag", speed=1.5),
-            ],
-            "transitions": soldier_transitions,
-        }],
-    }
-    out["civilian"] = {
-        "kestrelmoor": "controller",
-        "comment": "The civilian: cowers until told to move or stand still; falls when shot.",
-        "parameters": {"move": "bool", "still": "bool", "die": "trigger"},
-        "layers": [{
-            "name": "base", "default": "cower",
-            "states": [st("cower", "civilian/cry", "hidden_tag"), st("walk", "civilian/walk", "walk_tag"),
-                       st("stand", "civilian/stand", "stand_tag"), st("fall", "civilian/fall", "dead_tag")],
-            "transitions": [
-                tr("any", "fall", ["die"], duration=0.05),
-                tr("cower", "walk", ["move"], duration=0.2),
-                tr("walk", "cower", ["!move"], duration=0.2),
-                tr("cower", "stand", ["still"], duration=0.3),
-                tr("stand", "cower", ["!still"], duration=0.3),
-            ],
-        }],
-    }
-    out["enemy"] = {
-        "kestrelmoor": "controller",
-        "comment": "Rail-level enemies: played by state name (Spawn, Attack, Dead); the attack clip calls ExecuteAttack.",
-        "layers": [{
-            "name": "base", "default": "Idle",
-            "states": [st("Idle", "soldier/idle", "idle_tag"), st("Spawn", "soldier/spawn"),
-                       st("Attack", "soldier/attack", "attack_tag"), st("Dead", "soldier/death", "dead_tag")],
-            "transitions": [tr("Spawn", "Idle", exit_time=1.0, duration=0.1),
-                            tr("Attack", "Idle", exit_time=1.0, duration=0.1)],
-        }],
-    }
+    out["soldier"] = controller(
+        f"The soldier: patrols, reactions, cover and firing poses. Written by {TOOL}.", "idle_state", [
+            st("idle_state", "soldier/idle", "idle_tag"),
+            st("walk", "soldier/walk", "walk_tag"),
+            st("run", "soldier/run", "run_tag"),
+            st("look_here_there", "soldier/look_around", "look_here_there_tag"),
+            st("idle_look", "soldier/look_around", "idle_look_tag", speed=0.8),
+            st("dive", "soldier/dive", "dive_tag"),
+            st("prone", "soldier/prone", "prone_tag"),
+            st("crouch", "soldier/crouch", "crouch_tag"),
+            st("firing_stand", "soldier/stand_fire", "firing_stand_tag"),
+            st("idle_pillar", "soldier/idle", "idle_for_pillar"),
+            st("hit_state", "soldier/hit", "hit_tag"),
+            st("hit_state_2", "soldier/hit", "hit_tag", speed=0.8),
+            st("first_reaction_state", "soldier/look_around", "reaction_tag", speed=1.5),
+        ], soldier_transitions, params)
+    out["civilian"] = cowering_controller(
+        "The civilian: cowers until told to move or stand still; falls when shot.",
+        st("cower", "civilian/cry", "hidden_tag"), st("walk", "civilian/walk", "walk_tag"),
+        st("stand", "civilian/stand", "stand_tag"), st("fall", "civilian/fall", "dead_tag"))
+    out["enemy"] = controller(
+        "Rail-level enemies: played by state name (Spawn, Attack, Dead); the attack clip calls ExecuteAttack.", "Idle",
+        [st("Idle", "soldier/idle", "idle_tag"), st("Spawn", "soldier/spawn"),
+         st("Attack", "soldier/attack", "attack_tag"), st("Dead", "soldier/death", "dead_tag")],
+        [tr("Spawn", "Idle", exit_time=1.0, duration=0.1), tr("Attack", "Idle", exit_time=1.0, duration=0.1)])
     cycle = [("idle", "soldier/idle", 1.0), ("walk", "soldier/walk", 3.0), ("run", "soldier/run", 4.0),
              ("dive", "soldier/dive", 1.0), ("prone", "soldier/prone", 1.0), ("crouch", "soldier/crouch", 1.0),
              ("stand_fire", "soldier/stand_fire", 2.0), ("hit", "soldier/hit", 1.0), ("death", "soldier/death", 1.5)]
-    out["sandbox_cycle"] = {
-        "kestrelmoor": "controller",
-        "comment": "The anim sandbox: the soldier's clips one after another, switched by exit times; the trigger "
-                   "\"next\" skips ahead and \"stop\" holds the idle.",
-        "parameters": {"next": "trigger", "stop": "bool"},
-        "layers": [{
-            "name": "base", "default": "idle",
-            "states": [st(n, clip, n + "_tag", loop=(n in ("idle", "walk", "run", "prone", "crouch"))) for n, clip, _ in cycle],
-            "transitions": [tr(cycle[i][0], cycle[(i + 1) % len(cycle)][0], ["!stop"], exit_time=cycle[i][2],
-                               duration=0.25) for i in range(len(cycle))]
-                           + [tr(cycle[i][0], cycle[(i + 1) % len(cycle)][0], ["next"], duration=0.1)
-                              for i in range(len(cycle))],
-        }],
-    }
+    looping = ("idle", "walk", "run", "prone", "crouch")
+    nexts = [(n, cycle[(i + 1) % len(cycle)][0], exit_time) for i, (n, _, exit_time) in enumerate(cycle)]
+    out["sandbox_cycle"] = controller(
+        "The anim sandbox: the soldier's clips one after another, switched by exit times; the trigger "
+        "\"next\" skips ahead and \"stop\" holds the idle.", "idle",
+        [st(n, clip, n + "_tag", loop=(n in looping)) for n, clip, _ in cycle],
+        [tr(n, to, ["!stop"], exit_time=exit_time, duration=0.25) for n, to, exit_time in nexts]
+        + [tr(n, to, ["next"], duration=0.1) for n, to, _ in nexts],
+        {"next": "trigger", "stop": "bool"})
     return out
 
 
 # ---- the sandbox scene --------------------------------------------------------------------
 
-def bone_objects(bones, prefix):
+def bone_objects(bones):
     """Nested scene objects for a bone layout, one per bone, at the rest positions."""
-    nodes = {}
-    roots = []
-    for path, pos in bones:
-        name = path.rsplit("/", 1)[-1]
-        node = {"name": name, "position": list(pos)}
-        nodes[path] = node
-        parent = path.rsplit("/", 1)[0] if "/" in path else None
-        if parent:
-            nodes[parent].setdefault("children", []).append(node)
-        else:
-            roots.append(node)
-    return roots
+    return bone_tree(bones, lambda name, pos: {"name": name, "position": list(pos)})
 
 
 def figure(obj_id, name, position, bones, components):
     return {"id": obj_id, "name": name, "position": position, "components": components,
-            "children": bone_objects(bones, obj_id)}
+            "children": bone_objects(bones)}
 
 
 def source(clip, **fields):
@@ -563,7 +476,7 @@ def sandbox_scene():
     bird_clips = [f"clips/bird/{n}.json" for n in ("flap", "dive", "strike", "recover")]
     return {
         "kestrelmoor": "scene",
-        "comment": ["The anim and audio sandbox (written by tools/clips/make_clips.py). Messages switch it:",
+        "comment": [f"The anim and audio sandbox (written by {TOOL}). Messages switch it:",
                     "send Soldier set_bool_on run | set_trigger start_shoot | play_state dive; send Rifle play Bolt;",
                     "send Sounds/Headshot play; send Listener set_volume 0.5. Keys: R run, F fire, D dive,",
                     "B bolt, H headshot, E explosion; the slider at the bottom sets the listener volume."],
@@ -671,28 +584,9 @@ def compact(text):
     return re.sub(r"\[\s*(-?[0-9][-0-9.e,\s]*?)\s*\]", lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",")) + "]", text)
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--check", action="store_true", help="only compare with the committed files")
-    ap.add_argument("--out", type=Path, default=CONTENT, help="the content folder (default: content/)")
-    args = ap.parse_args()
-    stale = []
-    for rel, doc in sorted(all_files().items()):
-        text = compact(json.dumps(doc, indent=1, separators=(",", ": "))) + "\n"
-        target = args.out / rel
-        if args.check:
-            if not target.exists() or target.read_text() != text:
-                stale.append(rel)
-            continue
-        target.parent.mkdir(parents=True, exist_ok=True)
-        if not target.exists() or target.read_text() != text:
-            target.write_text(text)
-            print("wrote", target.relative_to(args.out.parent) if args.out == CONTENT else target)
-    if stale:
-        print("out of date (run tools/clips/make_clips.py):", *stale, sep="\n  ")
-        return 1
-    return 0
+def all_texts():
+    return {rel: compact(generated.json_text(doc)) for rel, doc in all_files().items()}
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(generated.main(__file__, __doc__, all_texts))

@@ -18,34 +18,19 @@ Outputs:
 Effects that only play particles remove themselves once the particles have ended
 (TVXRemoveAfterTime), and so does a rail enemy's round that misses.
 """
-import argparse
-import json
 import sys
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parents[2]
-CONTENT = ROOT / "content"
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))  # tools/, for the shared pieces
+sys.dont_write_bytecode = True  # keeps the checkout free of __pycache__ folders
+from common import generated  # noqa: E402
+from common.animation import HUMANOID, bone_tree, controller, cowering_controller, state, transition  # noqa: E402
 
-# The shared bone layout (content/clips/rigs/humanoid.json): path and rest position.
-BONES = [
-    ("Hips", (0.0, 0.95, 0.0)),
-    ("Hips/Spine", (0.0, 0.10, 0.0)),
-    ("Hips/Spine/Chest", (0.0, 0.20, 0.0)),
-    ("Hips/Spine/Chest/Neck", (0.0, 0.22, 0.0)),
-    ("Hips/Spine/Chest/Neck/Head", (0.0, 0.10, 0.0)),
-    ("Hips/Spine/Chest/LeftUpperArm", (-0.18, 0.18, 0.0)),
-    ("Hips/Spine/Chest/LeftUpperArm/LeftLowerArm", (0.0, -0.28, 0.0)),
-    ("Hips/Spine/Chest/LeftUpperArm/LeftLowerArm/LeftHand", (0.0, -0.25, 0.0)),
-    ("Hips/Spine/Chest/RightUpperArm", (0.18, 0.18, 0.0)),
-    ("Hips/Spine/Chest/RightUpperArm/RightLowerArm", (0.0, -0.28, 0.0)),
-    ("Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand", (0.0, -0.25, 0.0)),
-    ("Hips/LeftUpperLeg", (-0.10, -0.05, 0.0)),
-    ("Hips/LeftUpperLeg/LeftLowerLeg", (0.0, -0.42, 0.0)),
-    ("Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot", (0.0, -0.42, 0.0)),
-    ("Hips/RightUpperLeg", (0.10, -0.05, 0.0)),
-    ("Hips/RightUpperLeg/RightLowerLeg", (0.0, -0.42, 0.0)),
-    ("Hips/RightUpperLeg/RightLowerLeg/RightFoot", (0.0, -0.42, 0.0)),
-]
+WRITTEN_BY = generated.written_by(__file__)
+
+# The shared bone layout (content/clips/rigs/humanoid.json) without the rifle's bones: a soldier
+# carries its rifle as objects of its own under the hand (gun_objects), a rail enemy on its aim point.
+BONES = [(path, pos) for path, pos in HUMANOID if "/Weapon" not in path]
 
 # The ragdoll: which bones carry a body, their collider, mass and the joint to the body above.
 # Colliders are sized so that bones that are not joined do not overlap at rest.
@@ -140,6 +125,29 @@ CIVILIANS = {
 }
 
 
+# The one piece on each bone of an arm or a leg, by the end of the bone's name: its name, shape
+# and place in the bone's space. Capsules are the limbs, boxes the hands and boots.
+LIMBS = {
+    "UpperArm": ("Sleeve", "capsule", (0, -0.13, 0)),
+    "LowerArm": ("Forearm", "capsule", (0, -0.12, 0)),
+    "Hand": ("Palm", "box", (0, -0.03, 0)),
+    "UpperLeg": ("Thigh", "capsule", (0, -0.2, 0)),
+    "LowerLeg": ("Shin", "capsule", (0, -0.2, 0)),
+    "Foot": ("Boot", "box", (0, -0.005, 0.045)),
+}
+
+
+def limb_piece(bone, looks, hand="Palm"):
+    """The piece on an arm or a leg bone; `looks` gives each limb of LIMBS its size and colour."""
+    limb = next((limb for limb in LIMBS if bone.endswith(limb)), None)
+    if limb is None:
+        raise SystemExit(f"no visible piece for the bone {bone}")
+    name, shape, position = LIMBS[limb]
+    size, colour = looks[limb]
+    return part(hand if limb == "Hand" else name, shape, size, position, colour,
+                segments=8 if shape == "capsule" else None)
+
+
 def visuals_for(bone, look, kind):
     """The visible pieces hung under one bone, in that bone's space."""
     skin = hex_colour(look["skin"])
@@ -188,23 +196,17 @@ def visuals_for(bone, look, kind):
             else:
                 out.append(part("HatBrim", "cylinder", (0.36, 0.02, 0.36), (0, 0.19, 0), c, segments=10))
                 out.append(part("HatTop", "cylinder", (0.2, 0.1, 0.2), (0, 0.24, 0), c, segments=8))
-    elif bone.endswith("UpperArm"):
-        out.append(part("Sleeve", "capsule", (0.1, 0.32, 0.1), (0, -0.13, 0), top, segments=8))
-    elif bone.endswith("LowerArm"):
-        lower = top if kind == "soldier" else skin
-        out.append(part("Forearm", "capsule", (0.085, 0.29, 0.085), (0, -0.12, 0), lower, segments=8))
-    elif bone.endswith("Hand"):
-        out.append(part("Palm", "box", (0.07, 0.09, 0.06), (0, -0.03, 0), skin))
-    elif bone.endswith("UpperLeg"):
-        if not (kind == "civilian" and look["skirt"]):
-            out.append(part("Thigh", "capsule", (0.14, 0.46, 0.14), (0, -0.2, 0), legs, segments=8))
-        else:
-            out.append(part("Thigh", "capsule", (0.1, 0.44, 0.1), (0, -0.2, 0), skin, segments=8))
-    elif bone.endswith("LowerLeg"):
-        shin = legs if not (kind == "civilian" and look["skirt"]) else skin
-        out.append(part("Shin", "capsule", (0.115, 0.44, 0.115), (0, -0.2, 0), shin, segments=8))
-    elif bone.endswith("Foot"):
-        out.append(part("Boot", "box", (0.11, 0.09, 0.24), (0, -0.005, 0.045), feet))
+    else:
+        # Under a skirt the legs are bare and thinner.
+        skirt = kind == "civilian" and look["skirt"]
+        out.append(limb_piece(bone, {
+            "UpperArm": ((0.1, 0.32, 0.1), top),
+            "LowerArm": ((0.085, 0.29, 0.085), top if kind == "soldier" else skin),
+            "Hand": ((0.07, 0.09, 0.06), skin),
+            "UpperLeg": ((0.1, 0.44, 0.1), skin) if skirt else ((0.14, 0.46, 0.14), legs),
+            "LowerLeg": ((0.115, 0.44, 0.115), skin if skirt else legs),
+            "Foot": ((0.11, 0.09, 0.24), feet),
+        }))
     return out
 
 
@@ -250,10 +252,8 @@ def gun_objects(prefix):
 def skeleton(look, kind, extra_children):
     """The bone hierarchy below the character's root: every bone of the layout, a body and a
     joint where the ragdoll has one, the visible pieces, and `extra_children` by bone name."""
-    objects = {}
-    root_children = []
-    for path, pos in BONES:
-        name = path.split("/")[-1]
+
+    def bone(name, pos):
         obj = {"id": name.lower(), "name": name, "position": r3(pos), "components": [], "children": []}
         if name == "Head":
             obj["tag"] = "head"  # a hit here also counts as a head shot
@@ -269,42 +269,38 @@ def skeleton(look, kind, extra_children):
                 j.update(jfields)
                 obj["components"].append({"type": "hinge_joint" if jkind == "hinge" else "cone_twist_joint",
                                           "fields": j})
+        else:
+            del obj["components"]
         obj["children"].extend(visuals_for(name, look, kind))
         obj["children"].extend(extra_children.get(name, []))
-        objects[path] = obj
-        parent_path = path.rsplit("/", 1)[0] if "/" in path else None
-        if parent_path:
-            objects[parent_path]["children"].append(obj)
-        else:
-            root_children.append(obj)
-    for obj in objects.values():
-        if not obj["components"]:
-            del obj["components"]
-    return root_children
+        return obj
+
+    return bone_tree(BONES, bone)
+
+
+def template(comment, obj):
+    """A template document; its comment ends by naming this tool."""
+    return {"kestrelmoor": "template", "comment": f"{comment} {WRITTEN_BY}", "object": obj}
 
 
 def soldier(name, look):
     weapon, poses = gun_objects("")
     bones = skeleton(look, "soldier", {"RightHand": [weapon] + poses})
-    return {
-        "kestrelmoor": "template",
-        "comment": f"A rail-level foot soldier ({name} look). Written by tools/opponents/make_characters.py.",
-        "object": {
-            "id": "soldier", "name": f"Soldier_{name}", "tag": "enemy_soldier",
-            "components": [
-                {"type": "animator", "fields": {"controller": "controllers/rail_soldier.json"}},
-                {"type": "enemy_attacking_1", "fields": {
-                    "stand": {"ref": "pose_stand"}, "crouch": {"ref": "pose_crouch"}, "prone": {"ref": "pose_prone"},
-                    "gun": {"ref": "gun"}, "speed": 5, "fire_rate_min": 0.2, "fire_rate_max": 0.5,
-                    "objToFocusOn": {"ref": "chest"}, "objToTarget": {"ref": "head"},
-                    "anim_controller": {"ref": "soldier"}, "bullet": "templates/soldiers/enemy_bullet.json",
-                    "bullet_fire_pos": {"ref": "fire_pos"}, "muzzle": {"ref": "muzzle"}}},
-                {"type": "enemy_damage", "fields": {"blood": "templates/soldiers/blood.json",
-                                                    "explosion": "templates/soldiers/explosion.json"}},
-            ],
-            "children": bones,
-        },
-    }
+    return template(f"A rail-level foot soldier ({name} look).", {
+        "id": "soldier", "name": f"Soldier_{name}", "tag": "enemy_soldier",
+        "components": [
+            {"type": "animator", "fields": {"controller": "controllers/rail_soldier.json"}},
+            {"type": "enemy_attacking_1", "fields": {
+                "stand": {"ref": "pose_stand"}, "crouch": {"ref": "pose_crouch"}, "prone": {"ref": "pose_prone"},
+                "gun": {"ref": "gun"}, "speed": 5, "fire_rate_min": 0.2, "fire_rate_max": 0.5,
+                "objToFocusOn": {"ref": "chest"}, "objToTarget": {"ref": "head"},
+                "anim_controller": {"ref": "soldier"}, "bullet": "templates/soldiers/enemy_bullet.json",
+                "bullet_fire_pos": {"ref": "fire_pos"}, "muzzle": {"ref": "muzzle"}}},
+            {"type": "enemy_damage", "fields": {"blood": "templates/soldiers/blood.json",
+                                                "explosion": "templates/soldiers/explosion.json"}},
+        ],
+        "children": bones,
+    })
 
 
 def civilian(name, look, cries):
@@ -312,11 +308,9 @@ def civilian(name, look, cries):
     # Hidden from the moment it is made: the level controller spawns civilians unseen, and the
     # first frame is drawn before their own start step hides them.
     bones[0]["active"] = False
-    return {
-        "kestrelmoor": "template",
-        "comment": f"A civilian of the rail levels ({name} look): waits hidden at its marker until the level "
-                   "controller starts it. Written by tools/opponents/make_characters.py.",
-        "object": {
+    return template(
+        f"A civilian of the rail levels ({name} look): waits hidden at its marker until the level "
+        "controller starts it.", {
             "id": "civilian", "name": f"Civilian_{name}", "tag": "civilian",
             "components": [
                 {"type": "animator", "fields": {"controller": "controllers/rail_civilian.json"}},
@@ -328,25 +322,19 @@ def civilian(name, look, cries):
                     "objToFocusOn": {"ref": "chest"}, "objToTarget": {"ref": "head"}, "speed": 5}},
             ],
             "children": bones,
-        },
-    }
+        })
 
 
 def bullet():
-    return {
-        "kestrelmoor": "template",
-        "comment": "The soldiers' bullet: a tracer that flies to a point near the player. "
-                   "Written by tools/opponents/make_characters.py.",
-        "object": {
-            "name": "EnemyBullet",
-            "components": [
-                {"type": "enemy_bullet_mover", "fields": {"damage": 2}},
-                {"type": "sphere_collider", "fields": {"radius": 0.08, "is_trigger": True}},
-                {"type": "rigid_body", "fields": {"is_kinematic": True, "use_gravity": False}},
-            ],
-            "children": [part("Tracer", "box", (0.025, 0.025, 0.6), (0, 0, -0.3), [1.0, 0.8, 0.35], shading="additive")],
-        },
-    }
+    return template("The soldiers' bullet: a tracer that flies to a point near the player.", {
+        "name": "EnemyBullet",
+        "components": [
+            {"type": "enemy_bullet_mover", "fields": {"damage": 2}},
+            {"type": "sphere_collider", "fields": {"radius": 0.08, "is_trigger": True}},
+            {"type": "rigid_body", "fields": {"is_kinematic": True, "use_gravity": False}},
+        ],
+        "children": [part("Tracer", "box", (0.025, 0.025, 0.6), (0, 0, -0.3), [1.0, 0.8, 0.35], shading="additive")],
+    })
 
 
 def remove_after(seconds):
@@ -354,52 +342,43 @@ def remove_after(seconds):
 
 
 def blood():
-    return {
-        "kestrelmoor": "template",
-        "comment": "Blood where a soldier is hit; placed at the soldier's feet, it sprays at chest height. "
-                   "Written by tools/opponents/make_characters.py.",
-        "object": {
-            "name": "Blood",
-            "children": [{
-                "name": "Spray", "position": [0, 1.3, 0],
-                "components": [{"type": "particle_emitter", "fields": {
-                    "shading": "transparent", "looping": False, "duration": 0.15, "rate": 0, "burst": 28,
-                    "lifetime": 0.7, "speed": 2.2, "spread": 70, "start_size": 0.14, "end_size": 0.05,
-                    "start_color": [0.62, 0.03, 0.03, 0.95], "end_color": [0.35, 0.0, 0.0, 0.0],
-                    "gravity": 0.8, "max_particles": 40}}]}],
-            # The spray lasts 0.15 s and its drops 0.7 s.
-            "components": [remove_after(1.0)],
-        },
-    }
+    return template("Blood where a soldier is hit; placed at the soldier's feet, it sprays at chest height.", {
+        "name": "Blood",
+        "children": [{
+            "name": "Spray", "position": [0, 1.3, 0],
+            "components": [{"type": "particle_emitter", "fields": {
+                "shading": "transparent", "looping": False, "duration": 0.15, "rate": 0, "burst": 28,
+                "lifetime": 0.7, "speed": 2.2, "spread": 70, "start_size": 0.14, "end_size": 0.05,
+                "start_color": [0.62, 0.03, 0.03, 0.95], "end_color": [0.35, 0.0, 0.0, 0.0],
+                "gravity": 0.8, "max_particles": 40}}]}],
+        # The spray lasts 0.15 s and its drops 0.7 s.
+        "components": [remove_after(1.0)],
+    })
 
 
 def explosion():
-    return {
-        "kestrelmoor": "template",
-        "comment": "The blast that throws a soldier in an air strike. Written by tools/opponents/make_characters.py.",
-        "object": {
-            "name": "Explosion",
-            # The smoke is made for 0.6 s and lives 3 s; the flash and the blast's sound go with it.
-            "components": [{"type": "audio_source", "fields": {"clip": "sounds/blasts/explosion.ogg", "play_on_awake": True,
-                                                                "spatial_blend": 1.0, "max_distance": 300}},
-                           remove_after(4.0)],
-            "children": [
-                {"name": "Fire", "position": [0, 0.5, 0], "components": [{"type": "particle_emitter", "fields": {
-                    "shading": "additive", "looping": False, "duration": 0.2, "rate": 0, "burst": 60,
-                    "lifetime": 0.9, "speed": 6, "spread": 80, "start_size": 1.4, "end_size": 0.3,
-                    "start_color": [1.0, 0.62, 0.2, 0.9], "end_color": [0.7, 0.1, 0.02, 0.0], "gravity": -0.1,
-                    "max_particles": 80}}]},
-                {"name": "Smoke", "position": [0, 0.8, 0], "components": [{"type": "particle_emitter", "fields": {
-                    "shading": "transparent", "looping": False, "duration": 0.6, "rate": 40, "burst": 20,
-                    "lifetime": 3.0, "speed": 2.5, "spread": 50, "start_size": 1.2, "end_size": 4.0,
-                    "start_color": [0.3, 0.28, 0.26, 0.8], "end_color": [0.55, 0.55, 0.55, 0.0], "gravity": -0.05,
-                    "max_particles": 80}}]},
-                {"name": "Flash", "position": [0, 1.0, 0],
-                 "components": [{"type": "light", "fields": {"type": "point", "color": [1.0, 0.7, 0.35],
-                                                             "intensity": 3.0, "range": 14}}]},
-            ],
-        },
-    }
+    return template("The blast that throws a soldier in an air strike.", {
+        "name": "Explosion",
+        # The smoke is made for 0.6 s and lives 3 s; the flash and the blast's sound go with it.
+        "components": [{"type": "audio_source", "fields": {"clip": "sounds/blasts/explosion.ogg", "play_on_awake": True,
+                                                            "spatial_blend": 1.0, "max_distance": 300}},
+                       remove_after(4.0)],
+        "children": [
+            {"name": "Fire", "position": [0, 0.5, 0], "components": [{"type": "particle_emitter", "fields": {
+                "shading": "additive", "looping": False, "duration": 0.2, "rate": 0, "burst": 60,
+                "lifetime": 0.9, "speed": 6, "spread": 80, "start_size": 1.4, "end_size": 0.3,
+                "start_color": [1.0, 0.62, 0.2, 0.9], "end_color": [0.7, 0.1, 0.02, 0.0], "gravity": -0.1,
+                "max_particles": 80}}]},
+            {"name": "Smoke", "position": [0, 0.8, 0], "components": [{"type": "particle_emitter", "fields": {
+                "shading": "transparent", "looping": False, "duration": 0.6, "rate": 40, "burst": 20,
+                "lifetime": 3.0, "speed": 2.5, "spread": 50, "start_size": 1.2, "end_size": 4.0,
+                "start_color": [0.3, 0.28, 0.26, 0.8], "end_color": [0.55, 0.55, 0.55, 0.0], "gravity": -0.05,
+                "max_particles": 80}}]},
+            {"name": "Flash", "position": [0, 1.0, 0],
+             "components": [{"type": "light", "fields": {"type": "point", "color": [1.0, 0.7, 0.35],
+                                                         "intensity": 3.0, "range": 14}}]},
+        ],
+    })
 
 
 # ---------------------------------------------------------------------------------------------
@@ -458,18 +437,15 @@ def rail_enemy_visuals(bone, look):
         out.append(part("Mask", "box", (0.17, 0.1, 0.05), (0, 0.03, 0.12), [0.1, 0.1, 0.11]))
         out.append(part("Goggles", "box", (0.19, 0.05, 0.04), (0, 0.12, 0.13), look["goggles"],
                         emission=[c * 0.9 for c in look["goggles"]]))
-    elif bone.endswith("UpperArm"):
-        out.append(part("Sleeve", "capsule", (0.11, 0.32, 0.11), (0, -0.13, 0), coat, segments=8))
-    elif bone.endswith("LowerArm"):
-        out.append(part("Forearm", "capsule", (0.095, 0.29, 0.095), (0, -0.12, 0), coat, segments=8))
-    elif bone.endswith("Hand"):
-        out.append(part("Glove", "box", (0.08, 0.1, 0.07), (0, -0.03, 0), gloves))
-    elif bone.endswith("UpperLeg"):
-        out.append(part("Thigh", "capsule", (0.15, 0.46, 0.15), (0, -0.2, 0), legs, segments=8))
-    elif bone.endswith("LowerLeg"):
-        out.append(part("Shin", "capsule", (0.12, 0.44, 0.12), (0, -0.2, 0), legs, segments=8))
-    elif bone.endswith("Foot"):
-        out.append(part("Boot", "box", (0.12, 0.1, 0.26), (0, -0.005, 0.045), feet))
+    else:
+        out.append(limb_piece(bone, {
+            "UpperArm": ((0.11, 0.32, 0.11), coat),
+            "LowerArm": ((0.095, 0.29, 0.095), coat),
+            "Hand": ((0.08, 0.1, 0.07), gloves),
+            "UpperLeg": ((0.15, 0.46, 0.15), legs),
+            "LowerLeg": ((0.12, 0.44, 0.12), legs),
+            "Foot": ((0.12, 0.1, 0.26), feet),
+        }, hand="Glove"))
     return out
 
 
@@ -501,19 +477,11 @@ def rail_enemy_weapon(kind):
 
 
 def rail_enemy_bones(look, extra_children):
-    objects = {}
-    roots = []
-    for path, pos in BONES:
-        name = path.split("/")[-1]
-        node = {"name": name, "position": r3(pos), "children": rail_enemy_visuals(name, look)}
-        node["children"].extend(extra_children.get(name, []))
-        objects[path] = node
-        parent = path.rsplit("/", 1)[0] if "/" in path else None
-        if parent:
-            objects[parent]["children"].append(node)
-        else:
-            roots.append(node)
-    return roots
+    def bone(name, pos):
+        return {"name": name, "position": r3(pos),
+                "children": rail_enemy_visuals(name, look) + extra_children.get(name, [])}
+
+    return bone_tree(BONES, bone)
 
 
 def rail_enemy(key, look):
@@ -523,59 +491,48 @@ def rail_enemy(key, look):
         # The laser shows where the sniper aims: along the aim point's forward axis.
         aim_children.append(part("Laser", "box", (0.012, 0.012, 7.0), (0.04, 0.04, look["muzzle"] + 3.5),
                                  [1.0, 0.1, 0.08], shading="additive"))
-    return {
-        "kestrelmoor": "template",
-        "comment": look["comment"] + " Written by tools/opponents/make_characters.py.",
-        "object": {
-            "id": "enemy", "name": look["name"], "tag": "rail_enemy",
-            "components": [
-                {"type": "animator", "fields": {"controller": "controllers/enemy.json"}},
-                {"type": "TVXAttackType", "fields": {
-                    "attackAnimation": "Attack", "projectile": f"templates/rail_enemies/{look['round']}.json",
-                    "attackDamage": look["damage"], "attackRange": 0.6, "hurtEffect": "levels/hud/hurt_splat.png"}},
-                {"type": "TVXEnemy", "fields": {
-                    "health": look["health"], "bonus": look["bonus"], "dropChance": 0,
-                    "hitEffect": "templates/rail_enemies/enemy_hit.json", "attachHitEffect": False,
-                    "hitFlashColor": [1.0, 0.3, 0.2, 1.0], "flashObject": {"ref": "torso"},
-                    "deathEffect": f"templates/rail_enemies/{look['down']}.json",
-                    "enemyBody": {"ref": "enemy"}, "enemyHead": {"ref": "aim"}, "muzzles": [{"ref": "muzzle"}],
-                    "isSpawned": False, "attackDelayRange": look["delay"], "attackTypes": [{"ref": "enemy"}]}},
-                # What the player's shots strike: the whole figure.
-                {"type": "capsule_collider", "fields": {"center": [0, 0.92, 0], "radius": 0.3, "height": 1.84}},
-            ],
-            "children": rail_enemy_bones(look, {}) + [
-                {"id": "aim", "name": "Aim", "position": [0.14, 1.36, 0.25], "children": aim_children}],
-        },
-    }
+    return template(look["comment"], {
+        "id": "enemy", "name": look["name"], "tag": "rail_enemy",
+        "components": [
+            {"type": "animator", "fields": {"controller": "controllers/enemy.json"}},
+            {"type": "TVXAttackType", "fields": {
+                "attackAnimation": "Attack", "projectile": f"templates/rail_enemies/{look['round']}.json",
+                "attackDamage": look["damage"], "attackRange": 0.6, "hurtEffect": "levels/hud/hurt_splat.png"}},
+            {"type": "TVXEnemy", "fields": {
+                "health": look["health"], "bonus": look["bonus"], "dropChance": 0,
+                "hitEffect": "templates/rail_enemies/enemy_hit.json", "attachHitEffect": False,
+                "hitFlashColor": [1.0, 0.3, 0.2, 1.0], "flashObject": {"ref": "torso"},
+                "deathEffect": f"templates/rail_enemies/{look['down']}.json",
+                "enemyBody": {"ref": "enemy"}, "enemyHead": {"ref": "aim"}, "muzzles": [{"ref": "muzzle"}],
+                "isSpawned": False, "attackDelayRange": look["delay"], "attackTypes": [{"ref": "enemy"}]}},
+            # What the player's shots strike: the whole figure.
+            {"type": "capsule_collider", "fields": {"center": [0, 0.92, 0], "radius": 0.3, "height": 1.84}},
+        ],
+        "children": rail_enemy_bones(look, {}) + [
+            {"id": "aim", "name": "Aim", "position": [0.14, 1.36, 0.25], "children": aim_children}],
+    })
 
 
 def rail_enemy_down(key, look):
-    return {
-        "kestrelmoor": "template",
-        "comment": f"The {look['name']} falling where it was shot down, in a puff of smoke. "
-                   "Written by tools/opponents/make_characters.py.",
-        "object": {
-            "name": look["name"] + "Down",
-            "components": [{"type": "animator", "fields": {"controller": "controllers/enemy.json"}}],
-            "children": rail_enemy_bones(look, {}) + [
-                {"name": "Smoke", "position": [0, 1.1, 0], "components": [
-                    {"type": "particle_emitter", "fields": {
-                        "shading": "transparent", "looping": False, "duration": 0.2, "rate": 0, "burst": 18,
-                        "lifetime": 1.4, "speed": 1.4, "spread": 70, "start_size": 0.35, "end_size": 1.2,
-                        "start_color": [0.16, 0.14, 0.15, 0.85], "end_color": [0.3, 0.28, 0.3, 0.0],
-                        "gravity": -0.08, "max_particles": 24}}]}],
-        },
-    }
+    return template(f"The {look['name']} falling where it was shot down, in a puff of smoke.", {
+        "name": look["name"] + "Down",
+        "components": [{"type": "animator", "fields": {"controller": "controllers/enemy.json"}}],
+        "children": rail_enemy_bones(look, {}) + [
+            {"name": "Smoke", "position": [0, 1.1, 0], "components": [
+                {"type": "particle_emitter", "fields": {
+                    "shading": "transparent", "looping": False, "duration": 0.2, "rate": 0, "burst": 18,
+                    "lifetime": 1.4, "speed": 1.4, "spread": 70, "start_size": 0.35, "end_size": 1.2,
+                    "start_color": [0.16, 0.14, 0.15, 0.85], "end_color": [0.3, 0.28, 0.3, 0.0],
+                    "gravity": -0.08, "max_particles": 24}}]}],
+    })
 
 
 def rail_enemy_round(sniper):
     colour = [1.0, 0.32, 0.12] if not sniper else [1.0, 0.85, 0.45]
-    return {
-        "kestrelmoor": "template",
-        "comment": ("The tower sniper's round" if sniper else "The rooftop gunner's tracer round") +
-                   ": flies at the player's head and hurts him (or the cover he hides behind) within its hit radius; "
-                   "one that misses is gone after 4 s. Written by tools/opponents/make_characters.py.",
-        "object": {
+    return template(
+        ("The tower sniper's round" if sniper else "The rooftop gunner's tracer round") +
+        ": flies at the player's head and hurts him (or the cover he hides behind) within its hit radius; "
+        "one that misses is gone after 4 s.", {
             "name": "SniperRound" if sniper else "GunnerRound",
             "components": [
                 {"type": "TVXProjectile", "fields": {"speedRange": [38, 42] if sniper else [24, 28],
@@ -598,93 +555,55 @@ def rail_enemy_round(sniper):
                     "start_color": [1.0, 0.8, 0.4, 1.0], "end_color": [1.0, 0.3, 0.05, 0.0], "world_space": True,
                     "max_particles": 12}}]},
             ],
-        },
-    }
+        })
 
 
 def burst(name, comment, colour_from, colour_to, count, lifetime, shading="additive"):
-    return {
-        "kestrelmoor": "template",
-        "comment": comment + " Written by tools/opponents/make_characters.py.",
-        "object": {
-            "name": name,
-            "components": [
-                {"type": "particle_emitter", "fields": {
-                    "shading": shading, "looping": False, "duration": 0.05, "rate": 0, "burst": count,
-                    "lifetime": lifetime, "speed": 2.5, "spread": 60, "start_size": 0.12, "end_size": 0.04,
-                    "start_color": colour_from, "end_color": colour_to, "gravity": 0.6, "max_particles": count}},
-                remove_after(round(lifetime + 0.25, 2)),
-            ],
-        },
-    }
+    return template(comment, {
+        "name": name,
+        "components": [
+            {"type": "particle_emitter", "fields": {
+                "shading": shading, "looping": False, "duration": 0.05, "rate": 0, "burst": count,
+                "lifetime": lifetime, "speed": 2.5, "spread": 60, "start_size": 0.12, "end_size": 0.04,
+                "start_color": colour_from, "end_color": colour_to, "gravity": 0.6, "max_particles": count}},
+            remove_after(round(lifetime + 0.25, 2)),
+        ],
+    })
 
 
-def state(name, clip, tag=None, loop=None, speed=None):
-    s = {"name": name, "clip": clip}
-    if tag:
-        s["tag"] = tag
-    if loop is not None:
-        s["loop"] = loop
-    if speed is not None:
-        s["speed"] = speed
-    return s
+def from_each(sources, to, when, duration):
+    """The same transition from each state of `sources`, in that order."""
+    return [transition(src, to, when, duration=duration) for src in sources]
 
 
 def soldier_controller():
     c = "clips/soldier/"
-    return {
-        "kestrelmoor": "controller",
-        "comment": "The rail soldier: stands or paces at its post, runs, dives or goes prone into cover when "
-                   "alerted, fires from there. Written by tools/opponents/make_characters.py.",
-        "parameters": {"run": "bool", "dive": "bool", "prone": "bool", "scared_run": "bool", "start_shoot": "trigger"},
-        "layers": [{
-            "name": "base", "default": "idle_state",
-            "states": [
-                state("idle_state", c + "idle.json", "idle_tag"),
-                state("run", c + "run.json", "run_tag"),
-                state("dive", c + "dive.json", "dive_tag"),
-                state("prone", c + "prone.json", "prone_tag"),
-                state("firing_stand", c + "stand_fire.json", "firing_stand_tag", loop=True),
-            ],
-            "transitions": [
-                {"from": "idle_state", "to": "run", "when": ["run"], "duration": 0.15},
-                {"from": "idle_state", "to": "run", "when": ["scared_run"], "duration": 0.15},
-                {"from": "idle_state", "to": "dive", "when": ["dive"], "duration": 0.1},
-                {"from": "run", "to": "dive", "when": ["dive"], "duration": 0.1},
-                {"from": "idle_state", "to": "prone", "when": ["prone"], "duration": 0.3},
-                {"from": "run", "to": "prone", "when": ["prone"], "duration": 0.3},
-                {"from": "dive", "to": "prone", "exit_time": 1.0, "duration": 0.1},
-                {"from": "run", "to": "firing_stand", "when": ["start_shoot"], "duration": 0.15},
-                {"from": "idle_state", "to": "firing_stand", "when": ["start_shoot"], "duration": 0.15},
-                {"from": "firing_stand", "to": "run", "when": ["dive"], "duration": 0.1},
-            ],
-        }],
-    }
+    return controller(
+        "The rail soldier: stands or paces at its post, runs, dives or goes prone into cover when "
+        f"alerted, fires from there. {WRITTEN_BY}", "idle_state", [
+            state("idle_state", c + "idle.json", "idle_tag"),
+            state("run", c + "run.json", "run_tag"),
+            state("dive", c + "dive.json", "dive_tag"),
+            state("prone", c + "prone.json", "prone_tag"),
+            state("firing_stand", c + "stand_fire.json", "firing_stand_tag", loop=True),
+        ], [
+            *(transition("idle_state", "run", [b], duration=0.15) for b in ("run", "scared_run")),
+            *from_each(("idle_state", "run"), "dive", ["dive"], duration=0.1),
+            *from_each(("idle_state", "run"), "prone", ["prone"], duration=0.3),
+            transition("dive", "prone", exit_time=1.0, duration=0.1),
+            *from_each(("run", "idle_state"), "firing_stand", ["start_shoot"], duration=0.15),
+            transition("firing_stand", "run", ["dive"], duration=0.1),
+        ], {"run": "bool", "dive": "bool", "prone": "bool", "scared_run": "bool", "start_shoot": "trigger"})
 
 
 def civilian_controller():
-    return {
-        "kestrelmoor": "controller",
-        "comment": "The rail civilian: cowers (hidden) until told to move or stand still, runs, stands crying, "
-                   "falls when shot. Written by tools/opponents/make_characters.py.",
-        "parameters": {"move": "bool", "still": "bool", "die": "trigger"},
-        "layers": [{
-            "name": "base", "default": "cower",
-            "states": [
-                state("cower", "clips/civilian/cry.json", "hidden_tag"),
-                state("move", "clips/soldier/run.json", "move_tag"),
-                state("still", "clips/civilian/stand.json", "still_tag"),
-                state("die", "clips/civilian/fall.json", "dead_tag", loop=False),
-            ],
-            "transitions": [
-                {"from": "any", "to": "die", "when": ["die"], "duration": 0.05},
-                {"from": "cower", "to": "move", "when": ["move"], "duration": 0.2},
-                {"from": "move", "to": "cower", "when": ["!move"], "duration": 0.2},
-                {"from": "cower", "to": "still", "when": ["still"], "duration": 0.3},
-                {"from": "still", "to": "cower", "when": ["!still"], "duration": 0.3},
-            ],
-        }],
-    }
+    return cowering_controller(
+        "The rail civilian: cowers (hidden) until told to move or stand still, runs, stands crying, "
+        f"falls when shot. {WRITTEN_BY}",
+        state("cower", "clips/civilian/cry.json", "hidden_tag"),
+        state("move", "clips/soldier/run.json", "move_tag"),
+        state("still", "clips/civilian/stand.json", "still_tag"),
+        state("die", "clips/civilian/fall.json", "dead_tag", loop=False))
 
 
 def documents():
@@ -713,25 +632,9 @@ def documents():
     return docs
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--check", action="store_true", help="only compare with the committed files")
-    args = ap.parse_args()
-    stale = []
-    for rel, doc in documents().items():
-        text = json.dumps(doc, indent=1) + "\n"
-        path = CONTENT / rel
-        if args.check:
-            if not path.exists() or path.read_text() != text:
-                stale.append(rel)
-            continue
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(text)
-    if stale:
-        print("out of date:", ", ".join(stale))
-        return 1
-    return 0
+def texts():
+    return {rel: generated.json_text(doc) for rel, doc in documents().items()}
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(generated.main(__file__, __doc__, texts))

@@ -3,20 +3,24 @@
 with sprite documents giving the slice borders of the stretchable ones.
 
 Only the standard library: shapes are signed-distance functions sampled 4 x 4 per pixel and
-written as RGBA PNGs with zlib and struct. Run from the repository root:
+written as RGBA PNGs with zlib and struct.
 
-    python3 tools/ui/make_theme.py
+    python3 tools/ui/make_theme.py            # writes the pictures that changed
+    python3 tools/ui/make_theme.py --check    # exits 1 if the committed files differ
 
 The output is committed; run again after changing the palette or a shape.
 """
 
 import json
 import math
-import os
 import struct
+import sys
 import zlib
+from pathlib import Path
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "ui")
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))  # tools/, for the shared pieces
+sys.dont_write_bytecode = True  # keeps the checkout free of __pycache__ folders
+from common import generated  # noqa: E402
 
 # The palette (see docs/ui.md): dark slate surfaces, light text, one strong orange accent.
 PANEL = (0x1E, 0x2A, 0x36, 238)
@@ -31,8 +35,8 @@ GOLD = (0xF5, 0xC2, 0x42, 255)
 GOLD_DARK = (0xC0, 0x8A, 0x1A, 255)
 
 
-def write_png(path, width, height, pixels):
-    """pixels: rows from the top, each a list of (r, g, b, a)."""
+def png(width, height, pixels):
+    """The PNG file of `pixels`: rows from the top, each a list of (r, g, b, a)."""
     raw = bytearray()
     for row in pixels:
         raw.append(0)  # filter: none
@@ -43,12 +47,8 @@ def write_png(path, width, height, pixels):
         c = struct.pack(">I", len(data)) + kind + data
         return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
 def render(width, height, shade, samples=4):
@@ -77,10 +77,11 @@ def render(width, height, shade, samples=4):
     return rows
 
 
-def rounded_box(x, y, cx, cy, hw, hh, radius):
-    """Signed distance to a rounded rectangle (negative inside)."""
-    qx = abs(x - cx) - (hw - radius)
-    qy = abs(y - cy) - (hh - radius)
+def rounded_box(x, y, width, height, radius):
+    """Signed distance (negative inside) to a rounded rectangle that fills a width x height
+    picture, its edges half a pixel in."""
+    qx = abs(x - width / 2) - ((width / 2 - 0.5) - radius)
+    qy = abs(y - height / 2) - ((height / 2 - 0.5) - radius)
     outside = math.hypot(max(qx, 0.0), max(qy, 0.0))
     return outside + min(max(qx, qy), 0.0) - radius
 
@@ -94,7 +95,7 @@ CLEAR = (255, 255, 255, 0)
 
 def framed(width, height, radius, fill_top, fill_bottom, edge, edge_width):
     def shade(x, y):
-        d = rounded_box(x, y, width / 2, height / 2, width / 2 - 0.5, height / 2 - 0.5, radius)
+        d = rounded_box(x, y, width, height, radius)
         if d > 0:
             return CLEAR
         if d > -edge_width and edge is not None:
@@ -105,35 +106,44 @@ def framed(width, height, radius, fill_top, fill_bottom, edge, edge_width):
 
 
 def capsule(width, height, colour):
-    def shade(x, y):
-        d = rounded_box(x, y, width / 2, height / 2, width / 2 - 0.5, height / 2 - 0.5, height / 2 - 0.5)
-        return colour if d <= 0 else CLEAR
+    ends = height / 2 - 0.5
+    return render(width, height, lambda x, y: colour if rounded_box(x, y, width, height, ends) <= 0 else CLEAR)
 
-    return render(width, height, shade)
+
+def round_picture(size, shade):
+    """A size x size picture of a round shape: shade(dx, dy, d) -> (r, g, b, a), given the offset
+    of the sample from the centre and its distance from it, in pixels."""
+    c = size / 2
+
+    def at(x, y):
+        dx, dy = x - c, y - c
+        return shade(dx, dy, math.hypot(dx, dy))
+
+    return render(size, size, at)
+
+
+def rimmed_disc(size, edge, inner, rim_colour, face):
+    """A disc whose outline is `edge` pixels in from the picture's sides, with a rim of
+    `rim_colour` reaching `inner` pixels in; face(dx, dy) colours what is inside the rim."""
+    rim = size / 2
+
+    def shade(dx, dy, d):
+        if d > rim - edge:
+            return CLEAR
+        if d > rim - inner:
+            return rim_colour
+        return face(dx, dy)
+
+    return round_picture(size, shade)
 
 
 def circle_handle(size):
-    c = size / 2
-
-    def shade(x, y):
-        d = math.hypot(x - c, y - c)
-        if d > c - 1:
-            return CLEAR
-        if d > c - 5:
-            return ACCENT
-        return WHITE
-
-    return render(size, size, shade)
+    return rimmed_disc(size, 1, 5, ACCENT, lambda dx, dy: WHITE)
 
 
 def ring(size, thickness):
-    c = size / 2
-
-    def shade(x, y):
-        d = math.hypot(x - c, y - c)
-        return WHITE if c - 1 - thickness <= d <= c - 1 else CLEAR
-
-    return render(size, size, shade)
+    rim = size / 2
+    return round_picture(size, lambda dx, dy, d: WHITE if rim - 1 - thickness <= d <= rim - 1 else CLEAR)
 
 
 def segment_distance(x, y, ax, ay, bx, by):
@@ -174,28 +184,17 @@ def star(size, colour):
 
 
 def coin(size):
-    c = size / 2
-
-    def shade(x, y):
-        d = math.hypot(x - c, y - c)
-        if d > c - 2:
-            return CLEAR
-        if d > c - 7:
-            return GOLD_DARK
+    def face(dx, dy):
         # An embossed bar across the face.
-        if abs(x - c) < size * 0.08 and abs(y - c) < size * 0.22:
+        if abs(dx) < size * 0.08 and abs(dy) < size * 0.22:
             return GOLD_DARK
         return GOLD
 
-    return render(size, size, shade)
+    return rimmed_disc(size, 2, 7, GOLD_DARK, face)
 
 
 def gear(size, colour):
-    c = size / 2
-
-    def shade(x, y):
-        dx, dy = x - c, y - c
-        d = math.hypot(dx, dy)
+    def shade(dx, dy, d):
         a = math.atan2(dy, dx)
         teeth = 8
         tooth = 1.0 if (math.cos(a * teeth) > 0.2) else 0.0
@@ -204,57 +203,53 @@ def gear(size, colour):
             return CLEAR
         return colour
 
-    return render(size, size, shade)
+    return round_picture(size, shade)
 
 
 def crosshair(size, colour):
-    c = size / 2
-
-    def shade(x, y):
-        d = math.hypot(x - c, y - c)
+    def shade(dx, dy, d):
         if abs(d - size * 0.34) <= 1.6:
             return colour
-        if (abs(x - c) <= 1.4 and (abs(y - c) > size * 0.12) and abs(y - c) < size * 0.46) or (
-            abs(y - c) <= 1.4 and (abs(x - c) > size * 0.12) and abs(x - c) < size * 0.46
+        if (abs(dx) <= 1.4 and (abs(dy) > size * 0.12) and abs(dy) < size * 0.46) or (
+            abs(dy) <= 1.4 and (abs(dx) > size * 0.12) and abs(dx) < size * 0.46
         ):
             return colour
         if d <= 2.2:
             return ACCENT
         return CLEAR
 
-    return render(size, size, shade)
+    return round_picture(size, shade)
 
 
-def save(name, rows, border=None):
-    height = len(rows)
-    width = len(rows[0])
-    write_png(os.path.join(OUT, name + ".png"), width, height, rows)
+def picture(files, name, rows, border=None):
+    """Files the picture `name` (rows of pixels) and, for one that stretches, its sprite document
+    with the slice border."""
+    files[f"ui/{name}.png"] = png(len(rows[0]), len(rows), rows)
     if border is not None:
-        doc = {"kestrelmoor": "sprite", "picture": "ui/" + name + ".png", "border": border}
-        with open(os.path.join(OUT, name + ".sprite.json"), "w") as f:
-            json.dump(doc, f)
-            f.write("\n")
+        doc = {"kestrelmoor": "sprite", "picture": f"ui/{name}.png", "border": border}
+        files[f"ui/{name}.sprite.json"] = json.dumps(doc) + "\n"
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
-    save("panel", framed(64, 64, 14, PANEL, PANEL, PANEL_EDGE, 2), border=[18, 18, 18, 18])
-    save("button", framed(64, 64, 14, ACCENT, ACCENT_DARK, None, 0), border=[18, 18, 18, 18])
-    save("button_secondary", framed(64, 64, 14, SECONDARY, SECONDARY_DARK, None, 0), border=[18, 18, 18, 18])
-    save("slider_track", capsule(32, 16, TRACK), border=[8, 8, 8, 8])
-    save("slider_fill", capsule(32, 16, ACCENT), border=[8, 8, 8, 8])
-    save("slider_handle", circle_handle(40))
-    save("toggle_box", framed(40, 40, 8, TRACK, TRACK, PANEL_EDGE, 3), border=[12, 12, 12, 12])
-    save("toggle_check", strokes(40, [(9, 21, 17, 29), (17, 29, 31, 11)], 5, ACCENT))
-    save("ring", ring(64, 8))
-    save("icon_star", star(64, WHITE))
-    save("icon_coin", coin(64))
-    save("icon_gear", gear(64, WHITE))
-    save("icon_close", strokes(64, [(16, 16, 48, 48), (48, 16, 16, 48)], 8, WHITE))
-    save("icon_arrow_left", strokes(64, [(40, 14, 22, 32), (22, 32, 40, 50)], 8, WHITE))
-    save("icon_arrow_right", strokes(64, [(24, 14, 42, 32), (42, 32, 24, 50)], 8, WHITE))
-    save("icon_crosshair", crosshair(64, WHITE))
+def theme():
+    files = {}
+    picture(files, "panel", framed(64, 64, 14, PANEL, PANEL, PANEL_EDGE, 2), border=[18, 18, 18, 18])
+    picture(files, "button", framed(64, 64, 14, ACCENT, ACCENT_DARK, None, 0), border=[18, 18, 18, 18])
+    picture(files, "button_secondary", framed(64, 64, 14, SECONDARY, SECONDARY_DARK, None, 0), border=[18, 18, 18, 18])
+    picture(files, "slider_track", capsule(32, 16, TRACK), border=[8, 8, 8, 8])
+    picture(files, "slider_fill", capsule(32, 16, ACCENT), border=[8, 8, 8, 8])
+    picture(files, "slider_handle", circle_handle(40))
+    picture(files, "toggle_box", framed(40, 40, 8, TRACK, TRACK, PANEL_EDGE, 3), border=[12, 12, 12, 12])
+    picture(files, "toggle_check", strokes(40, [(9, 21, 17, 29), (17, 29, 31, 11)], 5, ACCENT))
+    picture(files, "ring", ring(64, 8))
+    picture(files, "icon_star", star(64, WHITE))
+    picture(files, "icon_coin", coin(64))
+    picture(files, "icon_gear", gear(64, WHITE))
+    picture(files, "icon_close", strokes(64, [(16, 16, 48, 48), (48, 16, 16, 48)], 8, WHITE))
+    picture(files, "icon_arrow_left", strokes(64, [(40, 14, 22, 32), (22, 32, 40, 50)], 8, WHITE))
+    picture(files, "icon_arrow_right", strokes(64, [(24, 14, 42, 32), (42, 32, 24, 50)], 8, WHITE))
+    picture(files, "icon_crosshair", crosshair(64, WHITE))
+    return files
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(generated.main(__file__, __doc__, theme))
