@@ -8,8 +8,8 @@ slate surfaces), drawn as signed-distance shapes supersampled per pixel; standar
 
 import math
 import os
-import struct
-import zlib
+
+from raster import png_bytes, supersample
 
 WHITE = (0xF2, 0xF5, 0xF7)
 ACCENT = (0xF2, 0x8C, 0x28)
@@ -22,46 +22,9 @@ COPPER = (0xC2, 0x6B, 0x3A)
 SLATE = (0x12, 0x1A, 0x22)
 
 
-def png_bytes(width, height, rows):
-    raw = bytearray()
-    for row in rows:
-        raw.append(0)
-        for px in row:
-            raw += bytes(px)
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
-
-
 def render(width, height, shade, samples=4):
     """shade(x, y) -> (r, g, b, a 0..1) or None, x and y in 0..1 of the picture from its top left."""
-    rows = []
-    n = samples * samples
-    for py in range(height):
-        row = []
-        for px in range(width):
-            acc = [0.0, 0.0, 0.0, 0.0]
-            for sy in range(samples):
-                for sx in range(samples):
-                    c = shade((px + (sx + 0.5) / samples) / width, (py + (sy + 0.5) / samples) / height)
-                    if c is None:
-                        continue
-                    r, g, b, a = c
-                    acc[0] += r * a
-                    acc[1] += g * a
-                    acc[2] += b * a
-                    acc[3] += a
-            if acc[3] > 0:
-                rgb = [int(round(min(255, acc[i] / acc[3]))) for i in range(3)]
-            else:
-                rgb = [255, 255, 255]
-            row.append((rgb[0], rgb[1], rgb[2], int(round(min(1.0, acc[3] / n) * 255))))
-        rows.append(row)
-    return rows
+    return supersample(width, height, lambda x, y: shade(x / width, y / height), samples)
 
 
 def box(x, y, cx, cy, hw, hh, r=0.0):

@@ -1,11 +1,13 @@
-"""Building blocks of the level content generators: the document writer, UI elements in the
-shared theme, and low-poly props made of the renderer's unit shapes.
+"""Building blocks of the level content generators: the document writer (the other content
+tools write their scenes with it too), UI elements in the shared theme, low-poly props made of
+the renderer's unit shapes, and the small geometry that places them along a level.
 
 Everything here returns plain dicts in the content format (docs/content-format.md); nothing
 is random unless a generator passes its own seeded random.Random.
 """
 
 import json
+import math
 
 # The theme's palette (docs/ui.md) and the HUD's additions.
 SURFACE = "#121A22"
@@ -18,6 +20,9 @@ ACCENT_DARK = "#B85F10"
 SUCCESS = "#4CC38A"
 DANGER = "#E05050"
 GOLD = "#F5C242"
+
+# The dark steel of small fittings: handles, hoops, straps, lamp posts.
+METAL = [0.16, 0.16, 0.19]
 
 PANEL = "ui/panel.sprite.json"
 BUTTON = "ui/button.sprite.json"
@@ -210,3 +215,111 @@ def solid(name, size, position, rotation=(0, 0, 0)):
     """An invisible collider tagged "environment": shots into the scenery leave their marks."""
     return obj(name, [comp("box_collider", {"size": [1, 1, 1]})], tag="environment", position=position,
                rotation=rotation, scale=size)
+
+
+# ---------------------------------------------------------------- placing things
+
+def yaw_to(frm, to):
+    """The yaw, in degrees, that turns +Z from `frm` toward `to` (both x, y, z)."""
+    return math.degrees(math.atan2(to[0] - frm[0], to[2] - frm[2]))
+
+
+def from_local(origin, offset, yaw):
+    """The world point at `offset` in the frame of an object at `origin` turned by `yaw` about Y."""
+    c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
+    dx, dy, dz = offset
+    return (origin[0] + dx * c + dz * s, origin[1] + dy, origin[2] - dx * s + dz * c)
+
+
+def to_local(offset, yaw):
+    """A world offset seen from an object turned by `yaw` degrees about Y."""
+    c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
+    dx, dy, dz = offset
+    return (dx * c - dz * s, dy, dx * s + dz * c)
+
+
+def every(start, end, step):
+    """start, start + step, ... while below `end`. Each is the previous one plus `step`, not
+    start + i * step, so long rows land where they always have."""
+    at = start
+    while at < end:
+        yield at
+        at += step
+
+
+def along_both_sides(start, end, lay):
+    """Lays pieces one after another down each side of the way, the left (-1) then the right
+    (+1), from `start` while below `end`. lay(side, i, at) places that side's i-th piece at `at`
+    and returns how far on the next one starts, so it may draw the gap after its own randoms."""
+    for side in (-1, 1):
+        at, i = start, 0
+        while at < end:
+            at += lay(side, i, at)
+            i += 1
+
+
+def side_letter(side, letters="LR"):
+    """The letter that names a piece on the -1 or the +1 side in object names."""
+    return letters[0] if side < 0 else letters[1]
+
+
+# ---------------------------------------------------------------- props every level has
+
+def wheels(diameter, width, half_track, y, axles, colour, segments=10):
+    """A vehicle's wheels: a left and a right one on each axle, `axles` giving their z."""
+    spots = [(side * half_track, z) for z in axles for side in (-1, 1)]
+    return [part(f"Wheel{i}", "cylinder", (diameter, width, diameter), (x, y, z), colour, rotation=(0, 0, 90),
+                 segments=segments) for i, (x, z) in enumerate(spots)]
+
+
+def crate_stack(name, x, z, yaw, layout, light, dark, banded=False):
+    """Wooden crates, alternately `light` and `dark`, each a little askew; layout: (dx, dy, dz,
+    size) in the stack's own space. `banded` crates have a dark strap round them."""
+    pieces = []
+    for i, (dx, dy, dz, s) in enumerate(layout):
+        turn = (0, (i * 7) % 13 - 6, 0)
+        pieces.append(part(f"Crate{i}", "box", (s, s, s), (dx, dy + s / 2, dz), light if i % 2 == 0 else dark,
+                           collider=True, tag="environment", rotation=turn))
+        if banded:
+            pieces.append(part(f"Band{i}", "box", (s + 0.02, 0.08, s + 0.02), (dx, dy + s * 0.7, dz), dark,
+                               rotation=turn))
+    return group(name, (x, 0.0, z), pieces, rotation=(0, yaw, 0))
+
+
+def sandbags(name, x, z, yaw, length, colour, darker=0.86, rows=3, snow=None):
+    """A wall of `rows` courses of sandbags, `length` long, every third bag `darker`; `snow` is
+    the colour of a layer on top, if any."""
+    bags = []
+    n = int(length / 0.6)
+    for row in range(rows):
+        off = 0.3 if row % 2 else 0.0
+        for i in range(n - (row % 2)):
+            shade = colour if (i + row) % 3 else [c * darker for c in colour]
+            bags.append(part(f"Bag{row}_{i}", "box", (0.56, 0.24, 0.42),
+                             (-length / 2 + 0.3 + off + i * 0.6, 0.12 + row * 0.24, 0.02 * ((i + row) % 2)), shade,
+                             rotation=(0, ((i * 5 + row * 3) % 9) - 4, 0)))
+    if snow:
+        bags.append(part("Snow", "box", (length - 0.3, 0.08, 0.36), (0, rows * 0.24 + 0.02, 0), snow))
+    bags.append(solid("Collider", (length, rows * 0.24, 0.45), (0, rows * 0.12, 0)))
+    return group(name, (x, 0, z), bags, rotation=(0, yaw, 0))
+
+
+DRUM_SPOTS = [(0, 0), (0.75, 0.1), (0.35, 0.7), (-0.45, 0.6), (1.1, 0.8), (-0.7, -0.2)]
+
+
+def drums(name, x, z, count, rnd, colours, hoop=None, snow=None, vary=False):
+    """Up to six oil drums standing together, the group turned at random. Each has a `hoop`
+    round it or `snow` on its lid when those colours are given; `vary` starts each group on a
+    different one of the `colours`, by where it stands, so neighbouring groups differ."""
+    pieces = []
+    first = int(x) if vary else 0
+    for i in range(count):
+        dx, dz = DRUM_SPOTS[i]
+        pieces.append(part(f"Drum{i}", "cylinder", (0.68, 0.95, 0.68), (dx, 0.475, dz),
+                           colours[(i + first) % len(colours)], segments=10))
+        if hoop:
+            pieces.append(part(f"Hoop{i}", "cylinder", (0.72, 0.05, 0.72), (dx, 0.66, dz), hoop, segments=10))
+        if snow:
+            pieces.append(part(f"Lid{i}", "cylinder", (0.6, 0.05, 0.6), (dx, 0.97, dz), snow, segments=10))
+        pieces.append(solid(f"Collider{i}", (0.68, 0.95, 0.68), (dx, 0.475, dz)))
+    return group(name, (x, 0, z), pieces, rotation=(0, rnd.uniform(0, 90), 0))

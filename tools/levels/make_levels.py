@@ -25,22 +25,23 @@ from kit import document  # noqa: E402
 
 CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content"))
 TOOL = "tools/levels/make_levels.py"
+EDIT = f"Written by {TOOL}; edit the tool, not this file."
+RAILS = [
+    # (file under content/levels/, its generator, where the level is)
+    ("rail_03.json", rail_03, "Level 3, a town street at dusk"),
+    ("rail_06.json", rail_06, "Level 6, a container port on a clear morning"),
+    ("rail_09.json", rail_09, "Level 9, a snowy mountain pass"),
+]
 
 
 def outputs():
     files = {}
     files["scenes/level_1.json"] = document(
-        "scene", f"The level scene \"1\": the HUD, the start screen, the level starter, the sky and the voice. "
-                 f"Written by {TOOL}; edit the tool, not this file.", level_scene.scene()).encode()
-    files["levels/rail_03.json"] = document(
-        "template", f"Level 3, a town street at dusk: the rail, the player and his HUD, the scenery. "
-                    f"Written by {TOOL}; edit the tool, not this file.", rail_03.environment()).encode()
-    files["levels/rail_06.json"] = document(
-        "template", f"Level 6, a container port on a clear morning: the rail, the player and his HUD, the scenery. "
-                    f"Written by {TOOL}; edit the tool, not this file.", rail_06.environment()).encode()
-    files["levels/rail_09.json"] = document(
-        "template", f"Level 9, a snowy mountain pass: the rail, the player and his HUD, the scenery. "
-                    f"Written by {TOOL}; edit the tool, not this file.", rail_09.environment()).encode()
+        "scene", f"The level scene \"1\": the HUD, the start screen, the level starter, the sky and the voice. {EDIT}",
+        level_scene.scene()).encode()
+    for name, module, where in RAILS:
+        what = f"{where}: the rail, the player and his HUD, the scenery. {EDIT}"
+        files["levels/" + name] = document("template", what, module.environment()).encode()
     for name, (make, what) in level_templates.TEMPLATES.items():
         files["templates/level/" + name] = document("template", f"{what} Written by {TOOL}.", make()).encode()
     for name, body in level_scene.clips().items():

@@ -18,11 +18,14 @@ what makes the street dangerous: the soldiers' bullets do not hurt the rail play
 
 import math
 import random
+from functools import partial
 
-from player_rig import game_canvas, player
+import kit
+import rail_pieces
+from rail_pieces import Stop, Way, bonus_coin, cover_crate, forked_rail, health_pack, rail_environment
 
-from kit import (ACCENT, BUTTON, DANGER, HUD, MUTED, PANEL, SURFACE_2, TEXT, call, canvas_root, comp, group,
-                 image, label, obj, part, rect, ref, rounded, solid, stretch, text, ui)
+from kit import (METAL, along_both_sides, call, comp, every, from_local, group, obj, part, ref, rounded, side_letter,
+                 solid, wheels)
 
 # ---------------------------------------------------------------- palette
 
@@ -41,7 +44,6 @@ WINDOW_DARK = [0.12, 0.13, 0.20]
 DOOR = [0.26, 0.17, 0.14]
 WOOD = [0.56, 0.40, 0.24]
 WOOD_DARK = [0.40, 0.28, 0.17]
-METAL = [0.16, 0.16, 0.19]
 LAMP_GLOW = [1.0, 0.80, 0.50]
 SANDBAG = [0.56, 0.50, 0.36]
 CARS = [[0.55, 0.14, 0.16], [0.16, 0.38, 0.42], [0.80, 0.74, 0.58], [0.17, 0.22, 0.40], [0.44, 0.44, 0.46]]
@@ -117,18 +119,12 @@ def car(name, x, z, yaw, colour):
         part("LampR", "box", (0.34, 0.14, 0.06), (0.6, 0.78, 2.11), [1.0, 0.92, 0.7], emission=[0.9, 0.8, 0.5]),
         part("TailL", "box", (0.3, 0.12, 0.06), (-0.65, 0.78, -2.11), [0.9, 0.1, 0.1], emission=[0.7, 0.05, 0.03]),
         part("TailR", "box", (0.3, 0.12, 0.06), (0.65, 0.78, -2.11), [0.9, 0.1, 0.1], emission=[0.7, 0.05, 0.03]),
-    ] + [part(f"Wheel{i}", "cylinder", (0.68, 0.26, 0.68), (wx * 0.86, 0.34, wz * 1.35), TYRE, rotation=(0, 0, 90),
-              segments=10) for i, (wx, wz) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)])] +
-        [solid("Collider", (1.8, 1.6, 4.2), (0, 0.8, 0))], rotation=(0, yaw, 0))
+    ] + wheels(0.68, 0.26, 0.86, 0.34, (1.35, -1.35), TYRE) + [solid("Collider", (1.8, 1.6, 4.2), (0, 0.8, 0))],
+        rotation=(0, yaw, 0))
 
 
-def crate_stack(name, x, z, yaw, layout):
-    """layout: (dx, dy, dz, size) crates in the stack's own space."""
-    pieces = []
-    for i, (dx, dy, dz, s) in enumerate(layout):
-        pieces.append(part(f"Crate{i}", "box", (s, s, s), (dx, dy + s / 2, dz), WOOD if i % 2 == 0 else WOOD_DARK,
-                           collider=True, tag="environment", rotation=(0, (i * 7) % 13 - 6, 0)))
-    return group(name, (x, 0.0, z), pieces, rotation=(0, yaw, 0))
+crate_stack = partial(kit.crate_stack, light=WOOD, dark=WOOD_DARK)
+sandbags = partial(kit.sandbags, colour=SANDBAG)
 
 
 def barrel(name, x, z):
@@ -137,20 +133,6 @@ def barrel(name, x, z):
         part("Hoop", "cylinder", (0.74, 0.06, 0.74), (0, 0.72, 0), METAL, segments=10),
         solid("Collider", (0.7, 1.0, 0.7), (0, 0.5, 0)),
     ])
-
-
-def sandbags(name, x, z, yaw, length):
-    bags = []
-    n = int(length / 0.6)
-    for row in range(3):
-        off = 0.3 if row % 2 else 0.0
-        for i in range(n - (row % 2)):
-            shade = SANDBAG if (i + row) % 3 else [c * 0.86 for c in SANDBAG]
-            bags.append(part(f"Bag{row}_{i}", "box", (0.56, 0.24, 0.42),
-                             (-length / 2 + 0.3 + off + i * 0.6, 0.12 + row * 0.24, 0.02 * ((i + row) % 2)), shade,
-                             rotation=(0, ((i * 5 + row * 3) % 9) - 4, 0)))
-    bags.append(solid("Collider", (length, 0.72, 0.45), (0, 0.36, 0)))
-    return group(name, (x, 0, z), bags, rotation=(0, yaw, 0))
 
 
 def market_stall(name, x, z, yaw, stripe):
@@ -206,21 +188,20 @@ def town_hall(z):
 def skyline(rnd):
     # Taller blocks behind the terraces: layered shapes the haze turns into a silhouette.
     blocks = []
-    for side in (-1, 1):
-        z = STREET_START - 6
-        i = 0
-        while z < STREET_END + 10:
-            w = rnd.uniform(10, 16)
-            h = rnd.uniform(14, 26)
-            x = side * rnd.uniform(24, 34)
-            blocks.append(part(f"Block{'L' if side < 0 else 'R'}{i}", "box", (rnd.uniform(8, 12), h, w),
-                               (x, h / 2, z + w / 2), [0.24, 0.20, 0.28]))
-            if rnd.random() < 0.6:
-                blocks.append(part(f"BlockLights{'L' if side < 0 else 'R'}{i}", "box", (0.1, 0.9, 1.0),
-                                   (x - side * 5.1, h * rnd.uniform(0.4, 0.8), z + w / 2), WINDOW_LIT,
-                                   emission=WINDOW_LIT_GLOW))
-            z += w + rnd.uniform(1, 4)
-            i += 1
+
+    def block(side, i, z):
+        w = rnd.uniform(10, 16)
+        h = rnd.uniform(14, 26)
+        x = side * rnd.uniform(24, 34)
+        blocks.append(part(f"Block{side_letter(side)}{i}", "box", (rnd.uniform(8, 12), h, w), (x, h / 2, z + w / 2),
+                           [0.24, 0.20, 0.28]))
+        if rnd.random() < 0.6:
+            blocks.append(part(f"BlockLights{side_letter(side)}{i}", "box", (0.1, 0.9, 1.0),
+                               (x - side * 5.1, h * rnd.uniform(0.4, 0.8), z + w / 2), WINDOW_LIT,
+                               emission=WINDOW_LIT_GLOW))
+        return w + rnd.uniform(1, 4)
+
+    along_both_sides(STREET_START - 6, STREET_END + 10, block)
     return group("Skyline", (0, 0, 0), blocks)
 
 
@@ -232,30 +213,25 @@ def street(rnd):
         part("Road", "box", (ROAD_HALF * 2, 0.05, length), (0, 0.0, mid), ASPHALT, collider=True, tag="environment"),
     ]
     for side in (-1, 1):
-        pieces.append(part(f"Walk{'L' if side < 0 else 'R'}", "box", (WALK_OUT - ROAD_HALF, 0.15, length),
+        pieces.append(part(f"Walk{side_letter(side)}", "box", (WALK_OUT - ROAD_HALF, 0.15, length),
                            (side * (ROAD_HALF + WALK_OUT) / 2, 0.075, mid), PAVEMENT, collider=True, tag="environment"))
-        pieces.append(part(f"Curb{'L' if side < 0 else 'R'}", "box", (0.22, 0.18, length),
+        pieces.append(part(f"Curb{side_letter(side)}", "box", (0.22, 0.18, length),
                            (side * (ROAD_HALF + 0.11), 0.09, mid), CURB))
-    z = STREET_START + 2
-    i = 0
-    while z < STREET_END - 8:
+    for i, z in enumerate(every(STREET_START + 2, STREET_END - 8, 5)):
         pieces.append(part(f"Dash{i}", "box", (0.16, 0.02, 2.2), (0, 0.035, z), LINE))
-        z += 5
-        i += 1
     # Terraces on both sides, with narrow alleys now and then.
     houses = []
-    for side in (-1, 1):
-        z = STREET_START
-        n = 0
-        while z < STREET_END - 4:
-            width = rnd.uniform(8.0, 11.5)
-            floors = rnd.choice([2, 3, 3, 4])
-            colour = rnd.choice(WALLS)
-            roof = rnd.choice(ROOFS)
-            houses.append(house(f"House{'L' if side < 0 else 'R'}{n}", side, z + width / 2, width,
-                                rnd.uniform(7.5, 9.5), floors, colour, roof, rnd))
-            z += width + (rnd.uniform(1.2, 2.2) if rnd.random() < 0.25 else 0.0)
-            n += 1
+
+    def terrace(side, n, z):
+        width = rnd.uniform(8.0, 11.5)
+        floors = rnd.choice([2, 3, 3, 4])
+        colour = rnd.choice(WALLS)
+        roof = rnd.choice(ROOFS)
+        houses.append(house(f"House{side_letter(side)}{n}", side, z + width / 2, width, rnd.uniform(7.5, 9.5), floors,
+                            colour, roof, rnd))
+        return width + (rnd.uniform(1.2, 2.2) if rnd.random() < 0.25 else 0.0)
+
+    along_both_sides(STREET_START, STREET_END - 4, terrace)
     # A row of houses behind the start closes the street to the south.
     behind = [house(f"HouseS{i}", -1, 0, 10, 8, 3, rnd.choice(WALLS), rnd.choice(ROOFS), rnd) for i in range(3)]
     for i, b in enumerate(behind):
@@ -364,59 +340,9 @@ def bring_in(eid):
 # ---------------------------------------------------------------- the rail
 
 def marker(name, position, covers):
-    """An enemy or civilian spawn marker with its cover points or destinations below it, given
-    in world units. The marker faces the start of the street (turned 180 degrees), so its
-    children's local offsets are the world offsets turned back by the same half turn."""
-    x, y, z = position
-    kids = [obj(f"{name}_{i + 1}", position=(x - cx, cy - y, z - cz)) for i, (cx, cy, cz) in enumerate(covers)]
-    return obj(name, id=name.lower(), position=position, rotation=(0, 180, 0), children=kids)
-
-
-def waypoint(wid, name, position, fields, children=(), yaw=0.0):
-    wp = comp("TVXWaypoint", fields)
-    cam = comp("camera", {"field_of_view": 60}, enabled=False)
-    return obj(name, [wp, cam], children, id=wid, position=position, rotation=(0, yaw, 0))
-
-
-def pickups():
-    health = obj("HealthPack", [
-        comp("TVXPickup", {"healthPickup": 3, "itemIcon": HUD + "medkit.png", "isSpawned": False}),
-        comp("box_collider", {"size": [0.6, 0.4, 0.45]}),
-    ], id="health_pack", position=(-1.6, 1.09, 23.5), rotation=(0, 15, 0), children=[
-        part("Case", "box", (0.46, 0.28, 0.32), (0, 0, 0), [0.92, 0.92, 0.90]),
-        part("CrossV", "box", (0.08, 0.2, 0.34), (0, 0, 0), [0.85, 0.12, 0.12], emission=[0.35, 0.02, 0.02]),
-        part("CrossH", "box", (0.2, 0.08, 0.34), (0, 0, 0), [0.85, 0.12, 0.12], emission=[0.35, 0.02, 0.02]),
-        part("Handle", "box", (0.18, 0.04, 0.05), (0, 0.17, 0), METAL),
-    ])
-    bonus = obj("BonusCoin", [
-        comp("TVXPickup", {"bonus": 100, "itemIcon": "ui/icon_coin.png", "isSpawned": False}),
-        comp("sphere_collider", {"radius": 0.45}),
-    ], id="bonus_coin", position=(-4.6, 1.2, 24.5), children=[
-        obj("Spin", [comp("animation_player", {"clip": "clips/ui/pulse.json", "play_automatically": True})],
-            rotation=(90, 0, 0), children=[
-                part("Coin", "cylinder", (0.42, 0.08, 0.42), (0, 0, 0), [1.0, 0.78, 0.25], emission=[0.5, 0.32, 0.05],
-                     segments=12),
-                part("Rim", "cylinder", (0.46, 0.05, 0.46), (0, 0, 0), [0.78, 0.55, 0.12], segments=12),
-            ]),
-        part("Glow", "sphere", (0.55, 0.55, 0.55), (0, 0, 0), [0.30, 0.20, 0.06], shading="additive", segments=10),
-    ])
-    return [health, bonus]
-
-
-def cover_crate(waypoint_pos):
-    # The hiding spot is the root: the player crouches there, his eyes below the crate's top,
-    # with the crate between him and the street; standing, he sees over it.
-    wx, wy, wz = waypoint_pos
-    return obj("CoverCrate", [
-        comp("TVXDestroyable", {"health": 40, "flashObject": ref("cover_crate_box"),
-                                "hitFlashColor": [0.6, 0.35, 0.1, 1.0]}),
-    ], id="cover_crate", position=(wx + 0.2, wy - 0.95, wz + 0.3), children=[
-        part("Crate", "box", (1.6, 0.95, 1.0), (0, 0.95 + 0.475, 3.2), WOOD, id="cover_crate_box",
-             collider=True, tag="environment"),
-        part("Plank", "box", (1.64, 0.1, 1.04), (0, 0.95 + 0.55, 3.2), WOOD_DARK),
-        part("Crate2", "box", (0.8, 0.8, 0.8), (-1.3, 0.95 + 0.4, 3.3), WOOD_DARK, collider=True, tag="environment",
-             rotation=(0, 12, 0)),
-    ])
+    """An enemy or civilian spawn marker facing the start of the street (turned 180 degrees),
+    with its cover points or destinations below it given in world units."""
+    return rail_pieces.marker(name, position, covers, yaw=180)
 
 
 def rail():
@@ -448,45 +374,25 @@ def rail():
     civ2 = [marker("Civilian2A", (-6.0, 0.15, 32.0), [(6.0, 0.15, 33.0)])]
     civ6 = [marker("Civilian6A", (6.2, 0.15, 75.5), [(-6.0, 0.15, 77.0), (-5.6, 0.15, 73.5)])]
 
-    def ids(ms):
-        return [ref(m["id"]) for m in ms]
-
-    fight = {"waitForEnemies": True, "lookAtEnemies": True, "moveSpeed": 7, "turnSpeed": 90}
-    wp1 = waypoint("w1", "W1_Start", w1, dict(fight, enemies=ids(g1), nextWaypoint=[ref("w2")],
-                                              specialFunctions=[bring_in("roof_gunner_1")]))
-    wp2 = waypoint("w2", "W2_Cover", w2, dict(fight, enemies=ids(g2), civilians=ids(civ2), nextWaypoint=[ref("w3")],
-                                              hidingObject=ref("cover_crate"),
-                                              pickups=[ref("health_pack"), ref("bonus_coin")],
-                                              specialFunctions=[bring_in("roof_gunner_2")]))
-    # The fork: no enemies, two ways round the memorial; the arrows wait for a tap.
-    wp3 = waypoint("w3", "W3_Fork", w3, {"nextWaypoint": [ref("w4a"), ref("w4b")], "moveSpeed": 6,
-                                         "lookAtWaypoint": True, "turnSpeed": 120})
-    # Round the memorial the player turns back to face up the street before the market.
-    branch = {"nextWaypoint": [ref("w5")], "moveSpeed": 6, "turnSpeed": 120}
-    wp4a = waypoint("w4a", "W4_LeftOfMemorial", w4a, branch)
-    wp4b = waypoint("w4b", "W4_RightOfMemorial", w4b, branch)
-    wp5 = waypoint("w5", "W5_Market", w5, dict(fight, enemies=ids(g3), nextWaypoint=[ref("w6")],
-                                               specialFunctions=[bring_in("roof_gunner_3")]))
-    wp6 = waypoint("w6", "W6_Square", w6, dict(fight, enemies=ids(g4), civilians=ids(civ6),
-                                               specialFunctions=[bring_in("tower_sniper")]))
-    order = [wp1, wp2, wp3, wp4a, wp4b, wp5, wp6]
-    # Markers, the cover and the pickups are placed in world units, beside the waypoints.
-    markers = group("Markers", (0, 0, 0), [
-        group("Group1", (0, 0, 0), g1), group("Group2", (0, 0, 0), g2 + civ2), group("Group3", (0, 0, 0), g3),
-        group("Group4", (0, 0, 0), g4 + civ6)])
-    extras = [markers, cover_crate(w2), group("Pickups", (0, 0, 0), pickups()), rail_enemies()]
-    order_refs = [ref(w["id"]) for w in order]
-    return group("Rail", (0, 0, 0), order + extras), order_refs
+    # The hiding spot is the cover's root, just right of the stop: the player crouches there, his
+    # eyes below the crate's top, with the crate between him and the street; standing, he sees
+    # over it.
+    cover = cover_crate(from_local(w2, (0.2, -0.95, 0.3), 0), 0, WOOD, WOOD_DARK, width=1.6, ahead=3.2,
+                        band_name="Plank", band_y=0.55, second=(-1.3, 3.3, 12))
+    pickups = [health_pack((-1.6, 1.09, 23.5), 15), bonus_coin((-4.6, 1.2, 24.5))]
+    # The fork is in front of the memorial: no enemies, a way round either side of it. Round it
+    # the player turns back to face up the street before the market.
+    return forked_rail(
+        before=[Stop("w1", "W1_Start", w1, g1, special=[bring_in("roof_gunner_1")]),
+                Stop("w2", "W2_Cover", w2, g2, civ2, cover=cover, pickups=pickups,
+                     special=[bring_in("roof_gunner_2")])],
+        fork=Way("w3", "W3_Fork", w3),
+        ways=[Way("w4a", "W4_LeftOfMemorial", w4a), Way("w4b", "W4_RightOfMemorial", w4b)],
+        after=[Stop("w5", "W5_Market", w5, g3, special=[bring_in("roof_gunner_3")]),
+               Stop("w6", "W6_Square", w6, g4, civ6, special=[bring_in("tower_sniper")])],
+        fight_speed=7, walk_speed=6, extras=[rail_enemies()])
 
 
 def environment():
     rnd = random.Random(3)
-    rail_obj, order = rail()
-    root = obj("RailStreet03", [
-        comp("array_start_pos"),
-        comp("TVXGameController", {
-            "currentWaypoint": ref("w1"), "waypoints": order, "waypointArrow": "templates/level/waypoint_arrow.json",
-            "startDelay": 1.0, "soundSourceTag": "Sound", "bulletHole": "templates/level/bullet_hole.json",
-            "bulletHoleParticles": "templates/level/bullet_dust.json"}),
-    ], [player(), game_canvas(), rail_obj, street(rnd), props()], id="env", tag="env")
-    return {"object": root}
+    return rail_environment("RailStreet03", *rail(), [street(rnd), props()])

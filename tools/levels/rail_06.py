@@ -11,17 +11,17 @@ Everything is made of unit shapes in a small palette: grey concrete, teal sea, f
 colours (rust, navy, teal, mustard), crane yellow, warehouse steel and brick, white and red
 boats. Colliders are tagged "environment" so shots leave marks. The quay runs along +Z; the sea
 is at x < QUAY_EDGE.
-
-The pieces under "rail pieces" (facing markers, waypoints, pickups, the cover crate and the
-level's own look) are shared with the later rail environments.
 """
 
 import math
 import random
+from functools import partial
 
-from player_rig import game_canvas, player
+import kit
+from rail_pieces import (Stop, Way, bonus_coin, cover_crate, forked_rail, health_pack, level_look, marker,
+                         rail_environment)
 
-from kit import call, comp, group, obj, part, ref, solid
+from kit import METAL, every, from_local, group, part, side_letter, solid, wheels, yaw_to
 
 # ---------------------------------------------------------------- palette
 
@@ -58,32 +58,12 @@ HULL_DARK = [0.16, 0.17, 0.20]
 WHITE = [0.92, 0.92, 0.90]
 FORKLIFT = [0.95, 0.55, 0.10]
 DRUMS = [[0.18, 0.34, 0.60], [0.70, 0.20, 0.16], [0.30, 0.44, 0.30]]
-METAL = [0.16, 0.16, 0.19]
 
 QUAY_EDGE = -9.0     # the quay wall's face; the sea lies beyond it
 QUAY_START, QUAY_END = -24.0, 136.0
 SEA_LEVEL = -1.6
 SHED_FRONT = 14.0    # the warehouses' doors face the quay from here
 CRANE_RAILS = (-7.7, -4.5)
-
-
-def yaw_to(frm, to):
-    """The yaw, in degrees, that turns +Z from `frm` toward `to` (both x, y, z)."""
-    return math.degrees(math.atan2(to[0] - frm[0], to[2] - frm[2]))
-
-
-def from_local(origin, offset, yaw):
-    """The world point at `offset` in the frame of an object at `origin` turned by `yaw` about Y."""
-    c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
-    dx, dy, dz = offset
-    return (origin[0] + dx * c + dz * s, origin[1] + dy, origin[2] - dx * s + dz * c)
-
-
-def to_local(offset, yaw):
-    """A world offset seen from an object turned by `yaw` degrees about Y."""
-    c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
-    dx, dy, dz = offset
-    return (dx * c - dz * s, dy, dx * s + dz * c)
 
 
 # ---------------------------------------------------------------- quay pieces
@@ -105,31 +85,19 @@ def quay(rnd):
         pieces.append(part(f"CraneRail{i}", "box", (0.16, 0.05, length), (x, 0.02, mid), RAIL_STEEL))
     # The crane's clearance line and the traffic lane's dashes.
     pieces.append(part("ClearanceLine", "box", (0.16, 0.02, length), (-3.4, 0.012, mid), SAFETY))
-    z = QUAY_START + 2
-    i = 0
-    while z < QUAY_END - 4:
+    for i, z in enumerate(every(QUAY_START + 2, QUAY_END - 4, 5.5)):
         pieces.append(part(f"LaneDash{i}", "box", (0.14, 0.02, 2.4), (5.6, 0.012, z), WHITE))
-        z += 5.5
-        i += 1
     # Expansion joints across the slab, and a few oil stains, break up the grey.
-    z = QUAY_START + 6
-    i = 0
-    while z < QUAY_END:
+    for i, z in enumerate(every(QUAY_START + 6, QUAY_END, 8)):
         pieces.append(part(f"Joint{i}", "box", (40, 0.015, 0.08), (QUAY_EDGE + 20.9, 0.008, z), JOINT))
-        z += 8
-        i += 1
     for i in range(10):
         pieces.append(part(f"Stain{i}", "cylinder", (rnd.uniform(1.2, 2.6), 0.01, rnd.uniform(0.8, 1.6)),
                            (rnd.uniform(-4, 10), 0.012, rnd.uniform(QUAY_START + 10, QUAY_END - 10)),
                            [0.48, 0.47, 0.46], rotation=(0, rnd.uniform(0, 180), 0), segments=8))
     # Tyre fenders hang on the wall face, bollards stand along the edge.
-    z = QUAY_START + 4
-    i = 0
-    while z < QUAY_END:
+    for i, z in enumerate(every(QUAY_START + 4, QUAY_END, 7)):
         pieces.append(part(f"Fender{i}", "cylinder", (0.9, 0.35, 0.9), (QUAY_EDGE - 0.72, -0.95, z), TYRE,
                            rotation=(0, 0, 90), segments=10))
-        z += 7
-        i += 1
     return group("Quay", (0, 0, 0), pieces)
 
 
@@ -142,15 +110,9 @@ def bollard(name, x, z):
 
 
 def bollards(skip):
-    out = []
-    z = QUAY_START + 6
-    i = 0
-    while z < QUAY_END - 4:
-        if not any(a <= z <= b for a, b in skip):
-            out.append(bollard(f"Bollard{i}", QUAY_EDGE + 0.55, z))
-        z += 9
-        i += 1
-    return group("Bollards", (0, 0, 0), out)
+    return group("Bollards", (0, 0, 0), [bollard(f"Bollard{i}", QUAY_EDGE + 0.55, z)
+                                         for i, z in enumerate(every(QUAY_START + 6, QUAY_END - 4, 9))
+                                         if not any(a <= z <= b for a, b in skip)])
 
 
 def sea(rnd):
@@ -182,7 +144,7 @@ def container(name, position, yaw, colour, length=6.06):
     for side in (-1, 1):
         for i in range(ribs):
             rz = -length / 2 + (i + 0.5) * length / ribs
-            parts.append(part(f"Rib{'L' if side < 0 else 'R'}{i}", "box", (0.05, h - 0.3, 0.16),
+            parts.append(part(f"Rib{side_letter(side)}{i}", "box", (0.05, h - 0.3, 0.16),
                               (side * (w / 2 + 0.02), h / 2, rz), dark))
     parts.append(solid("Collider", (w, h, length), (0, h / 2, 0)))
     return group(name, position, parts, rotation=(0, yaw, 0))
@@ -276,27 +238,8 @@ def warehouse(name, z, length, depth, height, colour, doors):
     return group(name, (x, 0, z), parts)
 
 
-def crate_stack(name, x, z, yaw, layout):
-    """layout: (dx, dy, dz, size) crates in the stack's own space."""
-    pieces = []
-    for i, (dx, dy, dz, s) in enumerate(layout):
-        pieces.append(part(f"Crate{i}", "box", (s, s, s), (dx, dy + s / 2, dz), WOOD if i % 2 == 0 else WOOD_DARK,
-                           collider=True, tag="environment", rotation=(0, (i * 7) % 13 - 6, 0)))
-        pieces.append(part(f"Band{i}", "box", (s + 0.02, 0.08, s + 0.02), (dx, dy + s * 0.7, dz), WOOD_DARK,
-                           rotation=(0, (i * 7) % 13 - 6, 0)))
-    return group(name, (x, 0.0, z), pieces, rotation=(0, yaw, 0))
-
-
-def drums(name, x, z, count, rnd):
-    pieces = []
-    spots = [(0, 0), (0.75, 0.1), (0.35, 0.7), (-0.45, 0.6), (1.1, 0.8), (-0.7, -0.2)]
-    for i in range(count):
-        dx, dz = spots[i]
-        colour = DRUMS[(i + int(x)) % len(DRUMS)]
-        pieces.append(part(f"Drum{i}", "cylinder", (0.68, 0.95, 0.68), (dx, 0.475, dz), colour, segments=10))
-        pieces.append(part(f"Hoop{i}", "cylinder", (0.72, 0.05, 0.72), (dx, 0.66, dz), METAL, segments=10))
-        pieces.append(solid(f"Collider{i}", (0.68, 0.95, 0.68), (dx, 0.475, dz)))
-    return group(name, (x, 0, z), pieces, rotation=(0, rnd.uniform(0, 90), 0))
+crate_stack = partial(kit.crate_stack, light=WOOD, dark=WOOD_DARK, banded=True)
+drums = partial(kit.drums, colours=DRUMS, hoop=METAL, vary=True)
 
 
 def pallet_stack(name, x, z, yaw, tiers, load):
@@ -323,9 +266,8 @@ def forklift(name, x, z, yaw):
         part("ForkR", "box", (0.12, 0.06, 1.1), (0.3, 0.12, 1.7), METAL),
         part("Pallet", "box", (1.1, 0.14, 1.0), (0, 0.22, 1.7), PLANK),
         part("Load", "box", (1.0, 0.7, 0.9), (0, 0.64, 1.7), [0.76, 0.72, 0.62]),
-    ] + [part(f"Wheel{i}", "cylinder", (0.55, 0.25, 0.55), (wx * 0.6, 0.28, wz), TYRE, rotation=(0, 0, 90),
-              segments=10) for i, (wx, wz) in enumerate([(-1, 0.6), (1, 0.6), (-1, -0.7), (1, -0.7)])] +
-        [solid("Collider", (1.3, 1.5, 2.4), (0, 0.75, 0.2))], rotation=(0, yaw, 0))
+    ] + wheels(0.55, 0.25, 0.6, 0.28, (0.6, -0.7), TYRE) + [solid("Collider", (1.3, 1.5, 2.4), (0, 0.75, 0.2))],
+        rotation=(0, yaw, 0))
 
 
 def truck(name, x, z, yaw, colour, load_colour):
@@ -335,9 +277,7 @@ def truck(name, x, z, yaw, colour, load_colour):
         part("Grille", "box", (1.6, 0.7, 0.06), (0, 1.0, 6.12), METAL),
         part("Chassis", "box", (2.2, 0.4, 9.8), (0, 0.75, 0.6), METAL),
         part("Bed", "box", (2.5, 0.2, 7.0), (0, 1.05, -0.9), STEEL_DARK),
-    ] + [part(f"Wheel{i}", "cylinder", (1.0, 0.4, 1.0), (wx * 1.05, 0.5, wz), TYRE, rotation=(0, 0, 90),
-              segments=12) for i, (wx, wz) in enumerate([(-1, 4.8), (1, 4.8), (-1, -2.6), (1, -2.6), (-1, -3.8),
-                                                         (1, -3.8)])] +
+    ] + wheels(1.0, 0.4, 1.05, 0.5, (4.8, -2.6, -3.8), TYRE, segments=12) +
         [container("Load", (0, 1.15, -0.9), 0, load_colour),
          solid("CabCollider", (2.4, 2.8, 2.2), (0, 1.4, 5.0)),
          solid("BedCollider", (2.5, 1.15, 9.8), (0, 0.57, 0.6))], rotation=(0, yaw, 0))
@@ -591,82 +531,6 @@ def waterside(rnd):
     ])
 
 
-# ---------------------------------------------------------------- rail pieces
-
-def marker(name, position, covers, toward):
-    """An enemy or civilian spawn marker facing `toward`, with its cover points or destinations
-    below it given in world units."""
-    yaw = yaw_to(position, toward)
-    kids = [obj(f"{name}_{i + 1}", position=to_local((c[0] - position[0], c[1] - position[1], c[2] - position[2]),
-                                                     yaw)) for i, c in enumerate(covers)]
-    return obj(name, id=name.lower(), position=position, rotation=(0, yaw, 0), children=kids)
-
-
-def waypoint(wid, name, position, fields, yaw=0.0):
-    wp = comp("TVXWaypoint", fields)
-    cam = comp("camera", {"field_of_view": 60}, enabled=False)
-    return obj(name, [wp, cam], id=wid, position=position, rotation=(0, yaw, 0))
-
-
-def health_pack(position, yaw=0.0):
-    return obj("HealthPack", [
-        comp("TVXPickup", {"healthPickup": 3, "itemIcon": "levels/hud/medkit.png", "isSpawned": False}),
-        comp("box_collider", {"size": [0.6, 0.4, 0.45]}),
-    ], id="health_pack", position=position, rotation=(0, yaw, 0), children=[
-        part("Case", "box", (0.46, 0.28, 0.32), (0, 0, 0), [0.92, 0.92, 0.90]),
-        part("CrossV", "box", (0.08, 0.2, 0.34), (0, 0, 0), [0.85, 0.12, 0.12], emission=[0.35, 0.02, 0.02]),
-        part("CrossH", "box", (0.2, 0.08, 0.34), (0, 0, 0), [0.85, 0.12, 0.12], emission=[0.35, 0.02, 0.02]),
-        part("Handle", "box", (0.18, 0.04, 0.05), (0, 0.17, 0), METAL),
-    ])
-
-
-def bonus_coin(position, bonus=100):
-    return obj("BonusCoin", [
-        comp("TVXPickup", {"bonus": bonus, "itemIcon": "ui/icon_coin.png", "isSpawned": False}),
-        comp("sphere_collider", {"radius": 0.45}),
-    ], id="bonus_coin", position=position, children=[
-        obj("Spin", [comp("animation_player", {"clip": "clips/ui/pulse.json", "play_automatically": True})],
-            rotation=(90, 0, 0), children=[
-                part("Coin", "cylinder", (0.42, 0.08, 0.42), (0, 0, 0), [1.0, 0.78, 0.25], emission=[0.5, 0.32, 0.05],
-                     segments=12),
-                part("Rim", "cylinder", (0.46, 0.05, 0.46), (0, 0, 0), [0.78, 0.55, 0.12], segments=12),
-            ]),
-        part("Glow", "sphere", (0.55, 0.55, 0.55), (0, 0, 0), [0.30, 0.20, 0.06], shading="additive", segments=10),
-    ])
-
-
-def cover_crate(spot, yaw, colour, band, health=40):
-    """The cover of a fighting stop. `spot` is where the player crouches (his feet 0.95 below
-    the waypoint, so his eyes are below the crate's top); the crate stands 2.4 units ahead of
-    it along `yaw`. Standing at the waypoint he sees over it."""
-    return obj("CoverCrate", [
-        comp("TVXDestroyable", {"health": health, "flashObject": ref("cover_crate_box"),
-                                "hitFlashColor": [0.6, 0.35, 0.1, 1.0]}),
-    ], id="cover_crate", position=spot, rotation=(0, yaw, 0), children=[
-        part("Crate", "box", (1.7, 0.95, 1.0), (0, 0.95 + 0.475, 2.4), colour, id="cover_crate_box",
-             collider=True, tag="environment"),
-        part("Band", "box", (1.74, 0.1, 1.04), (0, 0.95 + 0.62, 2.4), band),
-        part("Crate2", "box", (0.8, 0.8, 0.8), (-1.3, 0.95 + 0.4, 2.6), band, collider=True, tag="environment",
-             rotation=(0, 14, 0)),
-    ])
-
-
-def level_look(lighting, sun_colour, sun_intensity, sun_rotation):
-    """The environment's own sky, ambient light, fog and sun. The level scene switches on its
-    default look after the environment is built, so this one waits switched off until the first
-    waypoint is reached (before the first frame is drawn) and then overrides it; its sun is
-    brighter than the scene's default one, so it is the one that lights the level."""
-    look = obj("Look", [comp("scene_lighting", lighting)], id="env_look", active=False, children=[
-        obj("Sun", [comp("light", {"type": "directional", "color": sun_colour, "intensity": sun_intensity})],
-            rotation=sun_rotation)])
-    switch = obj("LookSwitch", [comp("ui_popup", {"panel": ref("env_look"), "duration": 0})], id="env_look_switch")
-    return group("LevelLook", (0, 0, 0), [look, switch]), [call("env_look_switch", "show")]
-
-
-def ids(ms):
-    return [ref(m["id"]) for m in ms]
-
-
 # ---------------------------------------------------------------- the rail
 
 def rail(look_calls):
@@ -705,35 +569,21 @@ def rail(look_calls):
     civ2 = [marker("Civilian2A", (16.0, 0.0, 26.4), [(-6.8, 0.0, 28.0), (-7.2, 0.0, 25.6)], w2)]
     civ6 = [marker("Civilian6A", (-10.6, 0.0, 95.0), [(6.4, 0.0, 90.0), (7.0, 0.0, 94.0)], w6)]
 
-    fight = {"waitForEnemies": True, "lookAtEnemies": True, "moveSpeed": 7, "turnSpeed": 90}
-    wp1 = waypoint("w1", "W1_Start", w1, dict(fight, enemies=ids(g1), nextWaypoint=[ref("w2")],
-                                              specialFunctions=look_calls))
-    wp2 = waypoint("w2", "W2_Cover", w2, dict(fight, enemies=ids(g2), civilians=ids(civ2), nextWaypoint=[ref("w3")],
-                                              hidingObject=ref("cover_crate"),
-                                              pickups=[ref("health_pack"), ref("bonus_coin")]), yaw=w2_yaw)
-    # The fork: no enemies, the quay edge under the crane or the container lane; the arrows wait.
-    wp3 = waypoint("w3", "W3_Fork", w3, {"nextWaypoint": [ref("w4a"), ref("w4b")], "moveSpeed": 6,
-                                         "lookAtWaypoint": True, "turnSpeed": 120})
-    branch = {"nextWaypoint": [ref("w5")], "moveSpeed": 6, "turnSpeed": 120}
-    # Past the block the player turns back to face up the quay before the shed doors.
-    wp4a = waypoint("w4a", "W4_QuayEdge", w4a, branch, yaw=yaw_to(w3, w4a))
-    wp4b = waypoint("w4b", "W4_ContainerLane", w4b, branch, yaw=yaw_to(w3, w4b))
-    wp5 = waypoint("w5", "W5_ShedDoors", w5, dict(fight, enemies=ids(g3), nextWaypoint=[ref("w6")]), yaw=12)
-    # The jetty lies off to the left: the player turns to it.
-    wp6 = waypoint("w6", "W6_Jetty", w6, dict(fight, enemies=ids(g4), civilians=ids(civ6), nextWaypoint=[ref("w7")]),
-                   yaw=-42)
-    wp7 = waypoint("w7", "W7_Office", w7, dict(fight, enemies=ids(g5)), yaw=6)
-    order = [wp1, wp2, wp3, wp4a, wp4b, wp5, wp6, wp7]
-    markers = group("Markers", (0, 0, 0), [
-        group("Group1", (0, 0, 0), g1), group("Group2", (0, 0, 0), g2 + civ2), group("Group3", (0, 0, 0), g3),
-        group("Group4", (0, 0, 0), g4 + civ6), group("Group5", (0, 0, 0), g5)])
     # The player ducks a step to the left of the stop, off the way on to the fork.
-    spot = from_local(w2, (-1.3, -0.95, 0.2), w2_yaw)
-    extras = [markers, cover_crate(spot, w2_yaw, WOOD, WOOD_DARK),
-              group("Pickups", (0, 0, 0), [health_pack((-3.4, 1.09, 26.6), 20),
-                                               # Above head height, out of every line of fire.
-                                               bonus_coin((1.8, 2.1, 27.5))])]
-    return group("Rail", (0, 0, 0), order + extras), [ref(w["id"]) for w in order]
+    cover = cover_crate(from_local(w2, (-1.3, -0.95, 0.2), w2_yaw), w2_yaw, WOOD, WOOD_DARK)
+    # The coin is above head height, out of every line of fire.
+    pickups = [health_pack((-3.4, 1.09, 26.6), 20), bonus_coin((1.8, 2.1, 27.5))]
+    # The fork: no enemies, the quay edge under the crane or the container lane. Past the block
+    # the player turns back to face up the quay before the shed doors; at the jetty, which lies
+    # off to the left, he turns to it.
+    return forked_rail(
+        before=[Stop("w1", "W1_Start", w1, g1, special=look_calls),
+                Stop("w2", "W2_Cover", w2, g2, civ2, yaw=w2_yaw, cover=cover, pickups=pickups)],
+        fork=Way("w3", "W3_Fork", w3),
+        ways=[Way("w4a", "W4_QuayEdge", w4a, yaw_to(w3, w4a)), Way("w4b", "W4_ContainerLane", w4b, yaw_to(w3, w4b))],
+        after=[Stop("w5", "W5_ShedDoors", w5, g3, yaw=12), Stop("w6", "W6_Jetty", w6, g4, civ6, yaw=-42),
+               Stop("w7", "W7_Office", w7, g5, yaw=6)],
+        fight_speed=7, walk_speed=6)
 
 
 def environment():
@@ -744,13 +594,6 @@ def environment():
         {"ambient_light": [0.44, 0.47, 0.55], "fog": True, "fog_color": [0.80, 0.80, 0.80], "fog_density": 0.009,
          "sky_color": [0.36, 0.56, 0.84], "horizon_color": [0.96, 0.86, 0.74], "ground_color": [0.30, 0.36, 0.40]},
         [1.0, 0.88, 0.72], 1.15, (24, 58, 0))
-    rail_obj, order = rail(look_calls)
-    root = obj("RailHarbour06", [
-        comp("array_start_pos", {"should_not_fog": False}),
-        comp("TVXGameController", {
-            "currentWaypoint": ref("w1"), "waypoints": order, "waypointArrow": "templates/level/waypoint_arrow.json",
-            "startDelay": 1.0, "soundSourceTag": "Sound", "bulletHole": "templates/level/bullet_hole.json",
-            "bulletHoleParticles": "templates/level/bullet_dust.json"}),
-    ], [player(), game_canvas(), rail_obj, look, quay(rnd), sea(rnd), bollards([(90, 100)]), sheds(), yard(),
-        props(rnd), waterside(rnd), far_shore(rnd), harbour_office(124.0)], id="env", tag="env")
-    return {"object": root}
+    return rail_environment("RailHarbour06", *rail(look_calls), [
+        look, quay(rnd), sea(rnd), bollards([(90, 100)]), sheds(), yard(), props(rnd), waterside(rnd), far_shore(rnd),
+        harbour_office(124.0)], start_pos={"should_not_fog": False})

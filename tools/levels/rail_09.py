@@ -15,11 +15,13 @@ The track runs along +Z; x < 0 is the left side as the player looks up it.
 
 import math
 import random
+from functools import partial
 
-from player_rig import game_canvas, player
-from rail_06 import bonus_coin, cover_crate, from_local, health_pack, ids, level_look, marker, waypoint, yaw_to
+import kit
+from rail_pieces import (Stop, Way, bonus_coin, cover_crate, forked_rail, health_pack, level_look, marker,
+                         rail_environment)
 
-from kit import comp, group, obj, part, ref, solid
+from kit import METAL, along_both_sides, comp, from_local, group, obj, part, side_letter, solid, wheels, yaw_to
 
 # ---------------------------------------------------------------- palette
 
@@ -43,7 +45,6 @@ OLIVE = [0.31, 0.35, 0.23]
 OLIVE_DARK = [0.22, 0.25, 0.17]
 CANVAS = [0.40, 0.42, 0.32]
 SANDBAG = [0.56, 0.54, 0.46]
-METAL = [0.16, 0.16, 0.19]
 TYRE = [0.07, 0.07, 0.08]
 WINDOW_LIT = [1.0, 0.72, 0.38]
 WINDOW_GLOW = [0.95, 0.58, 0.26]
@@ -80,17 +81,16 @@ def ground(rnd):
     ]
     for i, x in enumerate((-1.3, 1.3)):
         pieces.append(part(f"Rut{i}", "box", (0.45, 0.045, PASS_END - PASS_START - 4), (x, 0.002, mid), RUT))
+
     # Snow heaped along the track by the plough.
-    for side in (-1, 1):
-        z = PASS_START
-        i = 0
-        while z < PASS_END:
-            length = rnd.uniform(5, 9)
-            if not (CREEK_Z - 5 < z + length / 2 < CREEK_Z + 5):
-                pieces.append(part(f"Bank{'L' if side < 0 else 'R'}{i}", "sphere", (1.6, 0.7, length),
-                                   (side * rnd.uniform(3.9, 4.3), 0.0, z + length / 2), SNOW_SHADE, segments=7))
-            z += length + rnd.uniform(0.5, 2.5)
-            i += 1
+    def bank(side, i, z):
+        length = rnd.uniform(5, 9)
+        if not (CREEK_Z - 5 < z + length / 2 < CREEK_Z + 5):
+            pieces.append(part(f"Bank{side_letter(side)}{i}", "sphere", (1.6, 0.7, length),
+                               (side * rnd.uniform(3.9, 4.3), 0.0, z + length / 2), SNOW_SHADE, segments=7))
+        return length + rnd.uniform(0.5, 2.5)
+
+    along_both_sides(PASS_START, PASS_END, bank)
     return group("Ground", (0, 0, 0), pieces)
 
 
@@ -103,20 +103,21 @@ def creek(rnd):
                            (rnd.uniform(-30, 30), 0.035, CREEK_Z + rnd.uniform(-1.6, 1.6)), ICE_CRACK,
                            rotation=(0, rnd.uniform(-30, 30), 0)))
     crossings = [(over_creek(ROAD_BRIDGE_END)[0], 2.2), (over_creek(FOOTBRIDGE_END)[0], 1.4), (1.3, 2.6)]
-    for side in (-1, 1):
-        x = -34.0
-        i = 0
-        while x < 34:
-            if not any(abs(x - cx) < half + 0.8 for cx, half in crossings):
-                s = rnd.uniform(0.6, 1.3)
-                pieces.append(part(f"Stone{'S' if side < 0 else 'N'}{i}", "sphere", (s * 1.4, s * 0.8, s),
-                                   (x, 0.1, CREEK_Z + side * (CREEK_HALF + 0.2)), ROCK_DARK,
-                                   rotation=(0, rnd.uniform(0, 90), 0), segments=5))
-                pieces.append(part(f"StoneSnow{'S' if side < 0 else 'N'}{i}", "sphere", (s * 1.3, s * 0.4, s * 0.9),
-                                   (x, 0.1 + s * 0.3, CREEK_Z + side * (CREEK_HALF + 0.2)), SNOW,
-                                   rotation=(0, rnd.uniform(0, 90), 0), segments=5))
-            x += rnd.uniform(1.2, 2.4)
-            i += 1
+
+    # Its banks run across the track, south (-1) and north (+1) of the ice.
+    def stone(side, i, x):
+        if not any(abs(x - cx) < half + 0.8 for cx, half in crossings):
+            s = rnd.uniform(0.6, 1.3)
+            bank = side_letter(side, "SN")
+            pieces.append(part(f"Stone{bank}{i}", "sphere", (s * 1.4, s * 0.8, s),
+                               (x, 0.1, CREEK_Z + side * (CREEK_HALF + 0.2)), ROCK_DARK,
+                               rotation=(0, rnd.uniform(0, 90), 0), segments=5))
+            pieces.append(part(f"StoneSnow{bank}{i}", "sphere", (s * 1.3, s * 0.4, s * 0.9),
+                               (x, 0.1 + s * 0.3, CREEK_Z + side * (CREEK_HALF + 0.2)), SNOW,
+                               rotation=(0, rnd.uniform(0, 90), 0), segments=5))
+        return rnd.uniform(1.2, 2.4)
+
+    along_both_sides(-34.0, 34, stone)
     return group("Creek", (0, 0, 0), pieces)
 
 
@@ -214,31 +215,8 @@ def sledge(name, x, z, yaw):
     ], rotation=(0, yaw, 0))
 
 
-def drums(name, x, z, count, rnd):
-    pieces = []
-    spots = [(0, 0), (0.75, 0.1), (0.35, 0.7), (-0.45, 0.6), (1.1, 0.8)]
-    for i in range(count):
-        dx, dz = spots[i]
-        pieces.append(part(f"Drum{i}", "cylinder", (0.68, 0.95, 0.68), (dx, 0.475, dz), DRUMS[i % len(DRUMS)],
-                           segments=10))
-        pieces.append(part(f"Lid{i}", "cylinder", (0.6, 0.05, 0.6), (dx, 0.97, dz), SNOW, segments=10))
-        pieces.append(solid(f"Collider{i}", (0.68, 0.95, 0.68), (dx, 0.475, dz)))
-    return group(name, (x, 0, z), pieces, rotation=(0, rnd.uniform(0, 90), 0))
-
-
-def sandbags(name, x, z, yaw, length, rows=3):
-    bags = []
-    n = int(length / 0.6)
-    for row in range(rows):
-        off = 0.3 if row % 2 else 0.0
-        for i in range(n - (row % 2)):
-            shade = SANDBAG if (i + row) % 3 else [c * 0.88 for c in SANDBAG]
-            bags.append(part(f"Bag{row}_{i}", "box", (0.56, 0.24, 0.42),
-                             (-length / 2 + 0.3 + off + i * 0.6, 0.12 + row * 0.24, 0.02 * ((i + row) % 2)), shade,
-                             rotation=(0, ((i * 5 + row * 3) % 9) - 4, 0)))
-    bags.append(part("Snow", "box", (length - 0.3, 0.08, 0.36), (0, rows * 0.24 + 0.02, 0), SNOW))
-    bags.append(solid("Collider", (length, rows * 0.24, 0.45), (0, rows * 0.12, 0)))
-    return group(name, (x, 0, z), bags, rotation=(0, yaw, 0))
+drums = partial(kit.drums, colours=DRUMS, snow=SNOW)
+sandbags = partial(kit.sandbags, colour=SANDBAG, darker=0.88, snow=SNOW)
 
 
 def road_bridge(name, x, yaw, length, width):
@@ -249,7 +227,7 @@ def road_bridge(name, x, yaw, length, width):
                           TIMBER_DARK))
     for side in (-1, 1):
         sx = side * (width / 2 - 0.1)
-        tag = "L" if side < 0 else "R"
+        tag = side_letter(side)
         parts.append(part(f"Kerb{tag}", "box", (0.2, 0.2, length), (sx, 0.3, 0), TIMBER_DARK))
         parts.append(part(f"Rail{tag}", "box", (0.12, 0.12, length), (sx, 1.05, 0), TIMBER))
         parts.append(part(f"RailSnow{tag}", "box", (0.14, 0.05, length - 0.2), (sx, 1.13, 0), SNOW))
@@ -292,7 +270,7 @@ def checkpoint_hut(name, x, z, yaw):
     run = d / 2 / math.cos(math.radians(pitch)) + 0.5
     rise = math.tan(math.radians(pitch)) * d / 4
     for side in (-1, 1):
-        tag = "F" if side < 0 else "B"
+        tag = side_letter(side, "FB")
         parts.append(part(f"Roof{tag}", "box", (w + 0.8, 0.2, run), (0, h + rise, side * d / 4), TIMBER_DARK,
                           rotation=(-side * pitch, 0, 0)))
         parts.append(part(f"RoofSnow{tag}", "box", (w + 0.7, 0.16, run - 0.1), (0, h + rise + 0.16, side * d / 4),
@@ -360,7 +338,7 @@ def watchtower(name, x, z, yaw):
     run = (half + 0.6) / math.cos(math.radians(pitch))
     rise = math.tan(math.radians(pitch)) * (half + 0.6) / 2
     for side in (-1, 1):
-        tag = "F" if side < 0 else "B"
+        tag = side_letter(side, "FB")
         parts.append(part(f"Roof{tag}", "box", (half * 2 + 1.2, 0.16, run),
                           (0, y + 3.2 + rise, side * (half + 0.6) / 2), TIMBER_DARK, rotation=(-side * pitch, 0, 0)))
         parts.append(part(f"RoofSnow{tag}", "box", (half * 2 + 1.1, 0.14, run - 0.1),
@@ -410,8 +388,7 @@ def army_truck(name, x, z, yaw):
         part("Bed", "box", (2.4, 0.8, 5.0), (0, 1.4, -1.2), OLIVE_DARK),
         part("Tarp", "box", (2.4, 1.5, 5.0), (0, 2.55, -1.2), CANVAS),
         part("TarpSnow", "box", (2.3, 0.1, 4.9), (0, 3.34, -1.2), SNOW),
-    ] + [part(f"Wheel{i}", "cylinder", (1.0, 0.4, 1.0), (wx * 1.05, 0.5, wz), TYRE, rotation=(0, 0, 90), segments=10)
-         for i, (wx, wz) in enumerate([(-1, 4.4), (1, 4.4), (-1, -1.0), (1, -1.0), (-1, -2.6), (1, -2.6)])] +
+    ] + wheels(1.0, 0.4, 1.05, 0.5, (4.4, -1.0, -2.6), TYRE) +
         [solid("CabCollider", (2.3, 2.5, 3.4), (0, 1.25, 4.3)), solid("BedCollider", (2.4, 3.3, 5.0), (0, 1.65, -1.2))],
         rotation=(0, yaw, 0))
 
@@ -429,15 +406,14 @@ def snowfall(name, position, rate=34):
 def valley(rnd):
     """Crags on both sides of the pass and pine woods at their feet."""
     crags = []
-    for side in (-1, 1):
-        z = PASS_START - 20
-        i = 0
-        while z < PASS_END + 10:
-            w = rnd.uniform(22, 38)
-            h = rnd.uniform(18, 34)
-            crags.append(crag(f"Crag{'L' if side < 0 else 'R'}{i}", side * rnd.uniform(30, 40), z, w, h, rnd))
-            z += w * rnd.uniform(0.55, 0.75)
-            i += 1
+
+    def peak(side, i, z):
+        w = rnd.uniform(22, 38)
+        h = rnd.uniform(18, 34)
+        crags.append(crag(f"Crag{side_letter(side)}{i}", side * rnd.uniform(30, 40), z, w, h, rnd))
+        return w * rnd.uniform(0.55, 0.75)
+
+    along_both_sides(PASS_START - 20, PASS_END + 10, peak)
     # The top of the pass: two shoulders that the gate wall runs between.
     crags += [crag("ShoulderL", -26, 134, 26, 26, rnd), crag("ShoulderR", 27, 136, 28, 30, rnd),
               crag("BackL", -20, -34, 30, 24, rnd), crag("BackR", 16, -36, 34, 28, rnd)]
@@ -448,20 +424,18 @@ def valley(rnd):
                                ((-11.0, 93.0), (11.4, 91.0)), ((-11.0, 93.0), (12.0, 88.0))]:
         keep_clear += [(ax + (bx - ax) * t / 10, az + (bz - az) * t / 10, 2.6) for t in range(11)]
     trees = []
-    n = 0
-    for side in (-1, 1):
-        z = PASS_START
-        while z < PASS_END - 8:
-            x = side * rnd.uniform(9.5, 24)
-            if not any(math.hypot(x - cx, z - cz) < r for cx, cz, r in keep_clear):
-                trees.append(pine(f"Pine{n}", x, z, rnd.uniform(6, 11), rnd))
-                n += 1
-            z += rnd.uniform(2.2, 4.5)
+
+    def tree(side, _, z):
+        x = side * rnd.uniform(9.5, 24)
+        if not any(math.hypot(x - cx, z - cz) < r for cx, cz, r in keep_clear):
+            trees.append(pine(f"Pine{len(trees)}", x, z, rnd.uniform(6, 11), rnd))
+        return rnd.uniform(2.2, 4.5)
+
+    along_both_sides(PASS_START, PASS_END - 8, tree)
     # A few nearer ones by the stops, for cover and for a closer silhouette.
     for x, z, h in [(-7.8, 9.0, 7.5), (8.6, 26.0, 8.5), (-8.2, 44.0, 9.0), (9.4, 62.0, 7.0), (-8.8, 90.0, 8.0),
                     (-9.6, 112.0, 9.5), (6.4, 4.0, 6.0), (2.0, 52.0, 5.0)]:
-        trees.append(pine(f"PineNear{n}", x, z, h, rnd))
-        n += 1
+        trees.append(pine(f"PineNear{len(trees)}", x, z, h, rnd))
     return group("Valley", (0, 0, 0), crags + [group("Woods", (0, 0, 0), trees)])
 
 
@@ -507,8 +481,7 @@ TOWER = (7.5, 99.0, -15.0)  # the watchtower's x, z and yaw
 def by_tower(lx, lz):
     """A point on the ground in the watchtower's own frame."""
     x, z, yaw = TOWER
-    c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
-    return (x + lx * c + lz * s, 0.0, z - lx * s + lz * c)
+    return from_local((x, 0.0, z), (lx, 0.0, lz), yaw)
 
 
 # ---------------------------------------------------------------- the rail
@@ -548,36 +521,22 @@ def rail(look_calls):
     civ2 = [marker("Civilian2A", (12.0, 0.0, 28.6), [(-9.0, 0.0, 30.0), (-9.6, 0.0, 27.4)], w2)]
     civ6 = [marker("Civilian6A", (-10.0, 0.0, 93.0), [(10.4, 0.0, 91.0), (11.0, 0.0, 88.0)], w6)]
 
-    fight = {"waitForEnemies": True, "lookAtEnemies": True, "moveSpeed": 6, "turnSpeed": 90}
-    wp1 = waypoint("w1", "W1_Start", w1, dict(fight, enemies=ids(g1), nextWaypoint=[ref("w2")],
-                                              specialFunctions=look_calls))
-    wp2 = waypoint("w2", "W2_Sledge", w2, dict(fight, enemies=ids(g2), civilians=ids(civ2), nextWaypoint=[ref("w3")],
-                                               hidingObject=ref("cover_crate"),
-                                               pickups=[ref("health_pack"), ref("bonus_coin")]), yaw=w2_yaw)
-    # The fork at the creek: the road bridge or the footbridge; the arrows wait.
-    wp3 = waypoint("w3", "W3_Creek", w3, {"nextWaypoint": [ref("w4a"), ref("w4b")], "moveSpeed": 5,
-                                          "lookAtWaypoint": True, "turnSpeed": 120})
-    # Over the creek the player turns back to face up the track before the checkpoint.
-    branch = {"nextWaypoint": [ref("w5")], "moveSpeed": 5, "turnSpeed": 120}
-    wp4a = waypoint("w4a", "W4_RoadBridge", w4a, branch, yaw=yaw_to(w3, w4a))
-    wp4b = waypoint("w4b", "W4_Footbridge", w4b, branch, yaw=yaw_to(w3, w4b))
-    wp5 = waypoint("w5", "W5_Checkpoint", w5, dict(fight, enemies=ids(g3), nextWaypoint=[ref("w6")]), yaw=3)
-    wp6 = waypoint("w6", "W6_Watchtower", w6,
-                   dict(fight, enemies=ids(g4), civilians=ids(civ6), nextWaypoint=[ref("w7")]), yaw=11)
-    wp7 = waypoint("w7", "W7_Gate", w7, dict(fight, enemies=ids(g5)), yaw=4)
-    order = [wp1, wp2, wp3, wp4a, wp4b, wp5, wp6, wp7]
-    markers = group("Markers", (0, 0, 0), [
-        group("Group1", (0, 0, 0), g1), group("Group2", (0, 0, 0), g2 + civ2), group("Group3", (0, 0, 0), g3),
-        group("Group4", (0, 0, 0), g4 + civ6), group("Group5", (0, 0, 0), g5)])
-    spot = from_local(w2, (-1.3, -0.95, 0.2), w2_yaw)
-    extras = [markers, cover_crate(spot, w2_yaw, OLIVE, OLIVE_DARK),
-              group("Pickups", (0, 0, 0), [health_pack((-3.8, 1.04, 26.2), 20),
-                                           # Above head height, out of every line of fire.
-                                           bonus_coin((1.8, 2.1, 27.5))]),
-              # Snow falls ahead of every stop where the player stands and looks.
-              group("Snowfall", (0, 0, 0), [snowfall(f"Snow{i}", (p[0], 9.0, p[2] + 7.0))
-                                            for i, p in enumerate([w1, w2, w3, w5, w6, w7])])]
-    return group("Rail", (0, 0, 0), order + extras), [ref(w["id"]) for w in order]
+    cover = cover_crate(from_local(w2, (-1.3, -0.95, 0.2), w2_yaw), w2_yaw, OLIVE, OLIVE_DARK)
+    # The coin is above head height, out of every line of fire.
+    pickups = [health_pack((-3.8, 1.04, 26.2), 20), bonus_coin((1.8, 2.1, 27.5))]
+    # Snow falls ahead of every stop where the player stands and looks.
+    snow = group("Snowfall", (0, 0, 0), [snowfall(f"Snow{i}", (p[0], 9.0, p[2] + 7.0))
+                                         for i, p in enumerate([w1, w2, w3, w5, w6, w7])])
+    # The fork at the creek: the road bridge or the footbridge. Over the creek the player turns
+    # back to face up the track before the checkpoint.
+    return forked_rail(
+        before=[Stop("w1", "W1_Start", w1, g1, special=look_calls),
+                Stop("w2", "W2_Sledge", w2, g2, civ2, yaw=w2_yaw, cover=cover, pickups=pickups)],
+        fork=Way("w3", "W3_Creek", w3),
+        ways=[Way("w4a", "W4_RoadBridge", w4a, yaw_to(w3, w4a)), Way("w4b", "W4_Footbridge", w4b, yaw_to(w3, w4b))],
+        after=[Stop("w5", "W5_Checkpoint", w5, g3, yaw=3), Stop("w6", "W6_Watchtower", w6, g4, civ6, yaw=11),
+               Stop("w7", "W7_Gate", w7, g5, yaw=4)],
+        fight_speed=6, walk_speed=5, extras=[snow])
 
 
 def environment():
@@ -589,15 +548,8 @@ def environment():
         {"ambient_light": [0.50, 0.55, 0.66], "fog": True, "fog_color": [0.82, 0.86, 0.92], "fog_density": 0.013,
          "sky_color": [0.42, 0.56, 0.76], "horizon_color": [0.84, 0.88, 0.94], "ground_color": [0.70, 0.75, 0.84]},
         [0.94, 0.95, 1.0], 0.92, (26, -32, 0))
-    rail_obj, order = rail(look_calls)
-    root = obj("RailPass09", [
-        comp("array_start_pos", {"should_not_fog": False}),
-        comp("TVXGameController", {
-            "currentWaypoint": ref("w1"), "waypoints": order, "waypointArrow": "templates/level/waypoint_arrow.json",
-            "startDelay": 1.0, "soundSourceTag": "Sound", "bulletHole": "templates/level/bullet_hole.json",
-            "bulletHoleParticles": "templates/level/bullet_dust.json"}),
-    ], [player(), game_canvas(), rail_obj, look, ground(rnd), creek(rnd), valley(rnd), props(rnd),
+    return rail_environment("RailPass09", *rail(look_calls), [
+        look, ground(rnd), creek(rnd), valley(rnd), props(rnd),
         road_bridge("RoadBridge", *over_creek(ROAD_BRIDGE_END), 8.0, 3.0),
         footbridge("Footbridge", *over_creek(FOOTBRIDGE_END), 6.4),
-        stone_gate(128.0)], id="env", tag="env")
-    return {"object": root}
+        stone_gate(128.0)], start_pos={"should_not_fog": False})

@@ -5,11 +5,13 @@ with its light, and a scope camera drawn into a texture that is shown on the scr
 
 Run from the repository root: python3 tools/render/make_sandbox_render.py
 """
-import json
-import math
 import random
 import sys
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "levels"))
+
+from kit import document  # noqa: E402
 
 PALETTE = {
     "grass": [0.42, 0.58, 0.30],
@@ -66,18 +68,6 @@ def house(i, x, z, yaw, w, d, h):
         part("Roof", "cone", (w * 1.45, h * 0.8, d * 1.45), (0, h + h * 0.4, 0), "roof", rotation=(0, 45, 0), segments=4),
         part("Door", "box", (0.8, 1.5, 0.1), (0, 0.75, -d / 2 - 0.04), "trunk"),
     ], rotation=(0, yaw, 0))
-
-
-def compact(value, indent=0):
-    """JSON with one object per block: short values stay on one line, as hand-written scenes do."""
-    flat = json.dumps(value)
-    if len(flat) + indent <= 110 or not isinstance(value, (dict, list)):
-        return flat
-    pad = " " * (indent + 2)
-    if isinstance(value, list):
-        return "[\n" + ",\n".join(pad + compact(v, indent + 2) for v in value) + "\n" + " " * indent + "]"
-    return "{\n" + ",\n".join(f"{pad}{json.dumps(k)}: {compact(v, indent + 2)}" for k, v in value.items()) + \
-        "\n" + " " * indent + "}"
 
 
 def main():
@@ -158,11 +148,9 @@ def main():
     objects.append({"name": "Shake Key", "components": [
         {"type": "key_action", "fields": {"key": "k", "shake": {"ref": "main_camera"}}}]})
 
-    doc = {"kestrelmoor": "scene",
-           "comment": "The render layer's sandbox, written by tools/render/make_sandbox_render.py.",
-           "objects": objects}
     out = Path(sys.argv[1]) if len(sys.argv) > 1 else Path("content/scenes/sandbox_render.json")
-    out.write_text(compact(doc) + "\n")
+    out.write_text(document("scene", "The render layer's sandbox, written by tools/render/make_sandbox_render.py.",
+                            {"objects": objects}))
 
 
 if __name__ == "__main__":

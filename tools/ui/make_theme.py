@@ -3,7 +3,8 @@
 with sprite documents giving the slice borders of the stretchable ones.
 
 Only the standard library: shapes are signed-distance functions sampled 4 x 4 per pixel and
-written as RGBA PNGs with zlib and struct.
+written as RGBA PNGs, both by the picture helpers of the level tools (tools/levels/raster.py).
+Run from the repository root:
 
     python3 tools/ui/make_theme.py            # writes the pictures that changed
     python3 tools/ui/make_theme.py --check    # exits 1 if the committed files differ
@@ -13,13 +14,13 @@ The output is committed; run again after changing the palette or a shape.
 
 import json
 import math
-import struct
 import sys
-import zlib
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[1]))  # tools/, for the shared pieces
 sys.dont_write_bytecode = True  # keeps the checkout free of __pycache__ folders
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "levels"))  # the picture helpers
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))  # tools/, for the shared pieces
+from raster import png_bytes, supersample  # noqa: E402
 from common import generated  # noqa: E402
 
 # The palette (see docs/ui.md): dark slate surfaces, light text, one strong orange accent.
@@ -35,46 +36,14 @@ GOLD = (0xF5, 0xC2, 0x42, 255)
 GOLD_DARK = (0xC0, 0x8A, 0x1A, 255)
 
 
-def png(width, height, pixels):
-    """The PNG file of `pixels`: rows from the top, each a list of (r, g, b, a)."""
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)  # filter: none
-        for r, g, b, a in row:
-            raw += bytes((r, g, b, a))
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
-
-
 def render(width, height, shade, samples=4):
     """shade(x, y) -> (r, g, b, a) with x, y in pixels from the top left (floats)."""
-    rows = []
-    for py in range(height):
-        row = []
-        for px in range(width):
-            acc = [0.0, 0.0, 0.0, 0.0]
-            for sy in range(samples):
-                for sx in range(samples):
-                    r, g, b, a = shade(px + (sx + 0.5) / samples, py + (sy + 0.5) / samples)
-                    w = a / 255.0
-                    acc[0] += r * w
-                    acc[1] += g * w
-                    acc[2] += b * w
-                    acc[3] += w
-            n = samples * samples
-            alpha = acc[3] / n
-            if acc[3] > 0:
-                colour = [acc[i] / acc[3] for i in range(3)]
-            else:
-                colour = [255, 255, 255]
-            row.append(tuple(int(round(max(0, min(255, c)))) for c in colour) + (int(round(alpha * 255)),))
-        rows.append(row)
-    return rows
+
+    def sample(x, y):
+        r, g, b, a = shade(x, y)
+        return r, g, b, a / 255.0
+
+    return supersample(width, height, sample, samples)
 
 
 def rounded_box(x, y, width, height, radius):
@@ -224,7 +193,7 @@ def crosshair(size, colour):
 def picture(files, name, rows, border=None):
     """Files the picture `name` (rows of pixels) and, for one that stretches, its sprite document
     with the slice border."""
-    files[f"ui/{name}.png"] = png(len(rows[0]), len(rows), rows)
+    files[f"ui/{name}.png"] = png_bytes(len(rows[0]), len(rows), rows)
     if border is not None:
         doc = {"kestrelmoor": "sprite", "picture": f"ui/{name}.png", "border": border}
         files[f"ui/{name}.sprite.json"] = json.dumps(doc) + "\n"
