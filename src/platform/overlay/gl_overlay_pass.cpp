@@ -13,6 +13,7 @@
 #include "platform/core/platform_info.h"
 #include "platform/overlay/overlay_impl.h"
 #include "platform/render/gl/gl_program.h"
+#include "platform/render/gl/gl_vertex_stream.h"
 #include "platform/render/renderer.h"
 #include "platform/render/world.h"
 
@@ -20,28 +21,20 @@ namespace km::overlay {
 
 namespace {
 
-constexpr const char* vertex_source = R"(#version 330 core
+constexpr const char* placement = R"(
 uniform vec2 u_screen_size;
 layout(location = 0) in vec2 a_position;
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_colour;
-out vec2 v_uv;
-out vec4 v_colour;
-void main() {
-  v_uv = a_uv;
-  v_colour = a_colour;
-  // ImGui's pixels count from the top left.
-  gl_Position = vec4(a_position.x / u_screen_size.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen_size.y * 2.0, 0.0, 1.0);
+// ImGui's pixels count from the top left.
+vec4 placed() {
+  return vec4(a_position.x / u_screen_size.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen_size.y * 2.0, 0.0, 1.0);
 }
 )";
 
-constexpr const char* fragment_source = R"(#version 330 core
-uniform sampler2D u_picture;
-in vec2 v_uv;
-in vec4 v_colour;
-out vec4 o_colour;
-void main() { o_colour = v_colour * texture(u_picture, v_uv); }
-)";
+constexpr render::gl::vertex_attribute attributes[] = {
+    render::gl::vertex_attribute::floats(2, offsetof(ImDrawVert, pos)),
+    render::gl::vertex_attribute::floats(2, offsetof(ImDrawVert, uv)),
+    render::gl::vertex_attribute::colour_bytes(offsetof(ImDrawVert, col)),
+};
 
 static_assert(sizeof(ImDrawIdx) == 2, "the pass draws 16-bit indices");
 
@@ -59,11 +52,11 @@ class gl_overlay_pass {
 
  private:
   bool ensure_objects();
-  GLuint texture_name(const texture* t, const texture* glyphs);
 
   std::uint64_t context_ = 0;
   bool broken_ = false;
-  GLuint program_ = 0, vao_ = 0, vertices_ = 0, indices_ = 0, white_ = 0;
+  GLuint program_ = 0, white_ = 0;
+  render::gl::vertex_stream stream_;
   GLint screen_size_location_ = -1;
 };
 
@@ -71,69 +64,24 @@ bool gl_overlay_pass::ensure_objects() {
   const std::uint64_t live = render::detail::live_context();
   if (live == 0) return false;
   if (context_ != live) {  // a new context (a window reopened): the old names went with the old one
-    program_ = vao_ = vertices_ = indices_ = white_ = 0;
+    program_ = white_ = 0;
+    stream_.forget();
     broken_ = false;
     context_ = live;
   }
   if (broken_) return false;
   if (program_) return true;
   std::string error;
-  program_ = render::gl::build_program(vertex_source, fragment_source, "overlay", error);
+  program_ = render::gl::build_picture_program(placement, "overlay", error);
   if (!program_) {
     log::error("the overlay shaders cannot be built, so no overlay is drawn: {}", error);
     broken_ = true;
     return false;
   }
   screen_size_location_ = glGetUniformLocation(program_, "u_screen_size");
-  glUseProgram(program_);
-  glUniform1i(glGetUniformLocation(program_, "u_picture"), 0);
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vertices_);
-  glGenBuffers(1, &indices_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertices_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);  // kept by the vertex array
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
-                        reinterpret_cast<const void*>(offsetof(ImDrawVert, pos)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
-                        reinterpret_cast<const void*>(offsetof(ImDrawVert, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
-                        reinterpret_cast<const void*>(offsetof(ImDrawVert, col)));
-  glBindVertexArray(0);
+  stream_.create({sizeof(ImDrawVert), attributes}, true);
   white_ = render::gl::make_white_texture();
   return true;
-}
-
-// The rules the renderer follows for a texture's slot, so either side may upload it and the
-// other reuses it.
-GLuint gl_overlay_pass::texture_name(const texture* t, const texture* glyphs) {
-  if (!t) return white_;
-  render::detail::gpu_slot& s = t->gpu();
-  const bool current = s.context == context_ && s.name != 0;
-  // A camera's target is made by the renderer when it first draws into it.
-  if (t->is_render_target()) return current ? s.name : white_;
-  if (current && s.uploaded_version == t->version()) return s.name;
-  if (!current) {
-    s = {};
-    glGenTextures(1, &s.name);
-    s.context = context_;
-  }
-  glBindTexture(GL_TEXTURE_2D, s.name);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
-  const bool smooth = t->filter == texture_filter::bilinear;
-  if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
-  const GLint plain = t == glyphs ? GL_LINEAR : GL_NEAREST;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : plain);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : plain);
-  const GLint wrap = t->wrap == texture_wrap::repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  s.uploaded_version = t->version();
-  return s.name;
 }
 
 void gl_overlay_pass::draw(const ImDrawData& data, const texture* glyphs) {
@@ -150,18 +98,13 @@ void gl_overlay_pass::draw(const ImDrawData& data, const texture* glyphs) {
   glUseProgram(program_);
   glUniform2f(screen_size_location_, static_cast<float>(width), static_cast<float>(height));
   glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+  stream_.bind();
 
   const ImVec2 origin = data.DisplayPos;
   for (int n = 0; n < data.CmdListsCount; ++n) {
     const ImDrawList& list = *data.CmdLists[n];
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(list.VtxBuffer.Size) * static_cast<GLsizeiptr>(sizeof(ImDrawVert)),
-                 list.VtxBuffer.Data, GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(list.IdxBuffer.Size) * static_cast<GLsizeiptr>(sizeof(ImDrawIdx)),
-                 list.IdxBuffer.Data, GL_STREAM_DRAW);
+    stream_.stream(list.VtxBuffer.Data, static_cast<std::size_t>(list.VtxBuffer.Size) * sizeof(ImDrawVert));
+    stream_.stream_indices(list.IdxBuffer.Data, static_cast<std::size_t>(list.IdxBuffer.Size) * sizeof(ImDrawIdx));
     for (int c = 0; c < list.CmdBuffer.Size; ++c) {
       const ImDrawCmd& cmd = list.CmdBuffer[c];
       if (cmd.UserCallback) continue;  // none of ours; ImGui's reset marker needs nothing here
@@ -172,7 +115,9 @@ void gl_overlay_pass::draw(const ImDrawData& data, const texture* glyphs) {
       // Scissor boxes count from the bottom left.
       glScissor(static_cast<GLint>(x0), static_cast<GLint>(static_cast<float>(height) - y1),
                 static_cast<GLsizei>(x1 - x0), static_cast<GLsizei>(y1 - y0));
-      glBindTexture(GL_TEXTURE_2D, texture_name(overlay_system::impl::texture_of(cmd.GetTexID()), glyphs));
+      const texture* t = overlay_system::impl::texture_of(cmd.GetTexID());
+      glBindTexture(GL_TEXTURE_2D,
+                    t ? render::gl::shared_texture(*t, context_, white_, t == glyphs ? GL_LINEAR : GL_NEAREST) : white_);
       glDrawElementsBaseVertex(
           GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), GL_UNSIGNED_SHORT,
           reinterpret_cast<const void*>(static_cast<std::size_t>(cmd.IdxOffset) * sizeof(ImDrawIdx)),

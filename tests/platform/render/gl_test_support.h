@@ -78,6 +78,13 @@ class gl_fixture : public ::testing::Test {
     scenes_ = std::make_unique<content::scene_loader>(*content_);
     content::content_system::set_current(content_.get());
     content::scene_loader::set_current(scenes_.get());
+    return open_window(width, height);
+  }
+
+  // A hidden window (and GL context) of its own, in place of the one open now, keeping the
+  // content and scenes.
+  bool open_window(int width, int height) {
+    shown_.reset();
     display_options o;
     o.window.width = width;
     o.window.height = height;

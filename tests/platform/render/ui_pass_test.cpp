@@ -178,6 +178,25 @@ TEST_F(UiPass, raw_images_show_a_camera_target_and_a_renderer_texture) {
   EXPECT_TRUE(close(at(130, 50), {51, 51, 51, 255}));
 }
 
+// The renderer and the passes share a texture's slot; a window opened after another has a
+// context of its own, where the old name means nothing (or names another object), so the pass
+// uploads it again rather than trusting the slot.
+TEST_F(UiPass, a_texture_shown_in_an_earlier_window_is_uploaded_again_in_the_next) {
+  const texture blue(2, 2, {0, 0, 255, 255});
+  game_object& c = canvas_object();
+  element("Blue", c, {60, 40}, {200, 50}).add_component<ui::raw_image>()->set_external_texture(&blue);
+  frame_and_read();
+  ASSERT_TRUE(close(at(200, 50), {0, 0, 255, 255}));
+  const std::uint64_t first_context = blue.gpu().context;
+
+  ASSERT_TRUE(open_window(320, 180)) << why_;
+  render::install_gl_ui_pass(shown_->renderer());
+  frame_and_read();
+  EXPECT_NE(blue.gpu().context, first_context);
+  EXPECT_TRUE(close(at(200, 50), {0, 0, 255, 255}));
+  EXPECT_TRUE(close(at(130, 50), {51, 51, 51, 255}));
+}
+
 // A world-space canvas is drawn with the main camera and hides behind nearer geometry.
 TEST_F(UiPass, a_world_canvas_sits_in_the_scene_behind_nearer_things) {
   game_object& eye = e.create_object("Eye");

@@ -22,6 +22,7 @@
 #include "platform/core/log.h"
 #include "platform/core/platform_info.h"
 #include "platform/render/gl/gl_program.h"
+#include "platform/render/gl/gl_vertex_stream.h"
 #include "platform/render/render.h"
 #include "platform/render/shadow_fit.h"
 #include "platform/render/world.h"
@@ -197,11 +198,36 @@ struct screen_vertex {
   vec2 uv;
   color32 colour;
 };
+constexpr gl::vertex_attribute screen_attributes[] = {
+    gl::vertex_attribute::floats(2, offsetof(screen_vertex, pixel)),
+    gl::vertex_attribute::floats(2, offsetof(screen_vertex, uv)),
+    gl::vertex_attribute::colour_bytes(offsetof(screen_vertex, colour)),
+};
 
 struct billboard_instance {
   vec4 centre_size;
   color32 colour;
 };
+constexpr gl::vertex_attribute billboard_attributes[] = {
+    gl::vertex_attribute::floats(4, offsetof(billboard_instance, centre_size)),
+    gl::vertex_attribute::colour_bytes(offsetof(billboard_instance, colour)),
+};
+
+// Locations 0 to 3; the model matrix of each instance follows at 4 to 7 (point_instances).
+constexpr gl::vertex_attribute mesh_attributes[] = {
+    gl::vertex_attribute::floats(3, offsetof(mesh::vertex, position)),
+    gl::vertex_attribute::floats(3, offsetof(mesh::vertex, normal)),
+    gl::vertex_attribute::floats(2, offsetof(mesh::vertex, uv)),
+    gl::vertex_attribute::colour_bytes(offsetof(mesh::vertex, color)),
+};
+constexpr GLuint first_instance_location = 4;
+
+// The bound vertex array's instance matrices read the bound GL_ARRAY_BUFFER from instance `first` on.
+void point_instances(std::size_t first) {
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(first_instance_location + c, 4, GL_FLOAT, GL_FALSE, sizeof(mat4),
+                          reinterpret_cast<const void*>(first * sizeof(mat4) + c * sizeof(vec4)));
+}
 
 std::uint64_t next_context_serial() {
   static std::uint64_t n = 0;
@@ -228,7 +254,6 @@ class gl_renderer final : public render_system {
   void ensure_frame_target(ivec2 size);
   GLuint texture_name(const texture* t);
   GLuint target_framebuffer(const render_texture& t);
-  void upload_texture(const texture& t);
   GLuint mesh_vertex_array(const mesh& m);
   bool current(const detail::gpu_slot& s) const { return s.context == context_ && s.name != 0; }
 
@@ -260,8 +285,7 @@ class gl_renderer final : public render_system {
   GLuint empty_vao_ = 0;
   GLuint instance_buffer_ = 0;
   std::size_t instance_capacity_ = 0;
-  GLuint billboard_vao_ = 0, billboard_buffer_ = 0;
-  GLuint screen_vao_ = 0, screen_buffer_ = 0;
+  gl::vertex_stream billboard_stream_, screen_stream_;
   GLuint white_ = 0;
   GLuint frame_fbo_ = 0, frame_colour_ = 0, frame_depth_ = 0;
   ivec2 frame_size_{0, 0};
@@ -324,33 +348,8 @@ bool gl_renderer::init(std::string& error) {
   glGenBuffers(1, &shadow_instance_buffer_);
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_size_);
 
-  glGenVertexArrays(1, &billboard_vao_);
-  glGenBuffers(1, &billboard_buffer_);
-  glBindVertexArray(billboard_vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, billboard_buffer_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(billboard_instance),
-                        reinterpret_cast<const void*>(offsetof(billboard_instance, centre_size)));
-  glVertexAttribDivisor(0, 1);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(billboard_instance),
-                        reinterpret_cast<const void*>(offsetof(billboard_instance, colour)));
-  glVertexAttribDivisor(1, 1);
-
-  glGenVertexArrays(1, &screen_vao_);
-  glGenBuffers(1, &screen_buffer_);
-  glBindVertexArray(screen_vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, screen_buffer_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(screen_vertex),
-                        reinterpret_cast<const void*>(offsetof(screen_vertex, pixel)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(screen_vertex),
-                        reinterpret_cast<const void*>(offsetof(screen_vertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(screen_vertex),
-                        reinterpret_cast<const void*>(offsetof(screen_vertex, colour)));
-  glBindVertexArray(0);
+  billboard_stream_.create({sizeof(billboard_instance), billboard_attributes, 1});
+  screen_stream_.create({sizeof(screen_vertex), screen_attributes});
 
   white_ = gl::make_white_texture();
 
@@ -369,10 +368,11 @@ gl_renderer::~gl_renderer() {
   free_released();
   for (GLuint p : {plain_mesh_.id, soft_mesh_.id, hard_mesh_.id, shadow_.id, sky_.id, billboard_.id, screen_.id})
     if (p) glDeleteProgram(p);
-  const GLuint vaos[] = {empty_vao_, billboard_vao_, screen_vao_};
-  glDeleteVertexArrays(3, vaos);
-  const GLuint buffers[] = {instance_buffer_, shadow_instance_buffer_, billboard_buffer_, screen_buffer_};
-  glDeleteBuffers(4, buffers);
+  glDeleteVertexArrays(1, &empty_vao_);
+  const GLuint buffers[] = {instance_buffer_, shadow_instance_buffer_};
+  glDeleteBuffers(2, buffers);
+  billboard_stream_.destroy();
+  screen_stream_.destroy();
   if (shadow_fbo_) {
     glDeleteFramebuffers(1, &shadow_fbo_);
     glDeleteTextures(1, &shadow_depth_);
@@ -431,26 +431,6 @@ void gl_renderer::ensure_frame_target(ivec2 size) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frame_depth_);
 }
 
-void gl_renderer::upload_texture(const texture& t) {
-  detail::gpu_slot& s = t.gpu();
-  if (!current(s)) {
-    s = {};
-    glGenTextures(1, &s.name);
-    s.context = context_;
-  }
-  glBindTexture(GL_TEXTURE_2D, s.name);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
-  const bool smooth = t.filter == texture_filter::bilinear;
-  if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
-  const GLint wrap = t.wrap == texture_wrap::repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  s.uploaded_version = t.version();
-}
-
 GLuint gl_renderer::target_framebuffer(const render_texture& t) {
   detail::gpu_slot& s = t.gpu();
   if (current(s) && s.aux) return s.aux;
@@ -498,8 +478,7 @@ GLuint gl_renderer::texture_name(const texture* t) {
     target_framebuffer(*rt);
     return rt->gpu().name;
   }
-  if (!current(t->gpu()) || t->gpu().uploaded_version != t->version()) upload_texture(*t);
-  return t->gpu().name;
+  return gl::shared_texture(*t, context_, white_);
 }
 
 GLuint gl_renderer::mesh_vertex_array(const mesh& m) {
@@ -515,16 +494,8 @@ GLuint gl_renderer::mesh_vertex_array(const mesh& m) {
   glBindBuffer(GL_ARRAY_BUFFER, s.name);
   const auto& v = m.vertices();
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(mesh::vertex)), v.data(), GL_STATIC_DRAW);
-  using V = mesh::vertex;
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<const void*>(offsetof(V, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<const void*>(offsetof(V, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<const void*>(offsetof(V, uv)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V), reinterpret_cast<const void*>(offsetof(V, color)));
-  for (GLuint a = 4; a < 8; ++a) {
+  gl::describe({sizeof(mesh::vertex), mesh_attributes});
+  for (GLuint a = first_instance_location; a < first_instance_location + 4; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
@@ -737,9 +708,7 @@ bool gl_renderer::draw_shadow_map(const std::vector<camera*>& cameras) {
     const mesh& m = *shadow_items_[start].m;
     glBindVertexArray(mesh_vertex_array(m));
     glBindBuffer(GL_ARRAY_BUFFER, shadow_instance_buffer_);
-    for (GLuint c = 0; c < 4; ++c)
-      glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(mat4),
-                            reinterpret_cast<const void*>(start * sizeof(mat4) + c * sizeof(vec4)));
+    point_instances(start);
     const auto count = static_cast<GLsizei>(end - start);
     glDrawArraysInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(m.vertices().size()), count);
     ++counting_.draw_calls;
@@ -1006,9 +975,7 @@ void gl_renderer::draw_items(std::vector<draw_item>& items, bool sorted_far_to_n
     use_material(*it.mat);
     glBindVertexArray(mesh_vertex_array(*it.m));
     glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
-    for (GLuint c = 0; c < 4; ++c)
-      glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(mat4),
-                            reinterpret_cast<const void*>(start * sizeof(mat4) + c * sizeof(vec4)));
+    point_instances(start);
     const auto count = static_cast<GLsizei>(end - start);
     glDrawArraysInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(it.m->vertices().size()), count);
     ++counting_.draw_calls;
@@ -1039,7 +1006,7 @@ void gl_renderer::draw_billboards(const camera& cam, const mat4& view_projection
               rs.fog ? std::max(0.0f, rs.fog_density) : 0.0f);
   glUniform1i(billboard_.main_tex, 0);
   glDisable(GL_CULL_FACE);
-  glBindVertexArray(billboard_vao_);
+  billboard_stream_.bind();
   for (const billboard_renderer* r : list) {
     const auto bs = r->billboards();
     if (bs.empty()) continue;
@@ -1057,9 +1024,7 @@ void gl_renderer::draw_billboards(const camera& cam, const mat4& view_projection
       glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     else
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glBindBuffer(GL_ARRAY_BUFFER, billboard_buffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(billboard_data_.size() * sizeof(billboard_instance)),
-                 billboard_data_.data(), GL_STREAM_DRAW);
+    billboard_stream_.stream(billboard_data_);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(billboard_data_.size()));
     ++counting_.draw_calls;
     counting_.particles += static_cast<int>(billboard_data_.size());
@@ -1091,10 +1056,8 @@ void gl_renderer::draw_screen_pass(ivec2 frame_size) {
                                    {{x0, y0}, {u0, v0}, c}, {{x1, y1}, {u1, v1}, c}, {{x0, y1}, {u0, v1}, c}};
     screen_data_.insert(screen_data_.end(), std::begin(quad), std::end(quad));
   }
-  glBindVertexArray(screen_vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, screen_buffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(screen_data_.size() * sizeof(screen_vertex)),
-               screen_data_.data(), GL_STREAM_DRAW);
+  screen_stream_.bind();
+  screen_stream_.stream(screen_data_);
   glActiveTexture(GL_TEXTURE0);
   std::size_t start = 0;
   while (start < quads_.size()) {

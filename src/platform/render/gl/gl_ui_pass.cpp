@@ -15,6 +15,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/gl/gl_program.h"
+#include "platform/render/gl/gl_vertex_stream.h"
 #include "platform/core/platform_info.h"
 #include "platform/render/render.h"
 #include "platform/render/world.h"
@@ -24,32 +25,22 @@ namespace km::render {
 
 namespace {
 
-constexpr const char* ui_vertex_source = R"(#version 330 core
+constexpr const char* ui_placement = R"(
 uniform mat4 u_projection;
 layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_colour;
-out vec2 v_uv;
-out vec4 v_colour;
-void main() {
-  v_uv = a_uv;
-  v_colour = a_colour;
-  gl_Position = u_projection * vec4(a_position, 1.0);
-}
-)";
-
-constexpr const char* ui_fragment_source = R"(#version 330 core
-uniform sampler2D u_picture;
-in vec2 v_uv;
-in vec4 v_colour;
-out vec4 o_colour;
-void main() { o_colour = texture(u_picture, v_uv) * v_colour; }
+vec4 placed() { return u_projection * vec4(a_position, 1.0); }
 )";
 
 struct ui_vertex {
   float position[3];
   float uv[2];
   float colour[4];  // floats: tints above 1 (HDR-ish flashes) must not wrap
+};
+
+constexpr gl::vertex_attribute ui_attributes[] = {
+    gl::vertex_attribute::floats(3, offsetof(ui_vertex, position)),
+    gl::vertex_attribute::floats(2, offsetof(ui_vertex, uv)),
+    gl::vertex_attribute::floats(4, offsetof(ui_vertex, colour)),
 };
 
 // A picture not drawn for this many frames loses its GPU copy: pictures give no notice when
@@ -71,7 +62,6 @@ class gl_ui_pass {
   bool ensure_objects();
   void forget_objects();
   GLuint picture_texture(const ui::picture& p);
-  GLuint external_texture(const texture& t);
   GLuint texture_for(const ui::draw_texture& t);
   void draw_canvas(const ui::draw_list& list, const ui::draw_canvas& c, const mat4& projection);
   void free_unused();
@@ -84,7 +74,8 @@ class gl_ui_pass {
 
   std::uint64_t context_ = 0;
   bool broken_ = false;
-  GLuint program_ = 0, vao_ = 0, buffer_ = 0, white_ = 0;
+  GLuint program_ = 0, white_ = 0;
+  gl::vertex_stream stream_;
   GLint projection_location_ = -1;
   std::unordered_map<std::uint64_t, picture_copy> pictures_;
   std::vector<ui_vertex> vertices_;
@@ -93,7 +84,8 @@ class gl_ui_pass {
 };
 
 void gl_ui_pass::forget_objects() {
-  program_ = vao_ = buffer_ = white_ = 0;
+  program_ = white_ = 0;
+  stream_.forget();
   pictures_.clear();
 }
 
@@ -109,30 +101,14 @@ bool gl_ui_pass::ensure_objects() {
   if (broken_) return false;
   if (program_) return true;
   std::string error;
-  program_ = gl::build_program(ui_vertex_source, ui_fragment_source, "ui", error);
+  program_ = gl::build_picture_program(ui_placement, "ui", error);
   if (!program_) {
     log::error("the UI shaders cannot be built, so no UI is drawn: {}", error);
     broken_ = true;
     return false;
   }
   projection_location_ = glGetUniformLocation(program_, "u_projection");
-  glUseProgram(program_);
-  glUniform1i(glGetUniformLocation(program_, "u_picture"), 0);
-
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &buffer_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ui_vertex),
-                        reinterpret_cast<const void*>(offsetof(ui_vertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ui_vertex),
-                        reinterpret_cast<const void*>(offsetof(ui_vertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ui_vertex),
-                        reinterpret_cast<const void*>(offsetof(ui_vertex, colour)));
-  glBindVertexArray(0);
+  stream_.create({sizeof(ui_vertex), ui_attributes});
 
   white_ = gl::make_white_texture();
   return true;
@@ -162,35 +138,8 @@ GLuint gl_ui_pass::picture_texture(const ui::picture& p) {
   return copy.name;
 }
 
-GLuint gl_ui_pass::external_texture(const texture& t) {
-  detail::gpu_slot& s = t.gpu();
-  const bool current = s.context == context_ && s.name != 0;
-  // A render target's colour is made by the renderer when a camera first draws into it; until
-  // then there is nothing to show.
-  if (t.is_render_target()) return current ? s.name : white_;
-  if (current && s.uploaded_version == t.version()) return s.name;
-  // The same slot and rules the renderer uses, so either side may upload it and the other reuses it.
-  if (!current) {
-    s = {};
-    glGenTextures(1, &s.name);
-    s.context = context_;
-  }
-  glBindTexture(GL_TEXTURE_2D, s.name);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
-  const bool smooth = t.filter == texture_filter::bilinear;
-  if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
-  const GLint wrap = t.wrap == texture_wrap::repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  s.uploaded_version = t.version();
-  return s.name;
-}
-
 GLuint gl_ui_pass::texture_for(const ui::draw_texture& t) {
-  if (t.external) return external_texture(*static_cast<const texture*>(t.external));
+  if (t.external) return gl::shared_texture(*static_cast<const texture*>(t.external), context_, white_);
   if (t.image) return picture_texture(*t.image);
   return white_;
 }
@@ -264,10 +213,8 @@ void gl_ui_pass::run() {
   const int width = std::max(1, platform().screen_width), height = std::max(1, platform().screen_height);
   glViewport(0, 0, width, height);
   glUseProgram(program_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(ui_vertex)), vertices_.data(),
-               GL_STREAM_DRAW);
+  stream_.bind();
+  stream_.stream(vertices_);
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
