@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <unordered_map>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -70,7 +72,7 @@ struct engine::tag_index {
   std::unordered_map<std::string, std::vector<game_object*>> by_tag;
 };
 
-engine::engine() : tags_(std::make_unique<tag_index>()) {
+engine::engine() : tags_(std::make_unique<tag_index>()), life_(std::make_shared<engine* const>(this)) {
   auto& main = create_scene("main", 0);
   active_scene_ = &main;
   scenes_.push_back(std::make_unique<scene>("DontDestroyOnLoad", -1, true));
@@ -88,6 +90,8 @@ engine::~engine() {
     if (!r->running) r->destroy_frames();
   }
   routines_.clear();
+  // Ties outliving the engine (a layer dropped after it) now do nothing.
+  life_.reset();
   if (current_engine() == this) current_engine() = previous_current_;
 }
 
@@ -458,14 +462,7 @@ void engine::flush_destroyed() {
   if (!removed_any) return;
   // Routine frames first: their locals may still reach the component that owned them, so
   // they are released while it exists.
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [](const auto& r) {
-                                   if (r->running || !(r->stopped || r->finished)) return false;
-                                   r->destroy_frames();
-                                   if (component* c = r->owner.get()) --c->routine_count_;
-                                   return true;
-                                 }),
-                  routines_.end());
+  sweep_routines();
   compact_lists();
   if (tags_dirty_) {
     // One pass per tag instead of one erase per object: removing a large scene stays linear.
@@ -517,12 +514,17 @@ void engine::unload_scene(scene& s) {
 // [frame]
 
 void engine::add_hook(frame_hook point, std::function<void()> fn) {
-  hooks_[static_cast<int>(point)].push_back(std::move(fn));
+  hooks_[static_cast<int>(point)].push_back({std::move(fn)});
 }
 
 void engine::run_hooks(frame_hook point) {
   auto& list = hooks_[static_cast<int>(point)];
-  for (std::size_t i = 0; i < list.size(); ++i) list[i]();
+  ++running_hooks_;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (!list[i].removed) list[i].fn();
+  if (--running_hooks_ > 0 || !hooks_dirty_) return;
+  for (auto& l : hooks_) std::erase_if(l, [](const hook& h) { return h.removed; });
+  hooks_dirty_ = false;
 }
 
 void engine::set_time_scale(float s) {
@@ -635,26 +637,78 @@ void engine::frame(float unscaled_dt) {
 }
 
 void engine::run_delayed_destroys() {
-  for (std::size_t i = 0; i < destroy_later_objects_.size();) {
-    auto& [h, due] = destroy_later_objects_[i];
-    if (!h || due <= time_.time) {
-      if (game_object* o = h.get()) destroy(*o);
-      destroy_later_objects_[i] = destroy_later_objects_.back();
-      destroy_later_objects_.pop_back();
-    } else {
-      ++i;
+  // Objects, then components; an entry whose target is gone is dropped with the due ones.
+  auto run_due = [this](auto& list) {
+    for (std::size_t i = 0; i < list.size();) {
+      auto& [h, due] = list[i];
+      if (!h || due <= time_.time) {
+        if (auto* target = h.get()) destroy(*target);
+        list[i] = list.back();
+        list.pop_back();
+      } else {
+        ++i;
+      }
     }
+  };
+  run_due(destroy_later_objects_);
+  run_due(destroy_later_components_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [services]
+
+engine_tie::engine_tie(engine_tie&& other) noexcept
+    : life_(std::move(other.life_)), undo_(std::exchange(other.undo_, nullptr)) {}
+
+engine_tie& engine_tie::operator=(engine_tie&& other) noexcept {
+  if (this != &other) {
+    release();
+    life_ = std::move(other.life_);
+    undo_ = std::exchange(other.undo_, nullptr);
   }
-  for (std::size_t i = 0; i < destroy_later_components_.size();) {
-    auto& [h, due] = destroy_later_components_[i];
-    if (!h || due <= time_.time) {
-      if (component* c = h.get()) destroy(*c);
-      destroy_later_components_[i] = destroy_later_components_.back();
-      destroy_later_components_.pop_back();
-    } else {
-      ++i;
-    }
+  return *this;
+}
+
+void engine_tie::release() {
+  if (auto life = life_.lock(); life && undo_) undo_(**life);
+  life_.reset();
+  undo_ = nullptr;
+}
+
+std::size_t detail::next_service_index() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+
+engine_tie engine::add_scoped_hook(frame_hook point, std::function<void()> fn) {
+  const std::uint64_t id = next_hook_id_++;
+  hooks_[static_cast<int>(point)].push_back({std::move(fn), id});
+  return engine_tie(life_, [point, id](engine& e) { e.remove_hook(point, id); });
+}
+
+void engine::remove_hook(frame_hook point, std::uint64_t id) {
+  auto& list = hooks_[static_cast<int>(point)];
+  auto it = std::find_if(list.begin(), list.end(), [id](const hook& h) { return h.id == id; });
+  if (it == list.end()) return;
+  // A hook running now (perhaps this one) must stay in place until the hooks are done.
+  if (running_hooks_ > 0) {
+    it->removed = true;
+    hooks_dirty_ = true;
+  } else {
+    list.erase(it);
   }
+}
+
+engine_tie engine::fill_slots(std::vector<std::pair<std::size_t, void*>> slots) {
+  for (const auto& [index, service] : slots) {
+    if (index >= services_.size()) services_.resize(index + 1, nullptr);
+    if (services_[index]) return {};
+  }
+  for (const auto& [index, service] : slots) services_[index] = service;
+  return engine_tie(life_, [slots = std::move(slots)](engine& e) {
+    for (const auto& [index, service] : slots)
+      if (e.services_[index] == service) e.services_[index] = nullptr;
+  });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -789,16 +843,18 @@ void engine::resume_routines(int phase) {
       }
     }
   }
-  if (any_done) {
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](const auto& r) {
-                                     if (r->running || !(r->stopped || r->finished)) return false;
-                                     r->destroy_frames();
-                                     if (component* c = r->owner.get()) --c->routine_count_;
-                                     return true;
-                                   }),
-                    routines_.end());
-  }
+  if (any_done) sweep_routines();
+}
+
+void engine::sweep_routines() {
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](const auto& r) {
+                                   if (r->running || !(r->stopped || r->finished)) return false;
+                                   r->destroy_frames();
+                                   if (component* c = r->owner.get()) --c->routine_count_;
+                                   return true;
+                                 }),
+                  routines_.end());
 }
 
 void engine::stop_routines(const component& owner, message_id name) {

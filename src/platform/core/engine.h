@@ -2,7 +2,8 @@
 // routines and delayed calls. One engine is current at a time (the game's, or a test's).
 //
 // Index of engine.cpp: [objects] creation and lifecycle, [lookups], [destroy],
-// [frame] the frame order, [suspension], [routines], [delayed calls].
+// [frame] the frame order, [services] slots and scoped hooks of the engine layers,
+// [suspension], [routines], [delayed calls].
 #pragma once
 
 #include <cstdint>
@@ -10,9 +11,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/engine_tie.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
@@ -108,6 +111,16 @@ class engine {
     return out;
   }
   const std::vector<std::unique_ptr<game_object>>& objects() const { return objects_; }
+  // Every enabled component of an active object, in creation order: what a layer made after
+  // objects went live takes in, as it would have had it existed when they did.
+  template <typename F>
+  void for_each_live_component(F&& fn) const {
+    for (const auto& o : objects_) {
+      if (!o->active_in_hierarchy()) continue;
+      for (const auto& c : o->components())
+        if (c->enabled()) fn(*c);
+    }
+  }
   std::vector<game_object*> root_objects(const scene* s) const;
 
   // Scenes.
@@ -126,7 +139,31 @@ class engine {
   const time_state& time() const { return time_; }
   void set_time_scale(float s);
   random_source& random() { return random_; }
+  // A hook for as long as the engine runs.
   void add_hook(frame_hook point, std::function<void()> fn);
+
+  // [services] A layer that may go before the engine (physics, 2D physics, navigation) adds
+  // its hooks through a tie that takes them out again; one removed while hooks run is skipped
+  // from then on.
+  [[nodiscard]] engine_tie add_scoped_hook(frame_hook point, std::function<void()> fn);
+  // One slot per service type in each engine, found in O(1); null when nothing fills it.
+  template <typename T>
+  T* service() const {
+    const std::size_t i = detail::service_index<T>();
+    return i < services_.size() ? static_cast<T*>(services_[i]) : nullptr;
+  }
+  // The current engine's service; null without an engine, as without the service.
+  template <typename T>
+  static T* current_service() {
+    return has_current() ? current().service<T>() : nullptr;
+  }
+  // Fills the slot of each service's type until the tie is dropped: all of them, or none when
+  // one is taken (a slot holds one service), and then the tie is empty and the caller says what
+  // was refused.
+  template <typename... T>
+  [[nodiscard]] engine_tie provide(T&... services) {
+    return fill_slots({{detail::service_index<T>(), &services}...});
+  }
 
   // [suspension] The game stands still while something covers it (an ad, as an ad activity
   // covers a phone game). A suspended frame runs the input, render and end-of-frame hooks and
@@ -179,6 +216,9 @@ class engine {
   void remove_component_now(component& c);
   void compact_lists();
   void run_hooks(frame_hook point);
+  void remove_hook(frame_hook point, std::uint64_t id);
+  engine_tie fill_slots(std::vector<std::pair<std::size_t, void*>> slots);
+  void sweep_routines();
   void apply_suspend_request();
   // Whether b takes its frame steps in this frame.
   bool steps_now(const behaviour& b) const { return !suspended_ || runs_while_suspended(b.owner()); }
@@ -220,7 +260,18 @@ class engine {
   bool in_end_of_frame_ = false;
   std::vector<std::unique_ptr<detail::delayed_call>> invokes_;
 
-  std::vector<std::function<void()>> hooks_[static_cast<int>(frame_hook::count)];
+  struct hook {
+    std::function<void()> fn;
+    std::uint64_t id = 0;  // 0: not removable
+    bool removed = false;  // taken out while hooks ran; erased once they are done
+  };
+  std::vector<hook> hooks_[static_cast<int>(frame_hook::count)];
+  std::uint64_t next_hook_id_ = 1;
+  int running_hooks_ = 0;
+  bool hooks_dirty_ = false;
+  std::vector<void*> services_;  // by detail::service_index
+  // What ties hold to find out whether their engine still exists.
+  std::shared_ptr<engine* const> life_;
   engine* previous_current_ = nullptr;
 };
 

@@ -11,25 +11,16 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/content/content_system.h"
 #include "platform/core/log.h"
 #include "platform/navigation/nav_world.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/settings_file.h"
 
 namespace km::nav::detail {
 
 inline bool all_finite(float x, float y, float z) { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
 
 namespace {
-
-struct entry {
-  const engine* e;
-  nav_world* w;
-};
-std::vector<entry>& registry() {
-  static std::vector<entry> r;
-  return r;
-}
 
 std::unordered_map<std::uint64_t, std::shared_ptr<const mesh_bytes>>& memory_cache() {
   static std::unordered_map<std::uint64_t, std::shared_ptr<const mesh_bytes>> c;
@@ -49,40 +40,28 @@ inline const float* ptr(const vec3& v) { return &v.x; }
 // ---------------------------------------------------------------------------------------------
 // [registry] [lifetime]
 
-nav_world* nav_world::of(const engine& e) {
-  for (const auto& r : registry())
-    if (r.e == &e) return r.w;
-  return nullptr;
-}
+nav_world* nav_world::of(const engine& e) { return e.service<nav_world>(); }
 
-nav_world* nav_world::current() { return engine::has_current() ? of(engine::current()) : nullptr; }
+nav_world* nav_world::current() { return engine::current_service<nav_world>(); }
 
 nav_world::nav_world(engine& e, nav_system& sys) : eng(e), system(sys), cache_dir(default_cache_directory()) {
   filter.setIncludeFlags(walkable_flag);
   filter.setExcludeFlags(0);
-  if (of(e)) {
+  engine_tie slots = e.provide(*this, sys);
+  if (!slots) {
     log::error("navigation: this engine already has a navigation world; the second nav_system is ignored");
     return;
   }
-  registry().push_back({&e, this});
-  alive = std::make_shared<bool>(true);
-  eng.add_hook(frame_hook::animation, [this, token = alive] {
-    if (*token) update(eng.time().delta_time);
+  ties.push_back(std::move(slots));
+  ties.push_back(e.add_scoped_hook(frame_hook::animation, [this] { update(eng.time().delta_time); }));
+  e.for_each_live_component([this](component& c) {
+    if (auto* s = dynamic_cast<nav_mesh_source*>(&c)) add_source(*s);
+    else if (auto* a = dynamic_cast<nav_agent*>(&c)) add_agent(*a);
   });
-  for (const auto& o : e.objects()) {
-    if (!o->active_in_hierarchy()) continue;
-    for (const auto& c : o->components()) {
-      if (!c->enabled()) continue;
-      if (auto* s = dynamic_cast<nav_mesh_source*>(c.get())) add_source(*s);
-      else if (auto* a = dynamic_cast<nav_agent*>(c.get())) add_agent(*a);
-    }
-  }
 }
 
 nav_world::~nav_world() {
-  if (alive) *alive = false;
-  auto& r = registry();
-  r.erase(std::remove_if(r.begin(), r.end(), [this](const entry& x) { return x.w == this; }), r.end());
+  ties.clear();  // out of the engine before the agents go
   for (agent_slot* a : agents) {
     a->comp->slot_ = nullptr;
     delete a;
@@ -95,11 +74,7 @@ nav_world::~nav_world() {
 void nav_world::ensure_settings() {
   if (settings_loaded) return;
   settings_loaded = true;
-  content::content_system* cs = content::content_system::current();
-  if (!cs || &cs->eng() != &eng) return;
-  std::error_code ec;
-  const auto file = cs->root() / "physics.json";
-  if (std::filesystem::exists(file, ec)) system.load_settings(file);
+  if (const auto file = physics::settings_file(eng); !file.empty()) system.load_settings(file);
 }
 
 void nav_world::add_source(nav_mesh_source& s) {
@@ -653,15 +628,9 @@ void register_types() {
 nav_system::nav_system(engine& e) : world_(std::make_unique<nav_world>(e, *this)) {}
 nav_system::~nav_system() = default;
 
-nav_system* nav_system::of(const engine& e) {
-  nav_world* w = nav_world::of(e);
-  return w ? &w->system : nullptr;
-}
+nav_system* nav_system::of(const engine& e) { return e.service<nav_system>(); }
 
-nav_system* nav_system::current() {
-  nav_world* w = nav_world::current();
-  return w ? &w->system : nullptr;
-}
+nav_system* nav_system::current() { return engine::current_service<nav_system>(); }
 
 const build_settings& nav_system::settings() const { return world_->settings; }
 

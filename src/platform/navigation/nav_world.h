@@ -95,7 +95,7 @@ class nav_world {
   std::vector<unsigned char> straight_flags = std::vector<unsigned char>(max_path);
   std::vector<dtPolyRef> straight_refs = std::vector<dtPolyRef>(max_path);
 
-  std::shared_ptr<bool> alive;
+  std::vector<engine_tie> ties;  // slots of the world and its system, the hook; none for a second world
 };
 
 }  // namespace km::nav::detail

@@ -10,6 +10,7 @@
 
 #include "platform/content/content_system.h"
 #include "platform/core/log.h"
+#include "platform/physics/settings_file.h"
 #include "platform/physics/world.h"
 
 namespace km::physics::detail {
@@ -18,16 +19,6 @@ namespace km::physics::detail {
 // [registry]
 
 namespace {
-
-struct registry_entry {
-  const engine* e;
-  world* w;
-};
-
-std::vector<registry_entry>& registry() {
-  static std::vector<registry_entry> r;
-  return r;
-}
 
 template <typename T>
 void swap_pop(std::vector<T*>& list, T* item) {
@@ -98,13 +89,9 @@ bool is_finite(const pose& p) {
          all_finite(p.scale);
 }
 
-world* world::of(const engine& e) {
-  for (const auto& r : registry())
-    if (r.e == &e) return r.w;
-  return nullptr;
-}
+world* world::of(const engine& e) { return e.service<world>(); }
 
-world* world::current() { return engine::has_current() ? of(engine::current()) : nullptr; }
+world* world::current() { return engine::current_service<world>(); }
 
 // ---------------------------------------------------------------------------------------------
 // [lifetime]
@@ -132,38 +119,27 @@ world::world(engine& e, physics_system& sys) : eng(e), system(sys) {
   pairs.reserve(1024);
   scratch_hits.reserve(64);
 
-  if (of(e)) {
+  engine_tie slots = e.provide(*this, sys);
+  if (!slots) {
     log::error("physics: this engine already has a physics world; the second physics_system is ignored "
                "(keep one per engine)");
     return;
   }
-  registry().push_back({&e, this});
+  ties.push_back(std::move(slots));
   no_world_reported_for() = nullptr;
-  // The hooks outlive this world (the engine cannot drop hooks); the token tells them.
-  auto token = std::make_shared<bool>(true);
-  alive_token = token;
-  eng.add_hook(frame_hook::physics_step, [this, token] {
-    if (*token) step(eng.time().fixed_delta_time);
-  });
-  eng.add_hook(frame_hook::physics_contacts, [this, token] {
-    if (*token) deliver();
-  });
+  ties.push_back(e.add_scoped_hook(frame_hook::physics_step, [this] { step(eng.time().fixed_delta_time); }));
+  ties.push_back(e.add_scoped_hook(frame_hook::physics_contacts, [this] { deliver(); }));
   // Components that went live before the world existed join it now.
-  for (const auto& o : e.objects()) {
-    if (!o->active_in_hierarchy()) continue;
-    for (const auto& c : o->components()) {
-      if (!c->enabled()) continue;
-      if (auto* b = dynamic_cast<rigid_body*>(c.get())) add_body(*b);
-      else if (auto* col = dynamic_cast<collider*>(c.get())) add_collider(*col);
-      else if (auto* j = dynamic_cast<joint*>(c.get())) add_joint(*j);
-    }
-  }
+  e.for_each_live_component([this](component& c) {
+    if (auto* b = dynamic_cast<rigid_body*>(&c)) add_body(*b);
+    else if (auto* col = dynamic_cast<collider*>(&c)) add_collider(*col);
+    else if (auto* j = dynamic_cast<joint*>(&c)) add_joint(*j);
+  });
 }
 
 world::~world() {
-  if (alive_token) *alive_token = false;
-  auto& r = registry();
-  r.erase(std::remove_if(r.begin(), r.end(), [this](const registry_entry& x) { return x.w == this; }), r.end());
+  // Out of the engine first: no hook or lookup reaches the world while it comes apart.
+  ties.clear();
   for (joint_slot* j : joints) {
     if (j->constraint) dyn->removeConstraint(j->constraint.get());
     j->comp->slot_ = nullptr;
@@ -217,11 +193,7 @@ bool read_layer(const nlohmann::json& v, int& out, std::string& why) {
 void world::ensure_settings() {
   if (settings_loaded) return;
   settings_loaded = true;
-  content::content_system* cs = content::content_system::current();
-  if (!cs || &cs->eng() != &eng) return;
-  std::error_code ec;
-  const auto file = cs->root() / "physics.json";
-  if (std::filesystem::exists(file, ec)) system.load_settings(file);
+  if (const auto file = settings_file(eng); !file.empty()) system.load_settings(file);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -827,19 +799,21 @@ namespace km::physics {
 
 using detail::world;
 
+std::filesystem::path settings_file(const engine& e) {
+  content::content_system* cs = content::content_system::current();
+  if (!cs || &cs->eng() != &e) return {};
+  std::error_code ec;
+  auto file = cs->root() / "physics.json";
+  return std::filesystem::exists(file, ec) ? file : std::filesystem::path();
+}
+
 physics_system::physics_system(engine& e) : world_(std::make_unique<world>(e, *this)) {}
 
 physics_system::~physics_system() = default;
 
-physics_system* physics_system::of(const engine& e) {
-  world* w = world::of(e);
-  return w ? &w->system : nullptr;
-}
+physics_system* physics_system::of(const engine& e) { return e.service<physics_system>(); }
 
-physics_system* physics_system::current() {
-  world* w = world::current();
-  return w ? &w->system : nullptr;
-}
+physics_system* physics_system::current() { return engine::current_service<physics_system>(); }
 
 vec3 physics_system::gravity() const { return world_->gravity; }
 

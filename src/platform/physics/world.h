@@ -290,7 +290,8 @@ class world {
 
   std::uint32_t next_serial = 1;
   bool topology_dirty_ = false;
-  std::shared_ptr<bool> alive_token;
+  // Slots of the world and its system, and its hooks; none for a second world of one engine.
+  std::vector<engine_tie> ties;
 };
 
 // The engine that was last told it has no physics world (told once, until a world is made).

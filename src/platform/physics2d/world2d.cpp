@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/content/content_system.h"
 #include "platform/core/log.h"
+#include "platform/physics/settings_file.h"
 #include "platform/physics2d/box2d.h"
 #include "platform/physics2d/physics2d.h"
 
@@ -101,19 +101,10 @@ class world2d {
   std::vector<body_slot*> bodies;
   std::vector<collider_slot*> pending;
   std::uint32_t next_serial = 1;
-  std::shared_ptr<bool> alive;
+  std::vector<engine_tie> ties;  // slots of the world and its system, the hook; none for a second world
 };
 
 namespace {
-
-struct entry {
-  const engine* e;
-  world2d* w;
-};
-std::vector<entry>& registry() {
-  static std::vector<entry> r;
-  return r;
-}
 
 template <typename T>
 void erase_value(std::vector<T*>& v, T* x) {
@@ -124,39 +115,27 @@ inline collider_slot* slot_of(b2Fixture* f) { return reinterpret_cast<collider_s
 
 }  // namespace
 
-world2d* world2d::of(const engine& e) {
-  for (const auto& r : registry())
-    if (r.e == &e) return r.w;
-  return nullptr;
-}
+world2d* world2d::of(const engine& e) { return e.service<world2d>(); }
 
-world2d* world2d::current() { return engine::has_current() ? of(engine::current()) : nullptr; }
+world2d* world2d::current() { return engine::current_service<world2d>(); }
 
 world2d::world2d(engine& e, physics2d_system& s) : eng(e), system(s) {
   box.SetGravity(to_b2(gravity));
-  if (of(e)) {
+  engine_tie slots = e.provide(*this, s);
+  if (!slots) {
     log::error("physics2d: this engine already has a 2D world; the second physics2d_system is ignored");
     return;
   }
-  registry().push_back({&e, this});
-  alive = std::make_shared<bool>(true);
-  eng.add_hook(frame_hook::physics_step, [this, token = alive] {
-    if (*token) step(eng.time().fixed_delta_time);
+  ties.push_back(std::move(slots));
+  ties.push_back(e.add_scoped_hook(frame_hook::physics_step, [this] { step(eng.time().fixed_delta_time); }));
+  e.for_each_live_component([this](component& c) {
+    if (auto* b = dynamic_cast<rigid_body_2d*>(&c)) add_body(*b);
+    else if (auto* col = dynamic_cast<collider_2d*>(&c)) add_collider(*col);
   });
-  for (const auto& o : e.objects()) {
-    if (!o->active_in_hierarchy()) continue;
-    for (const auto& c : o->components()) {
-      if (!c->enabled()) continue;
-      if (auto* b = dynamic_cast<rigid_body_2d*>(c.get())) add_body(*b);
-      else if (auto* col = dynamic_cast<collider_2d*>(c.get())) add_collider(*col);
-    }
-  }
 }
 
 world2d::~world2d() {
-  if (alive) *alive = false;
-  auto& r = registry();
-  r.erase(std::remove_if(r.begin(), r.end(), [this](const entry& x) { return x.w == this; }), r.end());
+  ties.clear();  // out of the engine before the bodies go
   for (collider_slot* s : colliders) {
     s->comp->slot_ = nullptr;
     delete s;
@@ -171,11 +150,7 @@ world2d::~world2d() {
 void world2d::ensure_settings() {
   if (settings_loaded) return;
   settings_loaded = true;
-  content::content_system* cs = content::content_system::current();
-  if (!cs || &cs->eng() != &eng) return;
-  std::error_code ec;
-  const auto file = cs->root() / "physics.json";
-  if (std::filesystem::exists(file, ec)) system.load_settings(file);
+  if (const auto file = physics::settings_file(eng); !file.empty()) system.load_settings(file);
 }
 
 void world2d::add_collider(collider_2d& c) {
@@ -556,15 +531,9 @@ void rigid_body_2d::add_force(const vec2& f, force_mode_2d mode) {
 physics2d_system::physics2d_system(engine& e) : world_(std::make_unique<world2d>(e, *this)) {}
 physics2d_system::~physics2d_system() = default;
 
-physics2d_system* physics2d_system::of(const engine& e) {
-  world2d* w = world2d::of(e);
-  return w ? &w->system : nullptr;
-}
+physics2d_system* physics2d_system::of(const engine& e) { return e.service<physics2d_system>(); }
 
-physics2d_system* physics2d_system::current() {
-  world2d* w = world2d::current();
-  return w ? &w->system : nullptr;
-}
+physics2d_system* physics2d_system::current() { return engine::current_service<physics2d_system>(); }
 
 vec2 physics2d_system::gravity() const { return world_->gravity; }
 
