@@ -54,7 +54,13 @@ nav_world::nav_world(engine& e, nav_system& sys) : eng(e), system(sys), cache_di
   }
   ties.push_back(std::move(slots));
   ties.push_back(e.add_scoped_hook(frame_hook::animation, [this] { update(eng.time().delta_time); }));
-  e.for_each_live_component([this](component& c) {
+}
+
+// Components already live join once the system holds the world (taking one in may read the
+// settings file through the system).
+void nav_world::adopt_live() {
+  if (ties.empty()) return;  // refused: another world serves this engine
+  eng.for_each_live_component([this](component& c) {
     if (auto* s = dynamic_cast<nav_mesh_source*>(&c)) add_source(*s);
     else if (auto* a = dynamic_cast<nav_agent*>(&c)) add_agent(*a);
   });
@@ -625,7 +631,7 @@ void register_types() {
 // ---------------------------------------------------------------------------------------------
 // [system]
 
-nav_system::nav_system(engine& e) : world_(std::make_unique<nav_world>(e, *this)) {}
+nav_system::nav_system(engine& e) : world_(std::make_unique<nav_world>(e, *this)) { world_->adopt_live(); }
 nav_system::~nav_system() = default;
 
 nav_system* nav_system::of(const engine& e) { return e.service<nav_system>(); }

@@ -55,6 +55,7 @@ class nav_world {
   void remove_agent(nav_agent& a);
 
   void ensure_settings();
+  void adopt_live();
   bool ensure_mesh();
   void drop_mesh();
   bool load_mesh(const mesh_bytes& data);

@@ -129,8 +129,13 @@ world::world(engine& e, physics_system& sys) : eng(e), system(sys) {
   no_world_reported_for() = nullptr;
   ties.push_back(e.add_scoped_hook(frame_hook::physics_step, [this] { step(eng.time().fixed_delta_time); }));
   ties.push_back(e.add_scoped_hook(frame_hook::physics_contacts, [this] { deliver(); }));
-  // Components that went live before the world existed join it now.
-  e.for_each_live_component([this](component& c) {
+}
+
+// Components that went live before the world existed join it once its system holds it: taking
+// one in may read the settings file, which goes through the system.
+void world::adopt_live() {
+  if (ties.empty()) return;  // refused: another world serves this engine
+  eng.for_each_live_component([this](component& c) {
     if (auto* b = dynamic_cast<rigid_body*>(&c)) add_body(*b);
     else if (auto* col = dynamic_cast<collider*>(&c)) add_collider(*col);
     else if (auto* j = dynamic_cast<joint*>(&c)) add_joint(*j);
@@ -807,7 +812,7 @@ std::filesystem::path settings_file(const engine& e) {
   return std::filesystem::exists(file, ec) ? file : std::filesystem::path();
 }
 
-physics_system::physics_system(engine& e) : world_(std::make_unique<world>(e, *this)) {}
+physics_system::physics_system(engine& e) : world_(std::make_unique<world>(e, *this)) { world_->adopt_live(); }
 
 physics_system::~physics_system() = default;
 

@@ -227,6 +227,7 @@ class world {
 
   // [step]
   void ensure_settings();
+  void adopt_live();
   void sync_in();
   void sync_out();
   void step(float dt);

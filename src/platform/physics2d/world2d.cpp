@@ -88,6 +88,7 @@ class world2d {
   void step(float dt);
   void sync_in(float dt);
   void ensure_settings();
+  void adopt_live();
   bool accepts(const collider_slot& s, std::uint32_t mask, bool triggers) const {
     return ((mask >> static_cast<unsigned>(s.obj->layer())) & 1u) != 0 && (triggers || !s.comp->is_trigger());
   }
@@ -128,7 +129,13 @@ world2d::world2d(engine& e, physics2d_system& s) : eng(e), system(s) {
   }
   ties.push_back(std::move(slots));
   ties.push_back(e.add_scoped_hook(frame_hook::physics_step, [this] { step(eng.time().fixed_delta_time); }));
-  e.for_each_live_component([this](component& c) {
+}
+
+// Components already live join once the system holds the world (taking one in may read the
+// settings file through the system).
+void world2d::adopt_live() {
+  if (ties.empty()) return;  // refused: another world serves this engine
+  eng.for_each_live_component([this](component& c) {
     if (auto* b = dynamic_cast<rigid_body_2d*>(&c)) add_body(*b);
     else if (auto* col = dynamic_cast<collider_2d*>(&c)) add_collider(*col);
   });
@@ -528,7 +535,7 @@ void rigid_body_2d::add_force(const vec2& f, force_mode_2d mode) {
 // ---------------------------------------------------------------------------------------------
 // system
 
-physics2d_system::physics2d_system(engine& e) : world_(std::make_unique<world2d>(e, *this)) {}
+physics2d_system::physics2d_system(engine& e) : world_(std::make_unique<world2d>(e, *this)) { world_->adopt_live(); }
 physics2d_system::~physics2d_system() = default;
 
 physics2d_system* physics2d_system::of(const engine& e) { return e.service<physics2d_system>(); }

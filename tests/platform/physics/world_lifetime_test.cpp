@@ -2,6 +2,9 @@
 // is refused with an error line and the first stays), each engine finds its own, a system made
 // after objects went live takes their components in, and engine and system may go in either
 // order. Run under ASan, a hook or lookup left behind by a dropped system is a fault here.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "physics_test_support.h"
+#include "platform/content/content_system.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics2d/physics2d.h"
 
@@ -144,6 +148,30 @@ TEST_P(WorldLifetime, ASystemMadeLateTakesInWhatIsAlreadyLive) {
   EXPECT_EQ(c.count(s.get()), 2u);
   frames(e, 3);
   EXPECT_TRUE(log_.errors().empty()) << ::testing::PrintToString(log_.errors());
+}
+
+// Taking in a live component reads the world settings file of the current content the first
+// time; made late, the system must already hold its world when that happens.
+TEST_P(WorldLifetime, ASystemMadeLateUnderContentWithSettingsTakesItsComponentsIn) {
+  const layer_case& c = GetParam();
+  char pattern[] = "/tmp/km_world_settings_XXXXXX";
+  const std::filesystem::path root = mkdtemp(pattern);
+  std::ofstream(root / "project.json") << R"({"scenes": []})";
+  std::ofstream(root / "physics.json") << R"({"kestrelmoor": "physics", "gravity": [0, -9.81, 0],
+    "gravity_2d": [0, -981], "navigation": {"cell_size": 0.3}})";
+  {
+    km::engine e;
+    km::content::content_system cs(e, root);
+    km::content::content_system::set_current(&cs);
+    c.populate(e.create_object("Early"));
+    log_.reset();
+    auto s = c.make(e);
+    EXPECT_EQ(c.count(s.get()), 1u);
+    frames(e, 2);
+    EXPECT_TRUE(log_.errors().empty()) << ::testing::PrintToString(log_.errors());
+    km::content::content_system::set_current(nullptr);
+  }
+  std::filesystem::remove_all(root);
 }
 
 TEST_P(WorldLifetime, AnEngineThatGoesFirstLeavesTheSystemSafeToDrop) {
