@@ -241,7 +241,7 @@ TEST_F(rail_rig, the_zoom_toggle_opens_unzoomed_with_both_cues_and_flips_on_its_
   TVXGameController& gc = build();
   voice_->zoom_in = cue_;
   voice_->zoom_out = cue_;
-  km::game_object& holder = object("ButtonZoom", canvas_);
+  km::game_object& holder = child("ButtonZoom", *canvas_);
   auto* toggle = holder.add_component<ContinuesZoomPressed>();
   frames(1);
   EXPECT_EQ(toggle->gameControllerScript.get(), &gc);

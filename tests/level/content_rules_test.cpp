@@ -40,18 +40,18 @@ class content_rules_test : public level_fixture, public ::testing::WithParamInte
  protected:
   content_rules_test() {
     char pattern[] = "/tmp/km_rules_XXXXXX";
-    root_ = mkdtemp(pattern);
-    std::ofstream(root_ / "project.json") << R"({"scenes": []})";
+    folder_ = mkdtemp(pattern);
+    std::ofstream(folder_ / "project.json") << R"({"scenes": []})";
   }
-  ~content_rules_test() override { fs::remove_all(root_); }
-  fs::path root_;
+  ~content_rules_test() override { fs::remove_all(folder_); }
+  fs::path folder_;
 };
 
 TEST_P(content_rules_test, a_rail_environment_names_what_it_lacks) {
   const rule_case& c = GetParam();
-  fs::create_directories(root_ / "levels");
-  std::ofstream(root_ / "levels" / "rail.json") << rail(c.player, c.first_waypoint, c.cover_points);
-  km::content::content_system cs(eng_, root_);
+  fs::create_directories(folder_ / "levels");
+  std::ofstream(folder_ / "levels" / "rail.json") << rail(c.player, c.first_waypoint, c.cover_points);
+  km::content::content_system cs(e(), folder_);
   const auto errors = km::content::check_all_content(cs);
   if (*c.finding == '\0') {
     EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0].text());

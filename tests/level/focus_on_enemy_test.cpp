@@ -18,8 +18,8 @@ TEST_P(focus_pick_test, an_entry_of_the_waypoint_is_focused_and_its_marked_part_
   o.soldiers = 2;
   o.civilian = true;
   build(o);
-  km::game_object& focus_part = object("CivilianChest", &civilian_->owner());
-  km::game_object& target_part = object("CivilianHead", &civilian_->owner());
+  km::game_object& focus_part = child("CivilianChest", civilian_->owner());
+  km::game_object& target_part = child("CivilianHead", civilian_->owner());
   civilian_->objToFocusOn = km::ref<km::game_object>(&focus_part);
   civilian_->objToTarget = km::ref<km::game_object>(&target_part);
   const focus_case& c = GetParam();
@@ -82,7 +82,7 @@ TEST_F(rail_rig, smooth_look_turns_at_most_damping_degrees_a_second) {
 
 TEST_F(rail_rig, without_an_authored_return_point_the_camera_returns_to_the_root_of_its_hierarchy) {
   build();
-  km::game_object& cam = object("SecondCamera", head_);
+  km::game_object& cam = child("SecondCamera", *head_);
   cam.add_component<km::camera>();
   auto* aid = cam.add_component<Tavix::FocusOnEnemy>();
   frames(1);

@@ -27,13 +27,13 @@ class starter_test : public level_fixture {
   }
 
   game_starter& make_starter(std::size_t entries = 31) {
-    km::game_object& o = eng_.create_object_inactive("Starter", &eng_.active_scene());
+    km::game_object& o = e().create_object_inactive("Starter", &e().active_scene());
     auto* s = o.add_component<game_starter>();
     s->env_array.resize(entries);
     if (entries > 3) s->env_array[3] = env3_;
     s->prefabs_enemy_objs = {soldier_};
     km::engine::set_active_quietly(o, true);
-    eng_.activate_built(o);
+    e().activate_built(o);
     return *s;
   }
 
@@ -59,7 +59,7 @@ TEST_P(level_choice_test, picks_the_environment_of_the_level_number) {
   EXPECT_EQ(s.level_no, c.played);
   EXPECT_EQ(GameManager::level_no, c.played);
   EXPECT_EQ(logged("level number is greater than what we have made"), c.logs_too_large);
-  km::game_object* env = eng_.find_with_tag("env");
+  km::game_object* env = e().find_with_tag("env");
   ASSERT_EQ(env != nullptr, c.builds_env);
   if (env != nullptr) {
     // The scene's own soldier templates are handed over before the level's first frame.
@@ -85,11 +85,11 @@ TEST_F(starter_test, the_level_waits_frozen_until_the_start_tap_which_counts_onc
   s.start_panel = km::ref<km::game_object>(&panel);
   s.start_objs = {km::ref<km::game_object>(&hud_panel), km::ref<km::game_object>()};
   frames(2);
-  EXPECT_EQ(eng_.time().time_scale, 0.0f);
+  EXPECT_EQ(e().time().time_scale, 0.0f);
   EXPECT_EQ(gui_->Mode, -1);
   EXPECT_FALSE(hud_panel.active_self());
   s.start_the_game();
-  EXPECT_EQ(eng_.time().time_scale, 1.0f);
+  EXPECT_EQ(e().time().time_scale, 1.0f);
   EXPECT_EQ(gui_->Mode, 0);
   EXPECT_TRUE(hud_panel.active_self());
   EXPECT_FALSE(panel.active_self());
@@ -98,9 +98,9 @@ TEST_F(starter_test, the_level_waits_frozen_until_the_start_tap_which_counts_onc
   EXPECT_FALSE(gui_->can_fire);
   seconds(0.4f);
   EXPECT_TRUE(gui_->can_fire);
-  eng_.set_time_scale(0.5f);
+  e().set_time_scale(0.5f);
   s.start_the_game();  // once only
-  EXPECT_EQ(eng_.time().time_scale, 0.5f);
+  EXPECT_EQ(e().time().time_scale, 0.5f);
 }
 
 }  // namespace

@@ -1,31 +1,24 @@
-// A headless game session (physics, input, UI) holding a small rail level built in code: the
+// On level_fixture's game session (physics, input, UI), a small rail level built in code: the
 // player with his head, main camera (with its focus aid) and scope camera, his HUD canvas with
 // the scope overlays, target marker, crosshair, hide button and one more HUD control, a first
 // waypoint with soldiers (and optionally a civilian and a cover), a second waypoint, and a wall
 // in front for the scope's centre line to land on. Fingers, keys and frames are driven by hand.
 #pragma once
 
-#include <memory>
+#include <string>
 #include <string_view>
-#include <vector>
 
-#include <gtest/gtest.h>
-
-#include "app/game_session.h"
 #include "frontend/game_manager1.h"
 #include "level/array_start_pos.h"
 #include "level/focus_on_enemy.h"
-#include "level/game_manager.h"
 #include "level/tvx_game_controller.h"
 #include "level/tvx_player.h"
 #include "level/tvx_waypoint.h"
+#include "level_fixture.h"
 #include "opponents/civilian.h"
 #include "opponents/enemy_attacking_1.h"
 #include "opponents/enemy_damage.h"
 #include "opponents/tvx_hittable.h"
-#include "platform/content/prefab.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui.h"
@@ -48,50 +41,18 @@ struct rig_options {
   bool scope_picture = false;   // the scope camera draws into a picture of its own, as in the game
 };
 
-class rail_rig : public ::testing::Test {
+class rail_rig : public level_fixture {
  protected:
   static constexpr int zoom_mask = 0x0F;
   static constexpr int unzoom_mask = 0x01;
 
-  rail_rig() {
-    km::log::set_echo(false);
-    saved_level_ = kestrelmoor::GameManager::level_no;
-    saved_volume_ = kestrelmoor::GameManager1::sound_volume;
-    saved_sensitivity_ = Tavix::TVXGameController::sensitivity;
-    kestrelmoor::GameManager::level_no = 3;
-    kestrelmoor::GameManager::game_over = false;
-    kestrelmoor::GameManager1::sound_volume = 1.0f;
-    km::app::session_options o;
-    o.in_memory_profile = true;
-    o.seed = 7;
-    session_ = std::make_unique<km::app::game_session>(o);
-    protos_ = &e().create_scene("(test templates)", -1);
-    protos_->set_hidden(true);
-  }
-  ~rail_rig() override {
-    session_.reset();
-    kestrelmoor::GameManager::level_no = saved_level_;
-    kestrelmoor::GameManager1::sound_volume = saved_volume_;
-    Tavix::TVXGameController::sensitivity = saved_sensitivity_;
-    km::log::set_echo(true);
-  }
+  rail_rig() : level_fixture(7) { kestrelmoor::GameManager1::sound_volume = 1.0f; }
 
-  km::engine& e() { return session_->eng(); }
   km::input::input_system& in() { return *session_->input(); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) session_->step_frame();
-  }
-  void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
 
-  km::game_object& object(std::string_view name, km::game_object* parent = nullptr, km::vec3 at = km::vec3(0.0f)) {
-    km::game_object& o = e().create_object(name);
-    if (parent != nullptr) o.tf().set_parent(&parent->tf(), false);
-    o.tf().set_local_position(at);
-    return o;
-  }
   km::game_object& element(std::string_view name, km::game_object& parent, km::vec2 size, km::vec2 at = km::vec2(0.0f),
                             km::vec2 anchor = km::vec2(0.5f)) {
-    km::game_object& o = object(name, &parent);
+    km::game_object& o = child(name, parent);
     o.set_layer(5);
     auto* rt = o.add_component<km::ui::rect_transform>();
     rt->set_anchors(anchor, anchor);
@@ -121,16 +82,16 @@ class rail_rig : public ::testing::Test {
     env_->set_tag("env");
     env_->add_component<kestrelmoor::array_start_pos>()->enemy_prefab = {soldier_};
 
-    km::game_object& p = object("Player", env_);
+    km::game_object& p = child("Player", *env_);
     p.set_tag("Player");
     player_ = p.add_component<Tavix::TVXPlayer>();
-    head_ = &object("Head", &p, km::vec3(0, 1.6f, 0));
-    km::game_object& main = object("MainCamera", head_);
+    head_ = &child("Head", p, km::vec3(0, 1.6f, 0));
+    km::game_object& main = child("MainCamera", *head_);
     main.set_tag("MainCamera");
     main_camera_ = main.add_component<km::camera>();
     focus_ = main.add_component<Tavix::FocusOnEnemy>();
     focus_->player = km::ref<km::game_object>(head_);
-    km::game_object& scope = object("ScopeCamera", head_);
+    km::game_object& scope = child("ScopeCamera", *head_);
     scope_camera_ = scope.add_component<km::camera>();
     if (opt.scope_picture) scope_camera_->set_target_texture(std::make_shared<km::render_texture>(96, 64));
 
@@ -177,12 +138,12 @@ class rail_rig : public ::testing::Test {
     w1_->moveDelay = opt.move_delay;
     for (int i = 0; i < opt.soldiers; ++i) {
       km::game_object& m = object("Marker" + std::to_string(i), nullptr, km::vec3(-2.0f + 2.0f * i, 0, 8));
-      object("Cover" + std::to_string(i), &m, km::vec3(0, 0, -1));
+      child("Cover" + std::to_string(i), m, km::vec3(0, 0, -1));
       w1_->enemies.push_back(km::ref<km::game_object>(&m));
     }
     // The next group waits behind the second waypoint, so clearing the first one moves on.
     km::game_object& next = object("MarkerNext", nullptr, km::vec3(0, 0, 14));
-    object("CoverNext", &next, km::vec3(0, 0, -1));
+    child("CoverNext", next, km::vec3(0, 0, -1));
     w2_->enemies = {km::ref<km::game_object>(&next)};
     if (opt.civilian) {
       km::game_object& c = object("Civilian", nullptr, km::vec3(0, 0, 40));
@@ -207,34 +168,15 @@ class rail_rig : public ::testing::Test {
     return *controller_;
   }
 
-  Tavix::TVXWaypoint& waypoint(std::string_view name, km::vec3 at, float yaw) {
-    km::game_object& o = object(name, nullptr, at);
-    o.tf().set_rotation(km::euler(0.0f, yaw, 0.0f));
-    auto* w = o.add_component<Tavix::TVXWaypoint>();
-    w->nextWaypoint.clear();
-    return *w;
-  }
-
   // A soldier with the parts the focus aid and the marker look at.
   km::asset_ref<km::prefab> soldier_template() {
-    km::game_object& proto = e().create_object_inactive("Soldier", protos_);
-    km::engine::set_active_quietly(proto, true);
-    proto.set_tag("enemy_soldier");
-    proto.add_component<kestrelmoor::enemy_damage>();
-    auto* ai = proto.add_component<kestrelmoor::enemy_attacking_1>();
-    km::game_object& chest = e().create_object_inactive("Chest", protos_);
-    km::engine::set_active_quietly(chest, true);
-    chest.tf().set_parent(&proto.tf(), false);
-    chest.tf().set_local_position(km::vec3(0, 1.3f, 0));
-    km::game_object& head = e().create_object_inactive("Head", protos_);
-    km::engine::set_active_quietly(head, true);
-    head.tf().set_parent(&proto.tf(), false);
-    head.tf().set_local_position(km::vec3(0, 1.7f, 0));
-    ai->objToFocusOn = km::ref<km::game_object>(&chest);
-    ai->objToTarget = km::ref<km::game_object>(&head);
-    auto p = std::make_shared<km::prefab>(km::ref<km::game_object>(&proto));
-    keep_.push_back(p);
-    return km::asset_ref<km::prefab>(p);
+    return make_template("Soldier", [this](km::game_object& proto) {
+      proto.set_tag("enemy_soldier");
+      proto.add_component<kestrelmoor::enemy_damage>();
+      auto* ai = proto.add_component<kestrelmoor::enemy_attacking_1>();
+      ai->objToFocusOn = km::ref<km::game_object>(&template_part("Chest", proto, km::vec3(0, 1.3f, 0)));
+      ai->objToTarget = km::ref<km::game_object>(&template_part("Head", proto, km::vec3(0, 1.7f, 0)));
+    });
   }
 
   // [input] Game finger ids are the lowest free ones; `device` names the finger for its moves.
@@ -274,9 +216,6 @@ class rail_rig : public ::testing::Test {
     frames(1);
   }
 
-  std::unique_ptr<km::app::game_session> session_;
-  km::scene* protos_ = nullptr;
-  std::vector<std::shared_ptr<km::prefab>> keep_;
   rig_options opt_;
   km::asset_ref<km::prefab> soldier_;
   km::asset_ref<km::audio_clip> cue_;
@@ -301,11 +240,6 @@ class rail_rig : public ::testing::Test {
   Tavix::TVXWaypoint* w1_ = nullptr;
   Tavix::TVXWaypoint* w2_ = nullptr;
   Tavix::TVXGameController* controller_ = nullptr;
-
- private:
-  int saved_level_ = 0;
-  float saved_volume_ = 0.0f;
-  float saved_sensitivity_ = 0.0f;
 };
 
 }  // namespace km_test

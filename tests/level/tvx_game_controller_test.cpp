@@ -64,7 +64,7 @@ class rail_test : public level_fixture {
   }
 
   void kill_all() {
-    for (km::game_object* s : eng_.find_all_with_tag("enemy_soldier"))
+    for (km::game_object* s : e().find_all_with_tag("enemy_soldier"))
       s->get_component<kestrelmoor::enemy_damage>()->damage_is(500.0f);
   }
 
@@ -84,7 +84,7 @@ class rail_test : public level_fixture {
 TEST_F(rail_test, the_player_travels_the_rail_waits_at_the_fork_and_the_last_group_wins_once) {
   TVXGameController& c = start();
   // At the first waypoint: its group is spawned at the markers and counted.
-  EXPECT_EQ(eng_.count_with_tag("enemy_soldier"), 2u);
+  EXPECT_EQ(e().count_with_tag("enemy_soldier"), 2u);
   EXPECT_EQ(c.enemiesLeft, 2);
   ASSERT_EQ(w1_->enemies.size(), 2u);
   EXPECT_NE(w1_->enemies[0]->get_component<kestrelmoor::enemy_damage>(), nullptr);
@@ -97,13 +97,13 @@ TEST_F(rail_test, the_player_travels_the_rail_waits_at_the_fork_and_the_last_gro
   EXPECT_EQ(c.enemiesLeft, 0);
   EXPECT_TRUE(w1_->enemies.empty());
   frames(1);  // the next group (W3's) spawns now, and the ride begins
-  EXPECT_EQ(eng_.count_with_tag("enemy_soldier"), 1u);
+  EXPECT_EQ(e().count_with_tag("enemy_soldier"), 1u);
   EXPECT_TRUE(c.playerMoving);
 
   seconds(1.0f);
   EXPECT_TRUE(km::approximately(player_->tf().position(), w2_->tf().position(), 0.51f));
   EXPECT_EQ(c.currentWaypoint.get(), w2_);
-  auto arrows = eng_.find_objects_of_type<TVXWaypointArrow>();
+  auto arrows = e().find_objects_of_type<TVXWaypointArrow>();
   ASSERT_EQ(arrows.size(), 2u);
   seconds(1.0f);  // waiting for a tap
   EXPECT_EQ(c.currentWaypoint.get(), w2_);
@@ -114,7 +114,7 @@ TEST_F(rail_test, the_player_travels_the_rail_waits_at_the_fork_and_the_last_gro
   seconds(1.0f);
   EXPECT_EQ(c.currentWaypoint.get(), w3_);
   EXPECT_EQ(c.enemiesLeft, 1);
-  EXPECT_EQ(eng_.find_objects_of_type<TVXWaypointArrow>().size(), 1u);  // the other arrow stays
+  EXPECT_EQ(e().find_objects_of_type<TVXWaypointArrow>().size(), 1u);  // the other arrow stays
 
   km::log::mark();
   kill_all();
@@ -135,7 +135,7 @@ TEST_F(rail_test, a_waypoint_that_does_not_wait_is_left_on_the_next_frame_with_t
   frames(1);
   EXPECT_TRUE(c.playerMoving);
   // The first group is still listed at W1, so it is the "next" one: nothing new spawns.
-  EXPECT_EQ(eng_.count_with_tag("enemy_soldier"), 2u);
+  EXPECT_EQ(e().count_with_tag("enemy_soldier"), 2u);
 }
 
 TEST_F(rail_test, a_soldier_of_another_waypoint_lowers_the_count_of_the_current_one) {
@@ -152,7 +152,7 @@ TEST_F(rail_test, missing_required_content_stops_the_level_with_one_error_line) 
   frames(3);
   EXPECT_TRUE(controller_->isGameOver);
   EXPECT_TRUE(logged("currentWaypoint is not set; the level is stopped"));
-  EXPECT_EQ(eng_.count_with_tag("enemy_soldier"), 0u);
+  EXPECT_EQ(e().count_with_tag("enemy_soldier"), 0u);
 }
 
 TEST_F(rail_test, the_ride_stops_where_the_player_is_when_the_level_ends) {

@@ -18,8 +18,7 @@ using kestrelmoor::GameManager;
 class soldier_behaviour_test : public opponents_test {
  protected:
   soldier_behaviour_test() {
-    km::game_object& p = object("Player", nullptr, km::vec3(0, 1.5f, 30));
-    p.set_tag("Player");
+    km::game_object& p = player_body(km::vec3(0, 1.5f, 30));
     player_hits_ = p.add_component<opponent_message_record>();
     hud_ = &make_hud();
     soldier_ = km::instantiate(content_template("templates/soldiers/soldier_olive.json"), km::vec3(0.0f), km::identity());

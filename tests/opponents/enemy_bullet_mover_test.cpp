@@ -10,8 +10,7 @@ using kestrelmoor::enemy_bullet_mover;
 class bullet_test : public opponents_test {
  protected:
   bullet_test() {
-    km::game_object& p = object("Player", nullptr, km::vec3(0, 1.5f, 50));
-    p.set_tag("Player");
+    km::game_object& p = player_body(km::vec3(0, 1.5f, 50));
     player_ = p.add_component<opponent_message_record>();
   }
   enemy_bullet_mover& fire(km::vec3 target, bool rocket = false, float damage = 1.0f) {

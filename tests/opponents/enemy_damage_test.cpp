@@ -183,8 +183,7 @@ TEST_F(soldier_damage_test, the_last_waypoint_listing_the_soldier_is_its_own) {
 }
 
 TEST(enemy_damage_content, a_soldier_without_a_gun_is_named_when_it_dies) {
-  km::log::set_echo(false);
-  const std::size_t from = km::log::lines().size();
+  log_capture logs;
   {
     km::engine e;
     km::game_object& s = e.create_object("Scarecrow");
@@ -192,13 +191,7 @@ TEST(enemy_damage_content, a_soldier_without_a_gun_is_named_when_it_dies) {
     d->damage_is(500.0f);
     EXPECT_EQ(s.tag(), "dead_soldier");
   }
-  bool named = false;
-  for (std::size_t i = from; i < km::log::lines().size(); ++i)
-    named = named || (km::log::lines()[i].lvl == km::log::level::error &&
-                      km::log::lines()[i].text.find("Scarecrow") != std::string::npos &&
-                      km::log::lines()[i].text.find("gun") != std::string::npos);
-  EXPECT_TRUE(named);
-  km::log::set_echo(true);
+  EXPECT_TRUE(logs.has_error_with({"Scarecrow", "gun"}));
 }
 
 }  // namespace

@@ -17,8 +17,7 @@ class destroyable_test : public opponents_test {
   destroyable_test() {
     thing_ = &object("Barrel", nullptr, km::vec3(2, 0, 6));
     d_ = thing_->add_component<TVXDestroyable>();
-    km::game_object& p = object("Player");
-    p.set_tag("Player");
+    km::game_object& p = player_body();
     player_ = p.add_component<TVXPlayer>();
   }
   km::ui::image& health_bar() {

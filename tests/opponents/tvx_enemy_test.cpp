@@ -39,21 +39,10 @@ struct kind {
 // A rail player standing at the origin (his head 1.6 above him) with the controller's hurt
 // picture on its canvas, the controller on "env" (not started: its level logic is not under
 // test) with one current waypoint, and builders for enemies made in code.
-class rail_enemy_test : public opponents_test {
+class rail_enemy_test : public rail_player_test {
  protected:
-  rail_enemy_test() {
-    km::game_object& p = object("Player");
-    p.set_tag("Player");
-    player_ = p.add_component<TVXPlayer>();
-    player_->playerHead = km::ref<km::game_object>(&object("Head", &p, km::vec3(0, 1.6f, 0)));
-    rail_ = make_rail();
+  rail_enemy_test() : rail_player_test(km::vec3(0.0f), km::vec3(0, 1.6f, 0)) {
     rail_.controller->playerObject = km::ref<TVXPlayer>(player_);
-    km::game_object& canvas = object("Canvas");
-    hurt_picture_ = &object("HurtEffect", &canvas);
-    hurt_picture_->add_component<km::ui::image>();
-    hurt_picture_->set_active(false);
-    rail_.controller->gameCanvas = km::ref<km::game_object>(&canvas);
-    hurt_sprite_ = km::asset_ref<km::ui::sprite>(std::make_shared<km::ui::sprite>(nullptr, km::rect{0, 0, 8, 8}, km::vec4(0.0f)));
     round_ = make_template("Round", [](km::game_object& o) { o.add_component<TVXProjectile>()->speedRange = km::vec2(30, 30); });
     frames(1);
   }
@@ -61,10 +50,7 @@ class rail_enemy_test : public opponents_test {
   // An enemy from a template (so that its creation step sees its authored fields), at `at`.
   TVXEnemy& make_enemy(km::vec3 at, const std::vector<kind>& kinds, bool spawned = true, bool flier = false) {
     const auto t = make_template("Enemy", [&](km::game_object& o) {
-      km::game_object& muzzle = e().create_object_inactive("Muzzle", protos_);
-      km::engine::set_active_quietly(muzzle, true);
-      km::engine::link_quietly(muzzle, o);
-      muzzle.tf().set_local_position(km::vec3(0, 1.5f, 0.5f));
+      km::game_object& muzzle = template_part("Muzzle", o, km::vec3(0, 1.5f, 0.5f));
       std::vector<km::ref<TVXAttackType>> refs;
       for (const kind& k : kinds) {
         auto* a = o.add_component<TVXAttackType>();
@@ -87,7 +73,6 @@ class rail_enemy_test : public opponents_test {
     return *o->get_component<TVXEnemy>();
   }
 
-  bool hurt_shown() const { return hurt_picture_->active_self(); }
   std::vector<km::game_object*> rounds() const {
     std::vector<km::game_object*> out;
     for (const auto& o : session_->eng().objects())
@@ -95,10 +80,6 @@ class rail_enemy_test : public opponents_test {
     return out;
   }
 
-  TVXPlayer* player_ = nullptr;
-  rail rail_;
-  km::game_object* hurt_picture_ = nullptr;
-  km::asset_ref<km::ui::sprite> hurt_sprite_;
   km::asset_ref<km::prefab> round_;
 };
 

@@ -13,22 +13,9 @@ using Tavix::TVXProjectile;
 
 // A rail player at the origin (head 0.7 above his body) with the controller's hurt picture,
 // and a projectile 10 units in front of him flying at him at 30 units a second.
-class projectile_test : public opponents_test {
+class projectile_test : public rail_player_test {
  protected:
-  projectile_test() {
-    km::game_object& p = object("Player", nullptr, km::vec3(0, 1, 0));
-    p.set_tag("Player");
-    player_ = p.add_component<TVXPlayer>();
-    player_->playerHead = km::ref<km::game_object>(&object("Head", &p, km::vec3(0, 1.7f, 0)));
-    rail_ = make_rail();
-    km::game_object& canvas = object("Canvas");
-    hurt_picture_ = &object("HurtEffect", &canvas);
-    hurt_picture_->add_component<km::ui::image>();
-    hurt_picture_->set_active(false);
-    rail_.controller->gameCanvas = km::ref<km::game_object>(&canvas);
-    hurt_sprite_ = km::asset_ref<km::ui::sprite>(std::make_shared<km::ui::sprite>(nullptr, km::rect{0, 0, 8, 8}, km::vec4(0.0f)));
-    frames(1);
-  }
+  projectile_test() : rail_player_test(km::vec3(0, 1, 0), km::vec3(0, 1.7f, 0)) { frames(1); }
 
   TVXProjectile& enemy_shot(km::vec3 from, float speed = 30.0f) {
     km::game_object& o = object("Shot", nullptr, from);
@@ -42,12 +29,6 @@ class projectile_test : public opponents_test {
     shot->currentTarget = km::ref<km::game_object>(&player_->owner());
     return *shot;
   }
-  bool hurt_shown() const { return hurt_picture_->active_self(); }
-
-  TVXPlayer* player_ = nullptr;
-  rail rail_;
-  km::game_object* hurt_picture_ = nullptr;
-  km::asset_ref<km::ui::sprite> hurt_sprite_;
 };
 
 struct enemy_shot_row {

@@ -34,17 +34,11 @@ TEST(tvx_throw, pushes_once_as_a_force_at_start_or_when_asked) {
 }
 
 TEST(tvx_throw, without_a_body_it_names_the_object) {
-  km::log::set_echo(false);
-  const std::size_t from = km::log::lines().size();
+  log_capture logs;
   km::engine e;
   km::game_object& o = e.create_object("Pebble");
   o.add_component<TVXThrow>()->Throw();
-  bool named = false;
-  for (std::size_t i = from; i < km::log::lines().size(); ++i)
-    named = named || (km::log::lines()[i].lvl == km::log::level::error &&
-                      km::log::lines()[i].text.find("Pebble") != std::string::npos);
-  EXPECT_TRUE(named);
-  km::log::set_echo(true);
+  EXPECT_TRUE(logs.has_error_with({"Pebble"}));
 }
 
 }  // namespace

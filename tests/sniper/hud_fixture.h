@@ -4,6 +4,8 @@
 // level controller and a "Player".
 #pragma once
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "../frontend/game_test_support.h"
@@ -16,6 +18,32 @@
 #include "sniper/in_game_gui.h"
 
 namespace km_test {
+
+// The parts of the HUD that build_hud() makes, by the InGameGUI field that holds each. Its
+// children are made in this order: the panels, the labels, the health bar, the markers.
+namespace hud_parts {
+
+using kestrelmoor::InGameGUI;
+using part = km::ref<km::game_object> InGameGUI::*;
+using label = km::ref<km::ui::text_label> InGameGUI::*;
+
+inline constexpr part panels[] = {
+    &InGameGUI::ingame_penel,      &InGameGUI::pause_panel,         &InGameGUI::level_success_panel,
+    &InGameGUI::level_fail_panel,  &InGameGUI::scrath_panel,        &InGameGUI::store_panel,
+    &InGameGUI::rate_us_panel,     &InGameGUI::rate_us_check_panel, &InGameGUI::share_us_panel,
+    &InGameGUI::share_added_coins, &InGameGUI::doubled_panel,       &InGameGUI::loading_obj};
+inline constexpr label labels[] = {
+    &InGameGUI::enemies_killed_count,   &InGameGUI::air_strike_count,     &InGameGUI::medi_kit_count,
+    &InGameGUI::armour_value_count,     &InGameGUI::clipsize_count,       &InGameGUI::headshot_count,
+    &InGameGUI::double_coins_text,      &InGameGUI::game_end_total_coins, &InGameGUI::game_end_enimies_killed_count,
+    &InGameGUI::game_end_accuracy_count};
+inline constexpr part markers[] = {&InGameGUI::armour_label, &InGameGUI::headshot_obj, &InGameGUI::misslife_obj,
+                                   &InGameGUI::cross_obj};
+// Shown from the start; the others wait hidden.
+inline constexpr part shown[] = {&InGameGUI::ingame_penel, &InGameGUI::scrath_panel, &InGameGUI::share_us_panel,
+                                 &InGameGUI::cross_obj};
+
+}  // namespace hud_parts
 
 class hud_fixture : public game_scene_test {
  protected:
@@ -31,37 +59,14 @@ class hud_fixture : public game_scene_test {
     o.set_active(false);
     gui_ = o.add_component<kestrelmoor::InGameGUI>();
     kestrelmoor::InGameGUI& g = *gui_;
-    g.ingame_penel = panel("ingame_penel", true);
-    g.pause_panel = panel("pause_panel", false);
-    g.level_success_panel = panel("level_success_panel", false);
-    g.level_fail_panel = panel("level_fail_panel", false);
-    g.scrath_panel = panel("scrath_panel", true);
-    g.store_panel = panel("store_panel", false);
+    for (hud_parts::part field : hud_parts::panels) g.*field = panel(field_name(&(g.*field)), shown_at_start(field));
     store_heard_ = g.store_panel->add_component<message_record>();
-    g.rate_us_panel = panel("rate_us_panel", false);
-    g.rate_us_check_panel = panel("rate_us_check_panel", false);
-    g.share_us_panel = panel("share_us_panel", true);
-    g.share_added_coins = panel("share_added_coins", false);
-    g.doubled_panel = panel("doubled_panel", false);
-    g.loading_obj = panel("loading_obj", false);
     loading_heard_ = g.loading_obj->add_component<message_record>();
-    g.enemies_killed_count = label("enemies_killed_count");
-    g.air_strike_count = label("air_strike_count");
-    g.medi_kit_count = label("medi_kit_count");
-    g.armour_value_count = label("armour_value_count");
-    g.clipsize_count = label("clipsize_count");
-    g.headshot_count = label("headshot_count");
-    g.double_coins_text = label("double_coins_text");
-    g.game_end_total_coins = label("game_end_total_coins");
-    g.game_end_enimies_killed_count = label("game_end_enimies_killed_count");
-    g.game_end_accuracy_count = label("game_end_accuracy_count");
+    for (hud_parts::label field : hud_parts::labels) g.*field = label(field_name(&(g.*field)));
     g.game_end_accuracy_count->colour = authored_colour;
     km::game_object& bar = make("health_value_count", "Untagged", &o);
     g.health_value_count = km::ref<km::ui::image>(bar.add_component<km::ui::image>());
-    g.armour_label = panel("armour_label", false);
-    g.headshot_obj = panel("headshot_obj", false);
-    g.misslife_obj = panel("misslife_obj", false);
-    g.cross_obj = panel("cross_obj", true);
+    for (hud_parts::part field : hud_parts::markers) g.*field = panel(field_name(&(g.*field)), shown_at_start(field));
     o.set_active(true);
     return g;
   }
@@ -101,6 +106,19 @@ class hud_fixture : public game_scene_test {
   Tavix::TVXGameController* controller_ = nullptr;
 
  private:
+  // The name InGameGUI registers the field at `field` under: the name the level scene gives the part.
+  std::string field_name(const void* field) {
+    std::string name;
+    gui_->component_type().for_each_field([&](const km::field_info& f) {
+      if (f.address(*gui_) == field) name = f.name;
+    });
+    EXPECT_FALSE(name.empty()) << "a HUD part whose field InGameGUI does not register";
+    return name;
+  }
+  static bool shown_at_start(hud_parts::part field) {
+    return std::find(std::begin(hud_parts::shown), std::end(hud_parts::shown), field) != std::end(hud_parts::shown);
+  }
+
   km::ref<km::game_object> panel(std::string_view name, bool active) {
     km::game_object& p = make(name, "Untagged", &gui_->owner());
     p.set_active(active);

@@ -10,7 +10,7 @@ using Tavix::TVXAnimateUI;
 // The intro clip moves its object from 0 up to 10 over 1 s.
 class animate_ui_test : public support_test {
  protected:
-  TVXAnimateUI& make(bool play_on_enabled) {
+  TVXAnimateUI& pause_panel(bool play_on_enabled) {
     km::game_object& o = e().create_object_inactive("PausePanel", &e().active_scene());
     km::engine::set_active_quietly(o, true);
     auto* player = o.add_component<km::animation_player>();
@@ -27,7 +27,7 @@ class animate_ui_test : public support_test {
 
 TEST_F(animate_ui_test, the_intro_plays_in_real_time_while_the_game_is_paused_and_ends_on_its_last_pose) {
   e().set_time_scale(0.0f);
-  TVXAnimateUI& a = make(true);
+  TVXAnimateUI& a = pause_panel(true);
   EXPECT_TRUE(a.isAnimating);
   EXPECT_EQ(a.animationObject.get(), a.owner().get_component<km::animation_player>());
   seconds(0.5f);
@@ -45,7 +45,7 @@ TEST_F(animate_ui_test, the_intro_plays_in_real_time_while_the_game_is_paused_an
 
 TEST_F(animate_ui_test, without_play_on_enabled_it_plays_when_asked_and_again_from_the_start) {
   e().set_time_scale(0.0f);
-  TVXAnimateUI& a = make(false);
+  TVXAnimateUI& a = pause_panel(false);
   seconds(0.3f);
   EXPECT_FALSE(a.isAnimating);
   EXPECT_EQ(height(a), 0.0f);

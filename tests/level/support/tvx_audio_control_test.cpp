@@ -15,7 +15,7 @@ class audio_control_test : public support_test {
   audio_control_test() {
     TVXAudioControl::currentMusicVolume = 1.0f;
     TVXAudioControl::currentSoundVolume = 1.0f;
-    music_ = object("Music", "Music").add_component<km::audio_source>();
+    music_ = make("Music", "Music").add_component<km::audio_source>();
   }
   ~audio_control_test() override {
     TVXAudioControl::currentMusicVolume = 1.0f;

@@ -59,7 +59,7 @@ TEST_F(support_test, remove_after_time_removes_its_object_that_many_game_seconds
   km::game_object& o = e().create_object_inactive("Puff", &e().active_scene());
   km::engine::set_active_quietly(o, true);
   o.add_component<TVXRemoveAfterTime>()->removeAfterTime = 1.5f;
-  object("Child", "Untagged", &o);
+  make("Child", "Untagged", &o);
   e().activate_built(o);
   const km::ref<km::game_object> puff(&o);
   frames(1);

@@ -12,7 +12,7 @@ class load_level_test : public support_test {
  protected:
   load_level_test() {
     EXPECT_TRUE(session_->scenes()->load_now("menu"));
-    sound_ = object("SoundBox", "Sound").add_component<km::audio_source>();
+    sound_ = make("SoundBox", "Sound").add_component<km::audio_source>();
     sound_->play_on_awake = false;
     km::game_object& o = object("Loader");
     loader_ = o.add_component<TVXLoadLevel>();

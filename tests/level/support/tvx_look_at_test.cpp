@@ -13,7 +13,7 @@ using Tavix::TVXSelectButton;
 
 TEST_F(support_test, look_at_keeps_every_instance_facing_the_main_camera_as_either_moves) {
   TVXLookAt::targetCamera = {};
-  km::game_object& cam = object("Camera", "MainCamera");
+  km::game_object& cam = make("Camera", "MainCamera");
   cam.add_component<km::camera>();
   cam.tf().set_position(km::vec3(0, 2, -10));
   km::game_object& sign = object("Sign");
@@ -40,8 +40,8 @@ TEST_F(support_test, look_at_keeps_every_instance_facing_the_main_camera_as_eith
 TEST_F(support_test, select_button_selects_its_button_each_time_its_screen_is_shown) {
   ASSERT_NE(session_->ui(), nullptr);
   km::game_object& panel = object("Panel");
-  km::game_object& play = object("Play", "Untagged", &panel);
-  km::game_object& other = object("Other", "Untagged", &panel);
+  km::game_object& play = make("Play", "Untagged", &panel);
+  km::game_object& other = make("Other", "Untagged", &panel);
   panel.add_component<TVXSelectButton>()->selectedButton = km::ref<km::game_object>(&play);
   auto& events = session_->ui()->events();
   EXPECT_EQ(events.selected(), nullptr) << "set only when the panel is enabled";

@@ -12,12 +12,12 @@ class play_sound_test : public support_test {
  protected:
   play_sound_test() {
     clip_ = load<km::audio_clip>("sounds/ui/click.ogg");
-    shared_ = object("SoundBox", "Sound").add_component<km::audio_source>();
+    shared_ = make("SoundBox", "Sound").add_component<km::audio_source>();
     shared_->play_on_awake = false;
   }
   // An object with its own audio source and a TVXPlaySound, set up by `fields` before it starts.
   template <typename Fn>
-  TVXPlaySound& make(Fn fields) {
+  TVXPlaySound& speaker(Fn fields) {
     km::game_object& o = object("Speaker");
     o.add_component<km::audio_source>()->play_on_awake = false;
     auto* p = o.add_component<TVXPlaySound>();
@@ -41,7 +41,7 @@ class play_sound_source_test : public play_sound_test, public ::testing::WithPar
 TEST_P(play_sound_source_test, it_plays_once_at_start_on_the_tagged_source_or_its_own_at_a_pitch_scaled_by_time) {
   const source_case& c = GetParam();
   e().set_time_scale(c.time_scale);
-  TVXPlaySound& p = make([&](TVXPlaySound& s) { s.soundSourceTag = c.tag; });
+  TVXPlaySound& p = speaker([&](TVXPlaySound& s) { s.soundSourceTag = c.tag; });
   auto* own = p.owner().get_component<km::audio_source>();
   frames(1);
   EXPECT_EQ(shared_->is_playing(), c.shared_plays);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../../log_capture.h"
 #include "content_test_types.h"
 #include "platform/content/content_system.h"
 #include "platform/content/scene_loader.h"
@@ -52,32 +53,16 @@ inline void write_file(const fs::path& file, std::string_view text) {
 
 // Lines the log received since construction; stderr stays quiet meanwhile, since these tests
 // provoke content errors on purpose.
-class log_watch {
+class log_watch : public km_test::log_capture {
  public:
-  log_watch() : start_(km::log::lines().size()) { km::log::set_echo(false); }
-  ~log_watch() { km::log::set_echo(true); }
-  log_watch(const log_watch&) = delete;
-  log_watch& operator=(const log_watch&) = delete;
-
-  std::vector<std::string> lines(bool errors_only = false) const {
-    std::vector<std::string> out;
-    const auto& all = km::log::lines();
-    for (std::size_t i = start_; i < all.size(); ++i)
-      if (!errors_only || all[i].lvl == km::log::level::error) out.push_back(all[i].text);
-    return out;
-  }
-  std::vector<std::string> errors() const { return lines(true); }
+  std::vector<std::string> lines(bool errors_only = false) const { return errors_only ? errors() : all_lines(); }
   // Lines that start with `prefix` (step_logger lines start with their label).
   std::vector<std::string> starting_with(std::string_view prefix) const {
     std::vector<std::string> out;
-    for (const auto& l : lines())
+    for (const auto& l : all_lines())
       if (l.starts_with(prefix)) out.push_back(l);
     return out;
   }
-  void reset() { start_ = km::log::lines().size(); }
-
- private:
-  std::size_t start_;
 };
 
 inline std::string joined(const std::vector<std::string>& lines) {

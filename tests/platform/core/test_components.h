@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "../../log_capture.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -151,29 +152,6 @@ inline void register_test_components() {
   msg_watcher_child::static_type();
   second_probe::static_type();
 }
-
-// Error lines logged since the capture began; echo to the terminal is off meanwhile, since
-// these tests provoke errors on purpose.
-class log_capture {
- public:
-  log_capture() : start_(km::log::lines().size()) { km::log::set_echo(false); }
-  ~log_capture() { km::log::set_echo(true); }
-  log_capture(const log_capture&) = delete;
-  log_capture& operator=(const log_capture&) = delete;
-
-  std::vector<std::string> errors() const {
-    std::vector<std::string> out;
-    const auto& lines = km::log::lines();
-    for (std::size_t i = start_; i < lines.size(); ++i)
-      if (lines[i].lvl == km::log::level::error) out.push_back(lines[i].text);
-    return out;
-  }
-  // Forget what was logged so far (set-up noise before the step under test).
-  void reset() { start_ = km::log::lines().size(); }
-
- private:
-  std::size_t start_;
-};
 
 // One engine per test, made current by its construction; journal and inbox start empty.
 class core_test : public ::testing::Test {

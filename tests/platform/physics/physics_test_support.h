@@ -9,49 +9,14 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "../../log_capture.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"
 
 namespace km_test {
 
-// Error lines logged since construction; the terminal echo is off meanwhile, since these tests
-// provoke errors on purpose.
-class physics_log {
- public:
-  physics_log() : start_(km::log::lines().size()) { km::log::set_echo(false); }
-  ~physics_log() { km::log::set_echo(true); }
-  physics_log(const physics_log&) = delete;
-  physics_log& operator=(const physics_log&) = delete;
-
-  std::vector<std::string> errors() const {
-    std::vector<std::string> out;
-    const auto& lines = km::log::lines();
-    for (std::size_t i = std::min(start_, lines.size()); i < lines.size(); ++i)
-      if (lines[i].lvl == km::log::level::error) out.push_back(lines[i].text);
-    return out;
-  }
-  bool has_error_with(std::initializer_list<std::string_view> parts) const {
-    for (const auto& e : errors()) {
-      bool all = true;
-      for (auto p : parts) all = all && e.find(p) != std::string::npos;
-      if (all) return true;
-    }
-    return false;
-  }
-  std::vector<std::string> infos_with(std::string_view part) const {
-    std::vector<std::string> out;
-    const auto& lines = km::log::lines();
-    for (std::size_t i = std::min(start_, lines.size()); i < lines.size(); ++i)
-      if (lines[i].lvl == km::log::level::info && lines[i].text.find(part) != std::string::npos)
-        out.push_back(lines[i].text);
-    return out;
-  }
-  void reset() { start_ = km::log::lines().size(); }
-
- private:
-  std::size_t start_;
-};
+using physics_log = log_capture;
 
 // Records every contact message that reaches its object, as "enter Other", "exit Other",
 // "hit Other", "part Other"; `act` runs after each record, so a test can make a handler act.

@@ -9,17 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/services/address_opener.h"
-#include "services_test_support.h"
+#include "services_test.h"
 
 namespace km::services {
 namespace {
-
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-using services_test::log_watch;
-using services_test::read_bytes;
-using services_test::scratch_dir;
-using services_test::write_bytes;
 
 const std::vector<std::string> store = {"market"};
 

@@ -10,19 +10,10 @@
 
 #include "platform/services/analytics.h"
 #include "platform/services/clock.h"
-#include "services_test_support.h"
+#include "services_test.h"
 
 namespace km::services {
 namespace {
-
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-using services_test::log_watch;
-using services_test::read_lines;
-using services_test::run_frames_until;
-using services_test::scoped_env;
-using services_test::scratch_dir;
-using services_test::test_server;
 
 class ServicesAnalytics : public ::testing::Test {
  protected:

@@ -7,18 +7,10 @@
 
 #include "platform/services/address_opener.h"
 #include "platform/services/config.h"
-#include "services_test_support.h"
+#include "services_test.h"
 
 namespace km::services {
 namespace {
-
-namespace fs = std::filesystem;
-using services_test::log_watch;
-using services_test::read_bytes;
-using services_test::scoped_env;
-using services_test::scratch_dir;
-using services_test::source_dir;
-using services_test::write_bytes;
 
 fs::path shipped_config() { return source_dir() / "content/config.json"; }
 

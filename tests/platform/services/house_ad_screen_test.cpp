@@ -15,14 +15,12 @@
 #include "platform/services/house_ad_network.h"
 #include "platform/services/house_ad_screen.h"
 #include "platform/ui/ui.h"
-#include "services_test_support.h"
+#include "services_test.h"
 
 namespace km::services {
 namespace {
 
 using calls = std::vector<std::string>;
-using services_test::listener_log;
-using services_test::log_watch;
 
 constexpr float dt = 1.0f / 60.0f;
 constexpr const char* harbour_link = "https://play.google.com/store/apps/details?id=com.kestrelmoor.harbourwatch";
@@ -34,16 +32,6 @@ class update_counter : public behaviour {
   int updates = 0;
   void on_update() override { ++updates; }
 };
-
-ad_settings settings() {
-  ad_settings s;
-  s.game_id = "g";
-  s.load_delay_seconds = 0.5;
-  s.fill_rate = 1.0;
-  s.interstitial_close_after_seconds = 5.0;
-  s.rewarded_length_seconds = 15.0;
-  return s;
-}
 
 picture solid_picture(int w, int h) {
   picture p;
@@ -119,7 +107,7 @@ class ServicesHouseAdScreen : public ::testing::Test {
 
   platform_info saved_;
   engine e;
-  house_ad_network ads{settings()};
+  house_ad_network ads{test_ad_settings(0.5)};
   recording_address_opener opener;
   listener_log listener;
   std::unique_ptr<ui::ui_system> ui_;

@@ -7,29 +7,16 @@
 
 #include "platform/services/connectivity.h"
 #include "platform/services/house_ad_network.h"
-#include "services_test_support.h"
+#include "services_test.h"
 
 namespace km::services {
 namespace {
 
-using services_test::listener_log;
-using services_test::log_watch;
-
 using calls = std::vector<std::string>;
-
-ad_settings test_settings() {
-  ad_settings s;
-  s.game_id = "g";
-  s.load_delay_seconds = 1.5;
-  s.fill_rate = 1.0;
-  s.interstitial_close_after_seconds = 5.0;
-  s.rewarded_length_seconds = 15.0;
-  return s;
-}
 
 class ServicesHouseAds : public ::testing::Test {
  protected:
-  explicit ServicesHouseAds(ad_settings s = test_settings()) : ads_(s, &net_) {}
+  explicit ServicesHouseAds(ad_settings s = test_ad_settings(1.5)) : ads_(s, &net_) {}
 
   // Initialised and with `placement` loaded, the listener's log emptied.
   void ready(std::string_view placement) {
@@ -105,7 +92,7 @@ TEST_F(ServicesHouseAds, EmptyGameIdFailsInitialisation) {
 }
 
 TEST_F(ServicesHouseAds, FillFollowsTheInjectedDraw) {
-  ad_settings s = test_settings();
+  ad_settings s = test_ad_settings(1.5);
   s.fill_rate = 0.4;
   house_ad_network ads(s, &net_);
   ads.initialise("g", true, &listener_);
@@ -121,7 +108,7 @@ TEST_F(ServicesHouseAds, FillFollowsTheInjectedDraw) {
 
 TEST(ServicesHouseAdsFill, SeededDrawIsRepeatableAndNearTheRate) {
   auto fills = [](std::uint32_t seed) {
-    ad_settings s = test_settings();
+    ad_settings s = test_ad_settings(1.5);
     s.fill_rate = 0.5;
     s.load_delay_seconds = 0.0;
     s.seed = seed;
@@ -153,7 +140,7 @@ TEST(ServicesHouseAdsFill, SeededDrawIsRepeatableAndNearTheRate) {
 
 TEST(ServicesHouseAdsFill, RatesZeroAndOneNeverAndAlwaysFill) {
   for (const double rate : {0.0, 1.0}) {
-    ad_settings s = test_settings();
+    ad_settings s = test_ad_settings(1.5);
     s.fill_rate = rate;
     house_ad_network ads(s);
     listener_log l;

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/services/picture.h"
-#include "services_test_support.h"
+#include "services_test.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION

@@ -10,19 +10,12 @@
 #include "platform/services/curl_web_client.h"
 #include "platform/services/picture.h"
 #include "platform/services/promo.h"
-#include "services_test_support.h"
+#include "services_test.h"
 
 extern char** environ;
 
 namespace km::services {
 namespace {
-
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-using services_test::log_watch;
-using services_test::read_bytes;
-using services_test::run_frames_until;
-using services_test::source_dir;
 
 promo_rules test_rules() {
   promo_rules r;

@@ -10,16 +10,10 @@
 #include "platform/services/curl_web_client.h"
 #include "platform/services/detail/text_checks.h"
 #include "platform/services/remote_config.h"
-#include "services_test_support.h"
+#include "services_test.h"
 
 namespace km::services {
 namespace {
-
-using namespace std::chrono_literals;
-using services_test::log_watch;
-using services_test::run_frames_until;
-using services_test::scratch_dir;
-using services_test::write_bytes;
 
 const std::string url = "https://config.example/kestrelmoor.json";
 

@@ -8,16 +8,10 @@
 #include "platform/core/engine.h"
 #include "platform/services/service_host.h"
 #include "platform/services/services.h"
-#include "services_test_support.h"
+#include "services_test.h"
 
 namespace km::services {
 namespace {
-
-using namespace std::chrono_literals;
-using services_test::log_watch;
-using services_test::read_lines;
-using services_test::scratch_dir;
-using services_test::source_dir;
 
 TEST(ServicesAccess, ScopedSetIsWhatGameCodeReachesAndThePreviousComesBack) {
   recording_services outer;

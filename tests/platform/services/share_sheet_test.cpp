@@ -6,12 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/services/share_sheet.h"
-#include "services_test_support.h"
+#include "services_test.h"
 
 namespace km::services {
 namespace {
-
-using services_test::log_watch;
 
 const share_request request{"Kestrelmoor", "A sniper game", "Try Kestrelmoor: https://a.example/k ✓"};
 
@@ -29,7 +27,15 @@ TEST(ServicesShare, CopiesTheMessageToTheClipboardWhenVideoIsUp) {
   EXPECT_EQ(share.shared()[0].subject, "A sniper game");
 }
 
+// The window layer keeps SDL's video up from its first window until the process ends, so a
+// test that ran before in this process (any GL suite) leaves it up; with no window left open,
+// taking it down gives this test the machine without a window system that it is about.
+void take_video_down() {
+  for (int i = 0; i < 64 && SDL_WasInit(SDL_INIT_VIDEO) != 0; ++i) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 TEST(ServicesShare, WithoutVideoSaysSoOnceAndStillRecords) {
+  take_video_down();
   ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
   log_watch logs;
   desktop_share_sheet share;

@@ -9,12 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "services_test_support.h"
+#include "services_test.h"
 
 namespace km::services {
 namespace {
-
-namespace fs = std::filesystem;
 
 // The text with comments, string and character literals blanked (newlines kept, so line
 // numbers still match).

@@ -12,20 +12,10 @@
 #include "platform/services/connectivity.h"
 #include "platform/services/curl_web_client.h"
 #include "platform/services/detail/text_checks.h"
-#include "services_test_support.h"
+#include "services_test.h"
 
 namespace km::services {
 namespace {
-
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-using services_test::log_watch;
-using services_test::read_bytes;
-using services_test::run_frames_until;
-using services_test::scratch_dir;
-using services_test::source_dir;
-using services_test::test_server;
-using services_test::write_bytes;
 
 // One server for the whole suite: starting python takes longer than most cases.
 class ServicesWeb : public ::testing::Test {

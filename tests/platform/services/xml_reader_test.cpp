@@ -4,14 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/services/xml_reader.h"
-#include "services_test_support.h"
+#include "services_test.h"
 
 namespace km::services {
 namespace {
-
-using services_test::log_watch;
-using services_test::scratch_dir;
-using services_test::write_bytes;
 
 constexpr const char* language_file = R"(<?xml version="1.0" encoding="utf-8"?>
 <language name="English" code="en">
