@@ -190,8 +190,7 @@ bool autoplay_bot::press_start() {
 
 game_object* autoplay_bot::choose_target() {
   if (blocked_frames_ > 0) --blocked_frames_;
-  game_object* env = eng_.find_with_tag("env");
-  const auto* c = env != nullptr ? env->get_component<Tavix::TVXGameController>() : nullptr;
+  const Tavix::TVXGameController* c = rail();
   if (c == nullptr || !c->currentWaypoint || c->playerMoving || c->isGameOver) return nullptr;
   const game_object* here = &c->currentWaypoint->owner();
   const Tavix::TVXPlayer* player = c->playerObject.get();
@@ -256,17 +255,27 @@ std::optional<vec3> autoplay_bot::aim_point(game_object& soldier, const vec3& fr
   return std::nullopt;
 }
 
+Tavix::TVXGameController* autoplay_bot::rail() const {
+  game_object* env = eng_.find_with_tag("env");
+  return env != nullptr ? env->get_component<Tavix::TVXGameController>() : nullptr;
+}
+
+// A control of the rail level's own HUD canvas, by name, while it is on screen.
+game_object* autoplay_bot::rail_control(std::string_view name) const {
+  const Tavix::TVXGameController* c = rail();
+  const game_object* canvas = c != nullptr ? c->gameCanvas.get() : nullptr;
+  transform* found = canvas != nullptr ? canvas->tf().find(name) : nullptr;
+  return found != nullptr && found->owner().active_in_hierarchy() ? &found->owner() : nullptr;
+}
+
 // Taps the HUD's zoom toggle when the scope is not already as wanted; true if it tapped.
 bool autoplay_bot::set_zoom(bool in) {
-  game_object* env = eng_.find_with_tag("env");
-  const auto* c = env != nullptr ? env->get_component<Tavix::TVXGameController>() : nullptr;
-  const game_object* canvas = c != nullptr ? c->gameCanvas.get() : nullptr;
-  transform* found = canvas != nullptr ? canvas->tf().find("ButtonZoom") : nullptr;
-  if (found == nullptr || !found->owner().active_in_hierarchy() || busy(tap_finger)) return false;
-  const auto* toggle = found->owner().get_component<Tavix::ContinuesZoomPressed>();
+  game_object* button = rail_control("ButtonZoom");
+  if (button == nullptr || busy(tap_finger)) return false;
+  const auto* toggle = button->get_component<Tavix::ContinuesZoomPressed>();
   if (toggle == nullptr || toggle->zoomIn == in) return false;
   say(in ? "zooming in" : "zooming out");
-  tap(tap_finger, centre_of(found->owner()), 2);
+  tap(tap_finger, centre_of(*button), 2);
   return true;
 }
 
@@ -276,8 +285,7 @@ bool autoplay_bot::aim_and_fire() {
     target_serial_ = 0;
     return false;
   }
-  game_object* env = eng_.find_with_tag("env");
-  const auto* c = env->get_component<Tavix::TVXGameController>();
+  const Tavix::TVXGameController* c = rail();
   camera* scope = c->scopeCamera.get();
   if (scope == nullptr) return false;
   const float sensitivity = Tavix::TVXGameController::sensitivity;
@@ -400,17 +408,15 @@ game_object* autoplay_bot::fire_control() {
 // At a stop with cover it ducks behind it when a round has just hit it or while the rifle
 // reloads, stays there a moment, and steps out again, all by tapping the HUD's hide button.
 bool autoplay_bot::hide_or_leave_cover() {
-  game_object* env = eng_.find_with_tag("env");
-  const auto* c = env != nullptr ? env->get_component<Tavix::TVXGameController>() : nullptr;
+  const Tavix::TVXGameController* c = rail();
   const Tavix::TVXPlayer* player = c != nullptr ? c->playerObject.get() : nullptr;
   if (player == nullptr || player->isDead || c->isGameOver) return false;
   const int health = player->health;
   const bool hurt = last_health_ >= 0 && health < last_health_;
   last_health_ = health;
-  const game_object* canvas = c->gameCanvas.get();
-  transform* found = canvas != nullptr ? canvas->tf().find("ButtonHide") : nullptr;
-  const auto* button = found != nullptr ? found->owner().get_component<ui::button>() : nullptr;
-  if (button == nullptr || !found->owner().active_in_hierarchy() || !button->is_interactable() || c->playerMoving) {
+  game_object* hide = rail_control("ButtonHide");
+  const auto* button = hide != nullptr ? hide->get_component<ui::button>() : nullptr;
+  if (button == nullptr || !button->is_interactable() || c->playerMoving) {
     cover_ = cover_step::out;
     return false;
   }
@@ -436,7 +442,7 @@ bool autoplay_bot::hide_or_leave_cover() {
         return true;
       }
       say("leaving cover");
-      tap(tap_finger, centre_of(found->owner()), 2);
+      tap(tap_finger, centre_of(*hide), 2);
       cover_ = cover_step::stepping_out;
       cover_frames_ = 0;
       return true;
@@ -454,13 +460,12 @@ bool autoplay_bot::hide_or_leave_cover() {
   cover_ = cover_step::stepping_in;
   cover_frames_ = 0;
   say("taking cover");
-  tap(tap_finger, centre_of(found->owner()), 2);
+  tap(tap_finger, centre_of(*hide), 2);
   return true;
 }
 
 bool autoplay_bot::take_fork_or_pickup() {
-  game_object* env = eng_.find_with_tag("env");
-  const auto* c = env != nullptr ? env->get_component<Tavix::TVXGameController>() : nullptr;
+  const Tavix::TVXGameController* c = rail();
   camera* main = camera::main();
   if (c == nullptr || main == nullptr || !c->currentWaypoint || c->isGameOver) return false;
   if (busy(tap_finger)) return true;

@@ -9,9 +9,14 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "platform/core/handle.h"
 #include "platform/math/math.h"
+
+namespace Tavix {
+class TVXGameController;
+}
 
 namespace km {
 class camera;
@@ -62,6 +67,8 @@ class autoplay_bot {
   bool hide_or_leave_cover();
   bool set_zoom(bool in);
   game_object* fire_control();
+  Tavix::TVXGameController* rail() const;
+  game_object* rail_control(std::string_view name) const;
   void release_all();
 
   void finger_down(finger f, vec2 at);
