@@ -13,6 +13,7 @@
 
 #include "app/autoplay/autoplay_bot.h"
 #include "app/game_session.h"
+#include "frontend/profile_keys.h"
 #include "level/game_manager.h"
 #include "level/game_starter.h"
 #include "platform/content/scene_loader.h"
@@ -30,7 +31,7 @@ void rail_level(benchmark::State& state, bool bot) {
   km::app::session_options options;
   options.in_memory_profile = true;
   km::app::game_session session(options);
-  session.prefs().set_float("sen_value", 1.0f);
+  session.prefs().set_float(kestrelmoor::profile_keys::sen_value, 1.0f);
   kestrelmoor::GameManager::level_no = level;
   if (session.scenes() == nullptr || !session.scenes()->load_now("1")) {
     state.SkipWithError("the level scene did not load (content folder not found?)");

@@ -16,6 +16,7 @@
 #include "app/demo_script.h"
 #include "app/game_session.h"
 #include "app/scenario_runner.h"
+#include "frontend/profile_keys.h"
 #include "platform/content/content_check.h"
 
 namespace km::app {
@@ -167,7 +168,8 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
       first = "1";
       // The boot scene gives a new profile its look sensitivity before any level is played;
       // coming straight here, without it the scope would not turn at all.
-      if (!session.prefs().has_key("sen_value")) session.prefs().set_float("sen_value", 1.0f);
+      namespace keys = kestrelmoor::profile_keys;
+      if (!session.prefs().has_key(keys::sen_value)) session.prefs().set_float(keys::sen_value, 1.0f);
     }
     if (!session.scenes()->load_now(first)) return 1;
     if (autoplay) session.autoplay().start({static_cast<float>(autoplay_skill), opts.seed});
