@@ -2,6 +2,7 @@
 
 #include "frontend/game_data.h"
 #include "frontend/game_manager1.h"
+#include "frontend/loading_text.h"
 #include "frontend/show_values.h"
 #include "platform/core/registration.h"
 
@@ -30,6 +31,15 @@ void register_frontend_types() {
       .internal<&show_values::total_str>("total_str")
       .message<&show_values::show>("show")
       .message<&show_values::show_all_values>("show_all_values");
+
+  km::type_builder<loading_text>()
+      .field<&loading_text::objs>("objs")
+      .field<&loading_text::percentage_loaded>("percentage_loaded")
+      .field<&loading_text::loading_bar>("loading_bar")
+      .internal<&loading_text::loaded>("loaded")
+      .internal<&loading_text::counter>("counter")
+      .message<&loading_text::start_loading>("start_loading")
+      .message<&loading_text::start_loading_loaded>("start_loading_loaded");
 
   GameManager1::register_statics();
 }

@@ -1,5 +1,7 @@
 #include "level/game_starter.h"
 
+#include <algorithm>
+
 #include "level/array_start_pos.h"
 #include "level/game_manager.h"
 #include "level/level_seams.h"
@@ -23,12 +25,23 @@ void game_starter::on_create() {
     level_no = 1;
     GameManager::level_no = 1;
   }
-  if (level_no >= static_cast<int>(env_array.size())) {
+  // A negative number is as far outside the list as a large one (the level scene would read
+  // before the start of its environments).
+  if (level_no < 0 || level_no >= static_cast<int>(env_array.size())) {
     km::log::info("level number is greater than what we have made");
     level_no = 1;
     GameManager::level_no = 1;
   }
-  if (level_no >= static_cast<int>(env_array.size()) || !env_array[static_cast<std::size_t>(level_no)]) return;
+  if (level_no >= static_cast<int>(env_array.size())) return;
+  if (!env_array[static_cast<std::size_t>(level_no)]) {
+    // A level whose environment is not made yet would leave the player before a start screen
+    // that starts nothing: the next level that exists is played instead.
+    const int built = next_built_level(level_no);
+    if (built < 0) return;
+    km::log::info("level {} is not built; level {} is played", level_no, built);
+    level_no = built;
+    GameManager::level_no = built;
+  }
   const auto& env = env_array[static_cast<std::size_t>(level_no)];
   km::vec3 at{0.0f};
   km::quat turn = km::identity();
@@ -45,6 +58,15 @@ void game_starter::on_create() {
     record->civilians = civilians;
     record->cut_scene_player = cut_scene_player;
   }
+}
+
+int game_starter::next_built_level(int from) const {
+  const int n = static_cast<int>(env_array.size());
+  for (int k = 0; k < n; ++k) {
+    const int level = 1 + (from - 1 + k) % std::max(n - 1, 1);
+    if (level < n && env_array[static_cast<std::size_t>(level)]) return level;
+  }
+  return -1;
 }
 
 bool game_starter::find_hud() {

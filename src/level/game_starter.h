@@ -44,6 +44,9 @@ class game_starter : public km::behaviour {
  private:
   void show_interstitial(INTERSTITIALTYPE type, bool date_check);
   bool find_hud();
+  // The first level from `from` on (wrapping past the last to level 1) whose environment is
+  // set; -1 when none is.
+  int next_built_level(int from) const;
 };
 
 }  // namespace kestrelmoor

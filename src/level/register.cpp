@@ -285,7 +285,7 @@ void register_player() {
       .field<&TVXPlayer::items>("items")
       .internal<&TVXPlayer::itemIndex>("itemIndex")
       .internal<&TVXPlayer::shotCount>("shotCount")
-      .message<&TVXPlayer::ChangeHealth>("ChangeHealth")
+      .message<&TVXPlayer::ChangeHealthByMessage>("ChangeHealth")
       .message<&TVXPlayer::ChangeHealthHostageCasualty>("ChangeHealthHostageCasualty")
       .message<&TVXPlayer::Die>("Die")
       .message<&TVXPlayer::ChangeScore>("ChangeScore")

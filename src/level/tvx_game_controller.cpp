@@ -1,5 +1,7 @@
 #include "level/tvx_game_controller.h"
 
+#include <algorithm>
+
 #include "level/clip_playback.h"
 #include "opponents/tvx_hittable.h"
 
@@ -286,6 +288,7 @@ void TVXGameController::offer_fork(TVXWaypoint& at) {
     TVXWaypoint* target = next.get();
     km::game_object* arrow = km::instantiate(waypointArrow, at.tf().position(), km::identity());
     if (arrow == nullptr) continue;
+    fork_arrows_.emplace_back(arrow);
     if (target != nullptr) {
       const km::vec3 to = target->tf().position() - arrow->tf().position();
       if (km::sqr_magnitude(to) > 1e-10f) arrow->tf().set_rotation(km::look_rotation(to));
@@ -320,7 +323,21 @@ void TVXGameController::movement_step(TVXWaypoint& from, TVXWaypoint& target, fl
   }
 }
 
+TVXGameController::ride_claim::~ride_claim() {
+  if (TVXGameController* c = self.get(); c != nullptr && c->ride_ == ride) c->ride_ = 0;
+}
+
+void TVXGameController::clear_fork_arrows() {
+  for (const auto& a : fork_arrows_)
+    if (km::game_object* o = a.get()) eng().destroy(*o);
+  fork_arrows_.clear();
+}
+
 km::routine TVXGameController::MoveToWaypoint(TVXWaypoint* targetWaypoint) {
+  // One ride at a time: a second arrow tapped a few frames after the first (or any other
+  // request before arrival) would otherwise pull the player toward two branches at once, and
+  // he would hang between them for good. The first choice stands.
+  if (ride_ != 0) co_return;
   if (km::game_object* hide = canvas_child(gameCanvas, "ButtonHide")) hide->set_active(false);
   km::ref<TVXWaypoint> target(targetWaypoint);
   if (!playerObject || !target) co_return;
@@ -328,6 +345,9 @@ km::routine TVXGameController::MoveToWaypoint(TVXWaypoint* targetWaypoint) {
   // first waypoint is reached.
   km::ref<TVXWaypoint> from = currentWaypoint;
   if (!from) co_return;
+  const ride_claim claim{km::ref<TVXGameController>(this), ride_ = ++rides_begun_};
+  // The choice is made: the fork's other arrows would only offer a ride that cannot start.
+  clear_fork_arrows();
   playerMoving = true;
   if (from->hidingObject) on_leave_hiding();
   co_await km::wait_seconds{from->moveDelay};
@@ -347,6 +367,8 @@ km::routine TVXGameController::MoveToWaypoint(TVXWaypoint* targetWaypoint) {
   if (isGameOver) co_return;
   if (from->endAnimation) restart_clip(playerAnimation.get(), from->endAnimation);
   currentWaypoint = target;
+  // Arrived: the waypoint reached may send the player on at once.
+  ride_ = 0;
   WaypointReached();
 }
 
@@ -390,7 +412,10 @@ void TVXGameController::spwan_civilian() {
   if (next == nullptr || next->civilians.empty()) return;
   for (auto& entry : next->civilians) {
     km::game_object* marker = entry.get();
-    if (marker == nullptr) continue;
+    // A stop's civilians are spawned once: when the first stop holds soldiers this runs at the
+    // start and again when it is cleared, and a second set would take the first set's bodies for
+    // its markers.
+    if (marker == nullptr || spawned_civilian(marker)) continue;
     const km::asset_ref<km::prefab>* kind = random_template(civiliansPrefabs);
     if (kind == nullptr) {
       report_missing_once("the level has no civilian templates to spawn");
@@ -400,7 +425,27 @@ void TVXGameController::spwan_civilian() {
     if (civ == nullptr) continue;
     if (auto* c = civ->get_component<kestrelmoor::Civilian>()) c->SetTarget(random_descendant(*marker));
     entry = km::ref<km::game_object>(civ);
+    spawned_civilians_.push_back(entry);
   }
+}
+
+bool TVXGameController::spawned_civilian(const km::game_object* entry) const {
+  return std::any_of(spawned_civilians_.begin(), spawned_civilians_.end(),
+                     [entry](const km::ref<km::game_object>& c) { return c.get() == entry; });
+}
+
+std::vector<km::ref<km::game_object>>* TVXGameController::stop_listing(const km::game_object* soldier) {
+  if (soldier == nullptr) return nullptr;
+  auto listed = [soldier](const std::vector<km::ref<km::game_object>>& list) {
+    return std::any_of(list.begin(), list.end(), [soldier](const km::ref<km::game_object>& r) { return r.get() == soldier; });
+  };
+  if (TVXWaypoint* here = currentWaypoint.get(); here != nullptr && listed(here->enemies)) return &here->enemies;
+  for (const auto& w : waypoints) {
+    const km::game_object* o = w.get();
+    TVXWaypoint* wp = o != nullptr ? o->get_component<TVXWaypoint>() : nullptr;
+    if (wp != nullptr && listed(wp->enemies)) return &wp->enemies;
+  }
+  return nullptr;
 }
 
 std::vector<km::ref<km::game_object>> TVXGameController::RemoveFromArray(int indexToRemove, bool civilian_check) {
@@ -416,7 +461,7 @@ std::vector<km::ref<km::game_object>> TVXGameController::RemoveFromArray(int ind
 void TVXGameController::RemoveElementFromArray(km::game_object* obtToRemove, bool check_civilian) {
   if (km::game_object* t = targeter.get()) t->set_active(false);
   TVXWaypoint* here = currentWaypoint.get();
-  auto remove_from = [&](std::vector<km::ref<km::game_object>>& list, bool civilian) {
+  auto remove_from = [obtToRemove](std::vector<km::ref<km::game_object>>& list) {
     int last = -1;
     for (std::size_t i = 0; i < list.size(); ++i) {
       if (list[i].get() == obtToRemove && obtToRemove != nullptr) {
@@ -424,19 +469,23 @@ void TVXGameController::RemoveElementFromArray(km::game_object* obtToRemove, boo
         last = static_cast<int>(i);
       }
     }
-    if (last >= 0) list = RemoveFromArray(last, civilian);
+    if (last >= 0) list.erase(list.begin() + last);
   };
   if (check_civilian) {
     defocus_main_camera();
-    if (here != nullptr) remove_from(here->civilians, true);
+    if (here != nullptr) remove_from(here->civilians);
     on_target_gone();
     return;
   }
-  enemiesLeft -= 1;
+  // Each soldier counts against the stop that spawned it. One of another stop (caught by a blast
+  // before the player got there, or left behind at a stop that did not wait) is struck off its
+  // own list; lowering this stop's count for it would leave the stop uncleared for ever, or
+  // cleared while its own soldiers still stand.
+  std::vector<km::ref<km::game_object>>* list = stop_listing(obtToRemove);
+  if (here != nullptr && list == &here->enemies) enemiesLeft -= 1;
   defocus_main_camera();
-  if (here == nullptr) return;
-  remove_from(here->enemies, false);
-  if (here->enemies.empty()) return;
+  if (list != nullptr) remove_from(*list);
+  if (here == nullptr || here->enemies.empty()) return;
   on_target_gone();
 }
 

@@ -8,6 +8,7 @@
 // the target marker, and the cover the player hides behind).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -189,7 +190,24 @@ class TVXGameController : public km::behaviour {
   km::ui::button* hide_button() const;
   void add_hide_listener(bool step_in);
 
+  // The list of the stop whose markers spawned `soldier`, or null when no stop lists it.
+  std::vector<km::ref<km::game_object>>* stop_listing(const km::game_object* soldier);
+  bool spawned_civilian(const km::game_object* entry) const;
+  void clear_fork_arrows();
+
+  // Ends a ride's claim on the rail when its routine ends however it ends (arrival, the level's
+  // end, the routine stopped or destroyed), unless a newer ride holds it by then.
+  struct ride_claim {
+    km::ref<TVXGameController> self;
+    std::uint32_t ride = 0;
+    ~ride_claim();
+  };
+
   bool missing_reported_ = false;
+  std::uint32_t ride_ = 0;         // the ride carrying the player now; 0 while he stands
+  std::uint32_t rides_begun_ = 0;
+  std::vector<km::ref<km::game_object>> fork_arrows_;       // the arrows offered at this fork
+  std::vector<km::ref<km::game_object>> spawned_civilians_;  // every civilian this level made
   // The look finger's position at the last physics step that saw it, and the fingers down then.
   km::vec2 look_last_position_{0.0f};
   std::vector<int> fingers_down_;

@@ -1,6 +1,8 @@
 #include "level/tvx_player.h"
 
 #include <algorithm>
+#include <cmath>
+
 
 #include "level/clip_playback.h"
 
@@ -8,6 +10,8 @@
 #include "level/tvx_game_controller.h"
 #include "level/tvx_pickup.h"
 #include "level/tvx_weapon.h"
+#include "opponents/tvx_destroyable.h"
+#include "opponents/tvx_hittable.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
@@ -151,6 +155,22 @@ void TVXPlayer::ChangeHealth(int changeValue) {
     if (TVXGameController* c = gameController.get()) c->HurtEffect(hurtEffect);
   }
   if (health <= 0) Die();
+}
+
+void TVXPlayer::ChangeHealthByMessage(float changeValue) {
+  if (!std::isfinite(changeValue)) return;
+  constexpr float most = 1e6f;  // far beyond any health, and inside an int
+  if (changeValue >= 0.0f) {
+    ChangeHealth(static_cast<int>(std::min(changeValue, most)));
+    return;
+  }
+  const int wound = std::max(1, static_cast<int>(std::min(-changeValue, most)));
+  if (TVXHittable* cover = hidingObject.get()) {
+    if (auto* destroyable = dynamic_cast<TVXDestroyable*>(cover)) destroyable->ChangeHealth(-wound);
+    return;
+  }
+  if (hurtTimeCount > 0.0f) return;
+  ChangeHealth(-wound);
 }
 
 void TVXPlayer::ChangeHealthHostageCasualty(int value) {

@@ -74,6 +74,10 @@ class TVXPlayer : public km::behaviour {
   void on_update() override;
 
   void ChangeHealth(int changeValue);
+  // The message "ChangeHealth": whole numbers from health packs, reals (a negated bullet
+  // damage) from the soldiers' fire. A wound is whole and never less than one point; behind
+  // cover the cover takes it, and within the hurt time after a wound none is taken.
+  void ChangeHealthByMessage(float changeValue);
   void ChangeHealthHostageCasualty(int value);
   void Die();
   void ChangeScore(int changeValue);

@@ -151,7 +151,8 @@ km::routine enemy_attacking_1::shoot() {
     }
     if (interactive_sound_player* s = sound_player.get()) s->play_fire_sound();
     if (muzzle) start_routine("turnmuzzleoff", turnmuzzleoff());
-    if (InGameGUI* gui = hud.get()) gui->health_changes(static_cast<int>(bulletDamage));
+    // The HUD is not told of the shot: a bullet may miss or hit cover, and the health bar shows
+    // what the player has, which the player's own components report when it changes.
     co_await km::wait_seconds{shot_interval};
   }
   can_shoot = true;

@@ -17,14 +17,14 @@ void enemy_bullet_mover::on_update() {
   }
   km::game_object* p = player.get();
   // The damage is only sent: whether the player's components take it depends on which player
-  // this is (the rail player's ChangeHealth takes a whole number, not this real), so a missing
-  // receiver is not a fault here.
+  // this is (the rail player turns the real into a whole wound; the wave player takes its
+  // damage on contact instead), so a missing receiver is not a fault here.
   if (is_rocket) {
     owner().send_message("show_explosion");
     // One rocket in four hurts.
     if (km::engine::current().random().range(1, 5) == 3 && p != nullptr)
       p->send_message("make_damage", 7, km::send_options::dont_require_receiver);
-  } else if (p != nullptr) {
+  } else if (p != nullptr && (hit_radius <= 0.0f || km::distance(tf().position(), p->tf().position()) <= hit_radius)) {
     p->send_message("ChangeHealth", -damage, km::send_options::dont_require_receiver);
   }
   km::engine::current().destroy(owner());

@@ -19,6 +19,9 @@ class enemy_bullet_mover : public km::behaviour {
   km::vec3 target{0.0f};  // world point; (0, 0, 0) until the shooter sets it
   float damage = 2.0f;
   bool is_rocket = false;
+  // Units: a bullet that lands farther than this from the player has missed him. 0 (the
+  // default) counts every bullet that arrives as a hit.
+  float hit_radius = 0.0f;
   km::ref<km::game_object> player;  // internal: the object tagged "Player"
 
   void on_create() override;

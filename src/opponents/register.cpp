@@ -206,6 +206,7 @@ void register_soldiers() {
       .field<&enemy_bullet_mover::target>("target")
       .field<&enemy_bullet_mover::damage>("damage")
       .field<&enemy_bullet_mover::is_rocket>("is_rocket")
+      .field<&enemy_bullet_mover::hit_radius>("hit_radius")
       .internal<&enemy_bullet_mover::player>("player")
       .message<&enemy_bullet_mover::OnTriggerEnter>(km::physics::trigger_enter_message);
 }

@@ -1,5 +1,7 @@
 #include "level/game_starter.h"
 
+#include <limits>
+
 #include "level/array_start_pos.h"
 #include "level_fixture.h"
 #include "sniper/in_game_gui.h"
@@ -48,6 +50,7 @@ struct level_case {
   int played;
   bool logs_too_large;
   bool builds_env;
+  const char* stand_in_line;  // the line saying which built level stands in, or null
 };
 
 class level_choice_test : public starter_test, public ::testing::WithParamInterface<level_case> {};
@@ -59,6 +62,9 @@ TEST_P(level_choice_test, picks_the_environment_of_the_level_number) {
   EXPECT_EQ(s.level_no, c.played);
   EXPECT_EQ(GameManager::level_no, c.played);
   EXPECT_EQ(logged("level number is greater than what we have made"), c.logs_too_large);
+  if (c.stand_in_line != nullptr) {
+    EXPECT_TRUE(logged(c.stand_in_line)) << c.stand_in_line;
+  }
   km::game_object* env = e().find_with_tag("env");
   ASSERT_EQ(env != nullptr, c.builds_env);
   if (env != nullptr) {
@@ -70,12 +76,28 @@ TEST_P(level_choice_test, picks_the_environment_of_the_level_number) {
 }
 
 INSTANTIATE_TEST_SUITE_P(rows, level_choice_test,
-                         ::testing::Values(level_case{"none_chosen_plays_level_one", 0, 1, false, false},
-                                           level_case{"level_three_builds_its_street", 3, 3, false, true},
-                                           level_case{"an_empty_entry_builds_nothing", 4, 4, false, false},
-                                           level_case{"past_the_list_plays_level_one", 31, 1, true, false},
-                                           level_case{"far_past_the_list_plays_level_one", 99, 1, true, false}),
+                         ::testing::Values(
+                             level_case{"none_chosen_plays_level_one_or_the_first_built", 0, 3, false, true,
+                                        "level 1 is not built; level 3 is played"},
+                             level_case{"level_three_builds_its_street", 3, 3, false, true, nullptr},
+                             level_case{"an_empty_entry_plays_the_next_built_level", 4, 3, false, true,
+                                        "level 4 is not built; level 3 is played"},
+                             level_case{"past_the_list_plays_level_one", 31, 3, true, true, nullptr},
+                             level_case{"far_past_the_list_plays_level_one", 99, 3, true, true, nullptr},
+                             level_case{"a_negative_number_plays_level_one", -1, 3, true, true, nullptr},
+                             level_case{"the_lowest_integer_plays_level_one", std::numeric_limits<int>::min(), 3,
+                                        true, true, nullptr}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(starter_test, with_no_level_built_nothing_is_made) {
+  GameManager::level_no = 5;
+  km::game_object& o = e().create_object_inactive("Starter", &e().active_scene());
+  auto* s = o.add_component<game_starter>();
+  s->env_array.resize(4);
+  km::engine::set_active_quietly(o, true);
+  e().activate_built(o);
+  EXPECT_EQ(e().find_with_tag("env"), nullptr);
+}
 
 TEST_F(starter_test, the_level_waits_frozen_until_the_start_tap_which_counts_once) {
   GameManager::level_no = 3;

@@ -114,7 +114,8 @@ TEST_F(rail_test, the_player_travels_the_rail_waits_at_the_fork_and_the_last_gro
   seconds(1.0f);
   EXPECT_EQ(c.currentWaypoint.get(), w3_);
   EXPECT_EQ(c.enemiesLeft, 1);
-  EXPECT_EQ(e().find_objects_of_type<TVXWaypointArrow>().size(), 1u);  // the other arrow stays
+  // The choice is made: the other arrow is gone (tapped later it would pull the player back).
+  EXPECT_TRUE(e().find_objects_of_type<TVXWaypointArrow>().empty());
 
   km::log::mark();
   kill_all();
@@ -138,12 +139,82 @@ TEST_F(rail_test, a_waypoint_that_does_not_wait_is_left_on_the_next_frame_with_t
   EXPECT_EQ(e().count_with_tag("enemy_soldier"), 2u);
 }
 
-TEST_F(rail_test, a_soldier_of_another_waypoint_lowers_the_count_of_the_current_one) {
+TEST_F(rail_test, both_fork_arrows_tapped_carry_the_player_along_the_first_choice_only) {
   TVXGameController& c = start();
+  frames(1);  // the soldiers' first frame: they know their controller from now on
+  kill_all();
+  seconds(2.0f);  // to the fork
+  ASSERT_EQ(c.currentWaypoint.get(), w2_);
+  auto arrows = e().find_objects_of_type<TVXWaypointArrow>();
+  ASSERT_EQ(arrows.size(), 2u);
+  TVXWaypointArrow* to_w4 = arrows[0]->targetWaypoint.get() == w4_ ? arrows[0] : arrows[1];
+  TVXWaypointArrow* to_w3 = arrows[0] == to_w4 ? arrows[1] : arrows[0];
+  const km::ref<TVXWaypointArrow> second(to_w3);
+  to_w4->Pickup();
+  frames(3);
+  if (TVXWaypointArrow* late = second.get()) late->Pickup();  // gone already, or ignored
+  // The request a message carries while a ride runs changes nothing either.
+  env_->send_message("MoveToWaypoint", km::ref<km::component>(w3_));
+  seconds(2.0f);
+  EXPECT_EQ(c.currentWaypoint.get(), w4_);
+  EXPECT_TRUE(km::approximately(player_->tf().position(), w4_->tf().position(), 0.51f));
+  EXPECT_TRUE(e().find_objects_of_type<TVXWaypointArrow>().empty());
+}
+
+TEST_F(rail_test, a_ride_begun_on_arrival_is_not_taken_for_a_second_one) {
+  // W1 has no soldiers, so its arrival at start sends the player on, and W2's arrival offers the
+  // fork: every ride starts while the one before is ending.
+  w1_->enemies.clear();
+  TVXGameController& c = start();
+  seconds(2.0f);
+  EXPECT_EQ(c.currentWaypoint.get(), w2_);
+  EXPECT_EQ(e().find_objects_of_type<TVXWaypointArrow>().size(), 2u);
+}
+
+// Each soldier counts against the stop that spawned it; a death elsewhere leaves this stop's
+// count alone and takes the soldier off its own stop's list.
+TEST_F(rail_test, a_soldier_of_another_stop_is_struck_off_its_own_stop_not_this_one) {
+  TVXGameController& c = start();
+  frames(1);
   km::game_object& stray = object("Stray");
   c.RemoveElementFromArray(&stray, false);
-  EXPECT_EQ(c.enemiesLeft, 1);
+  EXPECT_EQ(c.enemiesLeft, 2);
   EXPECT_EQ(w1_->enemies.size(), 2u);
+
+  // The next stop's soldier dies (a blast, a stray shot) while the player is still on his way:
+  // on arrival the stop counts only the soldiers it still has, so it can be cleared.
+  w3_->enemies.push_back(km::ref<km::game_object>(&marker("M3b", km::vec3(6, 0, 20))));
+  kill_all();
+  frames(1);  // W3's group spawns and the ride begins
+  ASSERT_EQ(w3_->enemies.size(), 2u);
+  frames(1);
+  km::game_object* early = w3_->enemies[0].get();
+  ASSERT_NE(early, nullptr);
+  ASSERT_NE(early->get_component<kestrelmoor::enemy_damage>(), nullptr);
+  early->get_component<kestrelmoor::enemy_damage>()->damage_is(500.0f);
+  EXPECT_EQ(c.enemiesLeft, 0);
+  EXPECT_EQ(w3_->enemies.size(), 1u);
+  seconds(1.5f);
+  c.owner().send_message("MoveToWaypoint", km::ref<km::component>(w3_));  // through the fork
+  seconds(1.5f);
+  ASSERT_EQ(c.currentWaypoint.get(), w3_);
+  EXPECT_EQ(c.enemiesLeft, 1);
+  kill_all();
+  frames(1);
+  EXPECT_TRUE(c.isGameOver);
+}
+
+TEST_F(rail_test, soldiers_left_behind_at_a_stop_that_did_not_wait_die_late_without_touching_the_count) {
+  w1_->waitForEnemies = false;
+  TVXGameController& c = start();
+  frames(1);
+  seconds(1.5f);
+  ASSERT_EQ(c.currentWaypoint.get(), w2_);  // W1's soldiers still stand behind him
+  ASSERT_EQ(w1_->enemies.size(), 2u);
+  const int before = c.enemiesLeft;
+  kill_all();
+  EXPECT_EQ(c.enemiesLeft, before);
+  EXPECT_TRUE(w1_->enemies.empty());
 }
 
 TEST_F(rail_test, missing_required_content_stops_the_level_with_one_error_line) {

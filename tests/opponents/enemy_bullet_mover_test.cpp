@@ -1,5 +1,7 @@
 #include "opponents/enemy_bullet_mover.h"
 
+#include "opponents/tvx_destroyable.h"
+
 #include "opponents_fixture.h"
 
 namespace km_test {
@@ -48,20 +50,71 @@ TEST_F(bullet_test, a_bullet_whose_target_was_never_set_stays_where_it_was_made)
   EXPECT_TRUE(player_->heard.empty());
 }
 
-TEST_F(bullet_test, the_rail_player_takes_an_integer_so_the_real_damage_is_only_sent) {
-  // The rail player's ChangeHealth(int) does not take a real argument: the message arrives
-  // with nobody to answer it, and the player's health stays. The bullet only sends it, so the
-  // missing receiver is no error (a level full of firing soldiers would flood the log).
-  km::game_object& rail_player = object("RailPlayer", nullptr, km::vec3(0, 1, 20));
-  auto* tvx = rail_player.add_component<Tavix::TVXPlayer>();
-  frames(1);
-  enemy_bullet_mover& b = fire(km::vec3(0, 1, 20), false, 2.0f);
-  b.player = km::ref<km::game_object>(&rail_player);
-  const km::ref<km::game_object> bullet(&b.owner());
-  frames(10);
-  EXPECT_FALSE(bullet) << "it arrived";
-  EXPECT_EQ(tvx->health, 10);
-  EXPECT_FALSE(logged_error("has no receiver")) << ::testing::PrintToString(errors());
+TEST_F(bullet_test, only_a_bullet_that_lands_within_its_hit_radius_of_the_player_hurts) {
+  struct row {
+    const char* what;
+    float hit_radius;
+    km::vec3 lands;  // the player stands at (0, 1.5, 50)
+    bool hurts;
+  };
+  const row rows[] = {
+      {"no radius: every arrival hurts", 0.0f, km::vec3(1.9f, 3.0f, 50.0f), true},
+      {"inside the radius", 0.5f, km::vec3(0.3f, 1.5f, 50.2f), true},
+      {"on its edge", 0.5f, km::vec3(0.0f, 2.0f, 50.0f), true},
+      {"outside it", 0.5f, km::vec3(0.0f, 1.5f, 50.6f), false},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    player_->heard.clear();
+    enemy_bullet_mover& b = fire(r.lands);
+    b.hit_radius = r.hit_radius;
+    const km::ref<km::game_object> bullet(&b.owner());
+    frames(20);
+    ASSERT_FALSE(bullet) << "it arrived";
+    EXPECT_EQ(player_->heard.size(), r.hurts ? 1u : 0u);
+  }
+}
+
+// The rail player takes the soldiers' real-valued "ChangeHealth" as a whole wound of at least
+// one point; cover takes it instead, and the hurt time after a wound lets none through.
+TEST_F(bullet_test, the_rail_player_takes_the_real_damage_as_a_whole_wound) {
+  struct row {
+    const char* what;
+    float damage;
+    bool in_cover;
+    bool just_hurt;
+    int health_after;
+    float cover_health_after;
+  };
+  const row rows[] = {
+      {"a whole damage", 2.0f, false, false, 8, 10.0f},
+      {"a fraction is dropped", 2.7f, false, false, 8, 10.0f},
+      {"a small hit still takes one", 0.3f, false, false, 9, 10.0f},
+      {"behind cover the cover takes it", 2.0f, true, false, 10, 8.0f},
+      {"within the hurt time none is taken", 2.0f, false, true, 10, 10.0f},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    km::game_object& rail_player = object("RailPlayer", nullptr, km::vec3(0, 1, 20));
+    auto* tvx = rail_player.add_component<Tavix::TVXPlayer>();
+    km::game_object& cover = object("Cover", nullptr, km::vec3(0, 1, 18));
+    auto* crate = cover.add_component<Tavix::TVXDestroyable>();
+    crate->health = 10.0f;
+    frames(1);
+    if (r.in_cover) tvx->hidingObject = km::ref<Tavix::TVXHittable>(crate);
+    tvx->hurtTimeCount = r.just_hurt ? 0.5f : 0.0f;  // a new player starts a hurt time of his own
+    enemy_bullet_mover& b = fire(km::vec3(0, 1, 20), false, r.damage);
+    b.player = km::ref<km::game_object>(&rail_player);
+    const km::ref<km::game_object> bullet(&b.owner());
+    frames(10);
+    EXPECT_FALSE(bullet) << "it arrived";
+    EXPECT_EQ(tvx->health, r.health_after);
+    EXPECT_FLOAT_EQ(crate->health, r.cover_health_after);
+    EXPECT_FALSE(logged_error("has no receiver")) << ::testing::PrintToString(errors());
+    e().destroy(rail_player);
+    e().destroy(cover);
+    frames(1);
+  }
 }
 
 TEST_F(bullet_test, a_rocket_explodes_at_its_target_and_hurts_one_time_in_four) {

@@ -290,11 +290,15 @@ def store_panel():
 
 
 def loading_panel():
-    return ui("loading_obj", stretch(), image(color=SURFACE, raycast=True), id="loading_obj", active=False, children=[
+    """The loading screen the end panel's buttons leave through: the level again, or another scene."""
+    return ui("loading_obj", stretch(), image(color=SURFACE, raycast=True),
+              comp("loading_text", {"percentage_loaded": ref("loading_percent"), "loading_bar": ref("loading_fill")}),
+              id="loading_obj", active=False, children=[
         label("Text", rect((0.5, 0.5), pos=(0, 30), size=(600, 60)), "LOADING...", 40),
+        label("Percent", rect((0.5, 0.5), pos=(0, -70), size=(300, 40)), "0%", 28, id="loading_percent"),
         ui("Bar", rect((0.5, 0.5), pos=(0, -30), size=(420, 16)), image("ui/slider_track.sprite.json"), children=[
-            ui("Fill", rect((0, 0), (0, 0.5), (2, 0), (-4, -4), anchor_max=(0.6, 1)),
-               image("ui/slider_fill.sprite.json"))]),
+            ui("Fill", stretch(2), image(color=SUCCESS, kind="filled", fill_method="horizontal", fill_origin=0,
+                                         fill_amount=0), id="loading_fill")]),
     ])
 
 

@@ -577,7 +577,9 @@ def rail(look_calls):
     # the player turns back to face up the quay before the shed doors; at the jetty, which lies
     # off to the left, he turns to it.
     return forked_rail(
-        before=[Stop("w1", "W1_Start", w1, g1, special=look_calls),
+        # The first group has the player in sight from the start: it takes cover and opens fire at
+        # once, so that a player who does nothing here is worn down and the level lost.
+        before=[Stop("w1", "W1_Start", w1, g1, special=look_calls + [kit.call("env", "AlertEnemies")]),
                 Stop("w2", "W2_Cover", w2, g2, civ2, yaw=w2_yaw, cover=cover, pickups=pickups)],
         fork=Way("w3", "W3_Fork", w3),
         ways=[Way("w4a", "W4_QuayEdge", w4a, yaw_to(w3, w4a)), Way("w4b", "W4_ContainerLane", w4b, yaw_to(w3, w4b))],

@@ -530,7 +530,9 @@ def rail(look_calls):
     # The fork at the creek: the road bridge or the footbridge. Over the creek the player turns
     # back to face up the track before the checkpoint.
     return forked_rail(
-        before=[Stop("w1", "W1_Start", w1, g1, special=look_calls),
+        # The first group has the player in sight from the start: it takes cover and opens fire at
+        # once, so that a player who does nothing here is worn down and the level lost.
+        before=[Stop("w1", "W1_Start", w1, g1, special=look_calls + [kit.call("env", "AlertEnemies")]),
                 Stop("w2", "W2_Sledge", w2, g2, civ2, yaw=w2_yaw, cover=cover, pickups=pickups)],
         fork=Way("w3", "W3_Creek", w3),
         ways=[Way("w4a", "W4_RoadBridge", w4a, yaw_to(w3, w4a)), Way("w4b", "W4_Footbridge", w4b, yaw_to(w3, w4b))],

@@ -292,7 +292,7 @@ def soldier(name, look):
             {"type": "animator", "fields": {"controller": "controllers/rail_soldier.json"}},
             {"type": "enemy_attacking_1", "fields": {
                 "stand": {"ref": "pose_stand"}, "crouch": {"ref": "pose_crouch"}, "prone": {"ref": "pose_prone"},
-                "gun": {"ref": "gun"}, "speed": 5, "fire_rate_min": 0.2, "fire_rate_max": 0.5,
+                "gun": {"ref": "gun"}, "speed": 5, "fire_rate_min": 1.0, "fire_rate_max": 2.5,
                 "objToFocusOn": {"ref": "chest"}, "objToTarget": {"ref": "head"},
                 "anim_controller": {"ref": "soldier"}, "bullet": "templates/soldiers/enemy_bullet.json",
                 "bullet_fire_pos": {"ref": "fire_pos"}, "muzzle": {"ref": "muzzle"}}},
@@ -329,7 +329,7 @@ def bullet():
     return template("The soldiers' bullet: a tracer that flies to a point near the player.", {
         "name": "EnemyBullet",
         "components": [
-            {"type": "enemy_bullet_mover", "fields": {"damage": 2}},
+            {"type": "enemy_bullet_mover", "fields": {"damage": 2, "hit_radius": 0.7}},
             {"type": "sphere_collider", "fields": {"radius": 0.08, "is_trigger": True}},
             {"type": "rigid_body", "fields": {"is_kinematic": True, "use_gravity": False}},
         ],
