@@ -217,6 +217,24 @@ TEST_F(rail_test, soldiers_left_behind_at_a_stop_that_did_not_wait_die_late_with
   EXPECT_TRUE(w1_->enemies.empty());
 }
 
+TEST_F(rail_test, a_stop_s_civilians_are_spawned_once_though_the_first_stop_is_left_after_its_fight) {
+  // The first stop holds soldiers, so the civilians of the stop after it are spawned at the start
+  // and asked for again when the first stop is cleared.
+  const auto civilian = make_template("Civilian", [](km::game_object& o) { o.set_tag("civilian"); });
+  record_->civilians = {civilian};
+  w2_->civilians = {km::ref<km::game_object>(&marker("C2", km::vec3(3, 0, 6)))};
+  TVXGameController& c = start();
+  EXPECT_EQ(e().count_with_tag("civilian"), 1u);
+  km::game_object* first = w2_->civilians[0].get();
+  frames(1);
+  kill_all();
+  seconds(1.0f);
+  ASSERT_EQ(c.currentWaypoint.get(), w2_);
+  EXPECT_EQ(e().count_with_tag("civilian"), 1u);
+  ASSERT_EQ(w2_->civilians.size(), 1u);
+  EXPECT_EQ(w2_->civilians[0].get(), first);
+}
+
 TEST_F(rail_test, missing_required_content_stops_the_level_with_one_error_line) {
   controller_ = env_->add_component<TVXGameController>();
   controller_->startDelay = 0.0f;
