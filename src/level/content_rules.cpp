@@ -4,11 +4,13 @@
 
 #include "level/array_start_pos.h"
 #include "level/game_starter.h"
+#include "level/lookups.h"
 #include "level/tvx_game_controller.h"
 #include "level/tvx_player.h"
 #include "level/tvx_waypoint.h"
 #include "platform/content/content_system.h"
 #include "sniper/in_game_gui.h"
+#include "sniper/lookups.h"
 
 namespace kestrelmoor {
 
@@ -49,7 +51,7 @@ void check_controller(const Tavix::TVXGameController& c, const found_object& at,
   const std::string base = at.path + "/components/TVXGameController";
   bool has_player = false;
   for (const auto& f : all)
-    if (f.object->compare_tag("Player") && f.object->get_component<Tavix::TVXPlayer>() != nullptr) has_player = true;
+    if (f.object->compare_tag(tags::player) && f.object->get_component<Tavix::TVXPlayer>() != nullptr) has_player = true;
   if (!has_player)
     errors.push_back({file, base, "a rail environment needs an object tagged \"Player\" with a TVXPlayer"});
   if (!c.currentWaypoint) errors.push_back({file, base + "/currentWaypoint", "the first waypoint is not set"});
@@ -84,7 +86,7 @@ void check_starter(const game_starter& s, const found_object& at, const std::vec
   const std::string base = at.path + "/components/game_starter";
   bool has_hud = false;
   for (const auto& f : all)
-    if (f.object->compare_tag("ingamegui") && f.object->get_component<InGameGUI>() != nullptr) has_hud = true;
+    if (f.object->compare_tag(tags::ingamegui) && f.object->get_component<InGameGUI>() != nullptr) has_hud = true;
   if (!has_hud) errors.push_back({file, base, "a level scene needs an object tagged \"ingamegui\" with an InGameGUI"});
   check_templates(s.prefabs_enemy_objs, base + "/prefabs_enemy_objs", "soldier", file, errors);
   check_templates(s.civilians, base + "/civilians", "civilian", file, errors);

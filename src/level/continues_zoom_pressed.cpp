@@ -1,5 +1,6 @@
 #include "level/continues_zoom_pressed.h"
 
+#include "level/lookups.h"
 #include "level/tvx_game_controller.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
@@ -7,8 +8,7 @@
 namespace Tavix {
 
 void ContinuesZoomPressed::find_controller() {
-  km::game_object* env = km::engine::current().find_with_tag("env");
-  gameControllerScript = km::ref<TVXGameController>(env != nullptr ? env->get_component<TVXGameController>() : nullptr);
+  gameControllerScript = km::ref<TVXGameController>(kestrelmoor::find_rail_controller());
 }
 
 // The level opens unzoomed, with both cues played once.

@@ -1,7 +1,9 @@
 #include "level/game_manager.h"
 
+#include "opponents/lookups.h"
 #include "platform/core/engine.h"
 #include "platform/core/static_fields.h"
+#include "sniper/lookups.h"
 
 namespace kestrelmoor {
 
@@ -54,7 +56,7 @@ void GameManager::on_update() {
   if (is_game_end || !waves_completed) return;
   if (++counter < 6) return;
   counter = 0;
-  if (km::engine::current().count_with_tag("enemy_soldier") == 0 && humvee_destroyed >= max_humvee &&
+  if (km::engine::current().count_with_tag(tags::enemy_soldier) == 0 && humvee_destroyed >= max_humvee &&
       heli_destroyed >= max_heli) {
     is_game_end = true;
     is_game_status = true;
@@ -79,7 +81,7 @@ void GameManager::call_game_end() {
   game_over = true;
   game_end_called = true;
   invoke("send_msg_for_game_end", 2.5f);
-  if (km::game_object* voice = km::engine::current().find_with_tag("interactive_sound")) {
+  if (km::game_object* voice = find_voice_object()) {
     voice->send_message(is_game_status ? "play_mission_accomplished" : "play_generic_mission_fail");
   }
 }

@@ -9,12 +9,9 @@
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "sniper/in_game_gui.h"
+#include "sniper/lookups.h"
 
 namespace kestrelmoor {
-
-namespace {
-km::engine& eng() { return km::engine::current(); }
-}  // namespace
 
 // Level assembly: the environment of the chosen level, with the soldier and civilian
 // templates of this scene handed to it before its first frame.
@@ -71,7 +68,7 @@ int game_starter::next_built_level(int from) const {
 
 bool game_starter::find_hud() {
   if (!gui_script) {
-    if (km::game_object* hud = eng().find_with_tag("ingamegui")) gui_script = km::ref<InGameGUI>(hud->get_component<InGameGUI>());
+    gui_script = km::ref<InGameGUI>(::kestrelmoor::find_hud());
   }
   if (gui_script) return true;
   km::log::error("game_starter on \"{}\": no object tagged \"ingamegui\" with an InGameGUI; the level cannot start",
@@ -85,7 +82,7 @@ void game_starter::on_enable() {
   gui_script->Mode = -1;
   if (!is_game_started) {
     is_game_started = true;
-    eng().set_time_scale(0.0f);
+    km::eng().set_time_scale(0.0f);
   }
 }
 
@@ -94,7 +91,7 @@ void game_starter::on_start() {
   gui_script->Mode = -1;
   for (const auto& o : start_objs)
     if (km::game_object* g = o.get()) g->set_active(false);
-  if (km::game_object* ads = eng().find_with_tag("ads_obj")) ads_obj = km::ref<km::game_object>(ads);
+  if (km::game_object* ads = km::eng().find_with_tag(tags::ads_obj)) ads_obj = km::ref<km::game_object>(ads);
   show_ad_without_date_checker(INTERSTITIALTYPE::LevelStartInterstitial);
   gui_script->StartMusicClick(2);
 }
@@ -103,14 +100,14 @@ void game_starter::start_the_game() {
   if (once_called) return;
   if (!find_hud()) return;
   once_called = true;
-  eng().set_time_scale(1.0f);
+  km::eng().set_time_scale(1.0f);
   gui_script->Mode = 0;
   gui_script->StartMusicClick(1);
-  if (km::game_object* tut = eng().find_with_tag("tut_manager")) tut->send_message("custom_start");
+  if (km::game_object* tut = km::eng().find_with_tag(tags::tut_manager)) tut->send_message("custom_start");
   else km::log::info("tut_manager not found");
   start_routine(gui_script->permit_to_fire());
-  if (km::game_object* voice = eng().find_with_tag("interactive_sound")) {
-    if (eng().random().range(0, 2) == 0 || level_no == 1) voice->send_message("play_kill_them_all");
+  if (km::game_object* voice = find_voice_object()) {
+    if (km::eng().random().range(0, 2) == 0 || level_no == 1) voice->send_message("play_kill_them_all");
   }
   for (const auto& o : start_objs)
     if (km::game_object* g = o.get()) g->set_active(true);

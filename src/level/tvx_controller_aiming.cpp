@@ -27,7 +27,7 @@ namespace Tavix {
 
 namespace {
 
-km::engine& eng() { return km::engine::current(); }
+using km::eng;
 
 km::input::input_system* input() {
   return km::input::input_system::has_current() ? &km::input::input_system::current() : nullptr;

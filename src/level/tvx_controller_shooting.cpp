@@ -5,6 +5,7 @@
 #include "frontend/game_data.h"
 #include "level/clip_playback.h"
 #include "level/game_manager.h"
+#include "level/lookups.h"
 #include "level/tvx_game_controller.h"
 #include "level/tvx_pickup.h"
 #include "level/tvx_player.h"
@@ -13,6 +14,7 @@
 #include "level/tvx_weapon.h"
 #include "opponents/civilian.h"
 #include "opponents/enemy_damage.h"
+#include "opponents/lookups.h"
 #include "opponents/tvx_hittable.h"
 #include "opponents/tvx_projectile.h"
 #include "platform/animation/animation.h"
@@ -33,7 +35,7 @@ namespace Tavix {
 
 namespace {
 
-km::engine& eng() { return km::engine::current(); }
+using km::eng;
 
 km::input::input_system* input() {
   return km::input::input_system::has_current() ? &km::input::input_system::current() : nullptr;
@@ -228,17 +230,17 @@ void TVXGameController::CheckForBulletHits(const km::ray_hit& hit) {
     // Soldiers of another waypoint cannot be hurt from here.
     if (soldier->my_waypoint.get() != here && !isCutSceneLevel) return;
     GiveEnemyDamage(&root);
-    if (obj->compare_tag("head")) {
-      obj->set_tag("Untagged");
+    if (obj->compare_tag(kestrelmoor::tags::head)) {
+      obj->set_tag(kestrelmoor::tags::untagged);
       if (kestrelmoor::InGameGUI* gui = hud()) gui->do_headshot_things(soundplayer.get());
     }
     return;
   }
-  if (obj->compare_tag("explosion_barrel") || root.compare_tag("explosion_barrel")) {
+  if (obj->compare_tag(kestrelmoor::tags::explosion_barrel) || root.compare_tag(kestrelmoor::tags::explosion_barrel)) {
     // Barrels blow up through their own component, which rail levels do not carry yet.
     return;
   }
-  if (obj->compare_tag("environment") || root.compare_tag("environment")) {
+  if (obj->compare_tag(kestrelmoor::tags::environment) || root.compare_tag(kestrelmoor::tags::environment)) {
     if (bulletHole) {
       km::vec3 at = hit.point;
       if (TVXPlayer* p = playerObject.get()) at = km::move_towards(at, p->tf().position(), 0.01f);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "level/clip_playback.h"
+#include "level/lookups.h"
+#include "opponents/lookups.h"
 #include "opponents/tvx_hittable.h"
 
 #include "level/array_start_pos.h"
@@ -28,6 +30,7 @@
 #include "sniper/in_game_gui.h"
 #include "sniper/interactive_sound.h"
 #include "frontend/profile_keys.h"
+#include "sniper/lookups.h"
 
 namespace Tavix {
 
@@ -35,7 +38,7 @@ float TVXGameController::sensitivity = 2.0f;
 
 namespace {
 
-km::engine& eng() { return km::engine::current(); }
+using km::eng;
 
 km::game_object* canvas_child(const km::ref<km::game_object>& canvas, std::string_view name) {
   const km::game_object* c = canvas.get();
@@ -97,7 +100,7 @@ void TVXGameController::report_missing_once(const char* what) {
 
 void TVXGameController::on_create() {
   canTapAnywhereOnScreen = false;
-  if (km::game_object* p = eng().find_with_tag("Player")) playerObject = km::ref<TVXPlayer>(p->get_component<TVXPlayer>());
+  if (km::game_object* p = eng().find_with_tag(kestrelmoor::tags::player)) playerObject = km::ref<TVXPlayer>(p->get_component<TVXPlayer>());
   if (TVXPlayer* p = playerObject.get()) {
     gameCanvas = p->gameCanvas;
     scopePanel = p->scope;
@@ -109,14 +112,13 @@ void TVXGameController::on_create() {
       scopeParent = km::ref<km::game_object>(s->parent());
     if (km::game_object* cam = p->scopeCamera.get()) scopeCamera = km::ref<km::camera>(cam->get_component<km::camera>());
   }
-  if (km::game_object* h = eng().find_with_tag("ingamegui")) ingamegui_obj = km::ref<km::game_object>(h);
+  if (km::game_object* h = kestrelmoor::find_hud_object(eng())) ingamegui_obj = km::ref<km::game_object>(h);
 }
 
 void TVXGameController::on_start() {
   sensitivity = km::prefs().get_float(kestrelmoor::profile_keys::sen_value);
   kestrelmoor::array_start_pos* record = level_record();
-  if (km::game_object* voice = eng().find_with_tag("interactive_sound"))
-    soundplayer = km::ref<kestrelmoor::interactive_sound_player>(voice->get_component<kestrelmoor::interactive_sound_player>());
+  soundplayer = km::ref<kestrelmoor::interactive_sound_player>(kestrelmoor::find_voice());
   if (record != nullptr) {
     enemyPrefabs = record->enemy_prefab;
     civiliansPrefabs = record->civilians;
@@ -490,7 +492,7 @@ void TVXGameController::RemoveElementFromArray(km::game_object* obtToRemove, boo
 }
 
 void TVXGameController::AlertEnemies() {
-  for (km::game_object* s : eng().find_all_with_tag("enemy_soldier")) {
+  for (km::game_object* s : eng().find_all_with_tag(kestrelmoor::tags::enemy_soldier)) {
     if (auto* ai = s->get_component<kestrelmoor::enemy_attacking_1>()) ai->StartMovingToTheDesiredPostition();
   }
 }

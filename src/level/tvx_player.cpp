@@ -20,6 +20,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/selectable.h"
+#include "sniper/lookups.h"
 
 namespace Tavix {
 
@@ -147,7 +148,7 @@ void TVXPlayer::ChangeHealth(int changeValue) {
   if (health != before) {
     const TVXGameController* c = gameController.get();
     km::game_object* hud = c != nullptr ? c->ingamegui_obj.get() : nullptr;
-    if (hud == nullptr) hud = km::engine::current().find_with_tag("ingamegui");
+    if (hud == nullptr) hud = kestrelmoor::find_hud_object(km::eng());
     if (hud != nullptr) hud->send_message("health_changes", 0, km::send_options::dont_require_receiver);
   }
   if (changeValue < 0 && hurtTimeCount <= 0.0f) {

@@ -1,11 +1,14 @@
 #include "opponents/civilian.h"
 
+#include "level/lookups.h"
 #include "level/tvx_game_controller.h"
 #include "opponents/hide_mesh.h"
+#include "opponents/lookups.h"
 #include "platform/animation/animation.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 #include "sniper/in_game_gui.h"
+#include "sniper/lookups.h"
 
 namespace kestrelmoor {
 
@@ -13,16 +16,12 @@ namespace {
 constexpr float arrival_distance = 1.0f;  // units from the destination that count as there
 constexpr float voice_scale = 2.0f;       // cries and the death sound play twice as loud
 
-Tavix::TVXGameController* rail_controller() {
-  km::game_object* env = km::engine::current().find_with_tag("env");
-  return env != nullptr ? env->get_component<Tavix::TVXGameController>() : nullptr;
-}
 }  // namespace
 
 km::animator* Civilian::anim() const { return owner().get_component_in_children<km::animator>(true); }
 
 void Civilian::report_off() {
-  if (Tavix::TVXGameController* c = rail_controller()) c->RemoveElementFromArray(&owner(), true);
+  if (Tavix::TVXGameController* c = find_rail_controller()) c->RemoveElementFromArray(&owner(), true);
 }
 
 void Civilian::on_start() {
@@ -62,7 +61,7 @@ void Civilian::on_update() {
     if (km::distance(tf().position(), destination) < arrival_distance) {
       if (!is_backing) {
         // Counted off at the far side: the way back is only the civilian leaving the scene.
-        owner().set_tag("Untagged");
+        owner().set_tag(tags::untagged);
         report_off();
         is_backing = true;
         destination = spawn_point;
@@ -84,7 +83,7 @@ km::routine Civilian::go_back_to_crawling() {
   if (km::animator* a = anim()) a->set_bool("still", false);
   co_await km::wait_seconds{1.0f};
   report_off();
-  owner().set_tag("Untagged");
+  owner().set_tag(tags::untagged);
   km::engine::current().destroy(owner(), 1.0f);
 }
 
@@ -94,10 +93,9 @@ void Civilian::die() {
     if (death_sound) source->play_one_shot(death_sound, voice_scale);
   }
   report_off();
-  if (km::game_object* gui = km::engine::current().find_with_tag("ingamegui"))
-    if (InGameGUI* hud = gui->get_component<InGameGUI>()) hud->show_miss_life(objToTarget.get());
+  if (InGameGUI* hud = find_hud()) hud->show_miss_life(objToTarget.get());
   can_move = false;
-  owner().set_tag("Untagged");
+  owner().set_tag(tags::untagged);
   if (km::animator* a = anim()) a->set_trigger("die");
   km::engine::current().destroy(owner(), 3.0f);
 }

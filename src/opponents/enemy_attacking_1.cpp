@@ -1,12 +1,15 @@
 #include "opponents/enemy_attacking_1.h"
 
 #include "level/game_manager.h"
+#include "level/lookups.h"
 #include "opponents/enemy_bullet_mover.h"
+#include "opponents/lookups.h"
 #include "platform/animation/animation.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "sniper/in_game_gui.h"
 #include "sniper/interactive_sound.h"
+#include "sniper/lookups.h"
 
 namespace kestrelmoor {
 
@@ -20,7 +23,7 @@ constexpr float muzzle_time = 0.05f;    // seconds the muzzle flash shows
 constexpr float aim_scatter = 2.0f;     // units off the player on each axis, either way
 }  // namespace
 
-bool enemy_attacking_1::is_down() const { return owner().compare_tag("dead_soldier"); }
+bool enemy_attacking_1::is_down() const { return owner().compare_tag(tags::dead_soldier); }
 
 void enemy_attacking_1::set_anim_bool(const char* name, bool value) {
   if (km::animator* a = anim_controller.get()) a->set_bool(name, value);
@@ -42,10 +45,10 @@ void enemy_attacking_1::take_pose(const km::game_object* pose) {
 void enemy_attacking_1::on_start() {
   km::engine& e = km::engine::current();
   start_position = tf().position();
-  if (km::game_object* gui = e.find_with_tag("ingamegui")) hud = gui->get_component<InGameGUI>();
-  player = e.find_with_tag("Player");
+  hud = find_hud(e);
+  player = e.find_with_tag(tags::player);
   main_camera = km::camera::main();
-  if (km::game_object* s = e.find_with_tag("interactive_sound")) sound_player = s->get_component<interactive_sound_player>();
+  sound_player = find_voice();
 }
 
 void enemy_attacking_1::SaveNextPosition(km::game_object* pos) {

@@ -1,11 +1,12 @@
 #include "opponents/enemy_bullet_mover.h"
 
+#include "level/lookups.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 
 namespace kestrelmoor {
 
-void enemy_bullet_mover::on_create() { player = km::engine::current().find_with_tag("Player"); }
+void enemy_bullet_mover::on_create() { player = km::engine::current().find_with_tag(tags::player); }
 
 void enemy_bullet_mover::on_start() { tf().look_at(target); }
 
@@ -31,7 +32,7 @@ void enemy_bullet_mover::on_update() {
 }
 
 void enemy_bullet_mover::OnTriggerEnter(km::physics::collider* other) {
-  if (other == nullptr || !other->owner().compare_tag("Player")) return;
+  if (other == nullptr || !other->owner().compare_tag(tags::player)) return;
   other->owner().send_message("make_damage", damage, km::send_options::dont_require_receiver);
   if (is_rocket) {
     owner().send_message("show_explosion");

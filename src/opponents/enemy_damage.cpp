@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "level/game_manager.h"
+#include "level/lookups.h"
 #include "level/tvx_game_controller.h"
 #include "level/tvx_waypoint.h"
 #include "opponents/enemy_attacking_1.h"
+#include "opponents/lookups.h"
 #include "opponents/type_seam.h"
 #include "platform/animation/animation.h"
 #include "platform/core/engine.h"
@@ -14,6 +16,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "sniper/in_game_gui.h"
+#include "sniper/lookups.h"
 
 namespace kestrelmoor {
 
@@ -54,8 +57,7 @@ std::shared_ptr<km::physics::collision_mesh> hull_of(km::game_object& gun) {
 
 void enemy_damage::on_start() {
   if (!gameController) {
-    if (km::game_object* env = km::engine::current().find_with_tag("env"))
-      gameController = env->get_component<Tavix::TVXGameController>();
+    gameController = find_rail_controller();
   }
   if (Tavix::TVXGameController* c = gameController.get()) {
     // Every match is taken, so the last waypoint that lists this soldier wins.
@@ -79,18 +81,17 @@ void enemy_damage::damage_is(float damage_done) {
 
   is_dead = true;
   died_actions();
-  if (km::game_object* sound = km::engine::current().find_with_tag("interactive_sound"))
+  if (km::game_object* sound = find_voice_object())
     sound->send_message("play_enemy_die_sound");
   if (Tavix::TVXGameController* c = gameController.get()) c->RemoveElementFromArray(&owner(), false);
   SetBoneKinematic(false);
 }
 
 void enemy_damage::died_actions() {
-  owner().set_tag("dead_soldier");
+  owner().set_tag(tags::dead_soldier);
   GameManager::soldier_killed += 1;
   drop_gun();
-  if (km::game_object* gui = km::engine::current().find_with_tag("ingamegui"))
-    if (InGameGUI* hud = gui->get_component<InGameGUI>()) hud->update_soldier_killed();
+  if (InGameGUI* hud = find_hud()) hud->update_soldier_killed();
   if (km::animator* a = anim_controller.get()) km::engine::current().destroy(*a);
   invoke("destroy_me", removal_delay);
 }

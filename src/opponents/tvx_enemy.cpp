@@ -19,7 +19,7 @@ km::ref<km::game_object> TVXEnemy::playerObject;
 
 namespace {
 
-km::engine& eng() { return km::engine::current(); }
+using km::eng;
 
 // Where an enemy aims: the player's head when he has one, else his object.
 km::game_object* aim_point() {

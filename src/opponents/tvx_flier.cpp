@@ -5,7 +5,7 @@
 namespace Tavix {
 
 namespace {
-km::engine& eng() { return km::engine::current(); }
+using km::eng;
 }  // namespace
 
 void TVXFlier::on_start() {

@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/ui/selectable.h"
 #include "sniper/in_game_gui.h"
+#include "sniper/lookups.h"
 
 namespace kestrelmoor {
 
@@ -13,8 +14,7 @@ void fire_control::on_update() {
   const auto* control = owner().get_component<km::ui::selectable>();
   if (control == nullptr || !control->is_held() || !control->is_interactable()) return;
   if (!hud_) {
-    km::game_object* o = km::engine::current().find_with_tag("ingamegui");
-    hud_ = km::ref<InGameGUI>(o != nullptr ? o->get_component<InGameGUI>() : nullptr);
+    hud_ = km::ref<InGameGUI>(find_hud());
     if (!hud_) return;
   }
   const Tavix::TVXGameController* c = hud_->gameControllerScript.get();

@@ -10,6 +10,7 @@
 #include "level/game_manager.h"
 #include "level/level_seams.h"
 #include "level/level_seams.h"
+#include "level/lookups.h"
 #include "level/tvx_game_controller.h"
 #include "level/tvx_player.h"
 #include "platform/content/scene_loader.h"
@@ -23,6 +24,7 @@
 #include "platform/services/services.h"
 #include "sniper/ingame_music.h"
 #include "sniper/interactive_sound.h"
+#include "sniper/lookups.h"
 
 namespace kestrelmoor {
 
@@ -37,7 +39,7 @@ constexpr const char* mode_field = "InGameGUI.Mode";
 int mode_without_hud = 0;
 InGameGUI* live_hud = nullptr;
 
-km::engine& eng() { return km::engine::current(); }
+using km::eng;
 
 void show(const km::ref<km::game_object>& o, bool on) {
   if (km::game_object* g = o.get()) g->set_active(on);
@@ -121,7 +123,7 @@ void InGameGUI::on_create() {
   }
 
   say(enemies_killed_count, "0");
-  if (km::game_object* m = eng().find_with_tag("ingame_music"))
+  if (km::game_object* m = eng().find_with_tag(tags::ingame_music))
     music_script = km::ref<ingame_music>(m->get_component<ingame_music>());
 }
 
@@ -133,9 +135,8 @@ void InGameGUI::on_destroy() {
 }
 
 void InGameGUI::on_start() {
-  if (km::game_object* env = eng().find_with_tag("env"))
-    gameControllerScript = km::ref<Tavix::TVXGameController>(env->get_component<Tavix::TVXGameController>());
-  if (km::game_object* store = eng().find_with_tag("store_item_controller"))
+  gameControllerScript = km::ref<Tavix::TVXGameController>(find_rail_controller());
+  if (km::game_object* store = eng().find_with_tag(tags::store_item_controller))
     store_controller = km::ref<km::game_object>(store);
   level_no = GameManager::level_no;
   total_level_rockets = class_wide<int>("enemy_spawner.max_rockets", 0);
@@ -143,7 +144,7 @@ void InGameGUI::on_start() {
   last_saved_missile_count = km::prefs().get_int(keys::saved_missiles, 0);
   can_fire = false;
   red_cross_hair = false;
-  if (km::game_object* ads = eng().find_with_tag("ads_obj")) ads_obj = km::ref<km::game_object>(ads);
+  if (km::game_object* ads = eng().find_with_tag(tags::ads_obj)) ads_obj = km::ref<km::game_object>(ads);
 
   if (!km::prefs().has_key(keys::video_watched)) km::prefs().set_int(keys::video_watched, 0);
 
@@ -344,7 +345,7 @@ void InGameGUI::air_strike_pressed() {
     return;
   }
   if (class_wide<bool>("tutorials.is_tut_running", false) && km::prefs().get_int(keys::tutorials) == 7) {
-    if (km::game_object* tut = eng().find_with_tag("tut_manager")) tut->send_message("complete_tut_end");
+    if (km::game_object* tut = eng().find_with_tag(tags::tut_manager)) tut->send_message("complete_tut_end");
   }
   if (km::game_object* store = store_controller.get()) store->send_message("bombard_enemies");
   if (km::game_object* cam = main_camera_object())
@@ -357,7 +358,7 @@ void InGameGUI::medi_kit_pressed() {
     return;
   }
   if (class_wide<bool>("tutorials.is_tut_running", false) && km::prefs().get_int(keys::tutorials) == 6) {
-    if (km::game_object* tut = eng().find_with_tag("tut_manager")) tut->send_message("medic_tut_end");
+    if (km::game_object* tut = eng().find_with_tag(tags::tut_manager)) tut->send_message("medic_tut_end");
   }
   if (km::game_object* store = store_controller.get()) store->send_message("use_medic_kit");
 }
@@ -410,7 +411,7 @@ void InGameGUI::calculate_scores() {
   total_coins = per_soldier * soldier_killed + 10 * GameManager::headshot_count +
                 5 * (infantry_units_killed + heli_destroyed);
 
-  km::game_object* voice = eng().find_with_tag("interactive_sound");
+  km::game_object* voice = find_voice_object();
   if (game_status) {
     add_to_profile(keys::total_coins, total_coins);
     // Only a win at the frontier opens a level; replaying an older one unlocks nothing. Reaching

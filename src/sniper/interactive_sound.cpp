@@ -4,6 +4,7 @@
 #include "level/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "sniper/lookups.h"
 
 namespace kestrelmoor {
 
@@ -12,7 +13,7 @@ bool sound_on() { return GameManager1::sound_volume > 0.0f; }
 km::random_source& dice() { return km::engine::current().random(); }
 }  // namespace
 
-void interactive_sound_player::on_create() { owner().set_tag("interactive_sound"); }
+void interactive_sound_player::on_create() { owner().set_tag(tags::interactive_sound); }
 
 void interactive_sound_player::on_start() {
   audio_player = km::ref<km::audio_source>(owner().get_component<km::audio_source>());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "level/continues_zoom_pressed.h"
+#include "level/lookups.h"
 #include "level/tvx_game_controller.h"
 #include "level/tvx_pickup.h"
 #include "level/tvx_player.h"
@@ -15,6 +16,7 @@
 #include "level/tvx_weapon.h"
 #include "opponents/civilian.h"
 #include "opponents/enemy_damage.h"
+#include "opponents/lookups.h"
 #include "opponents/tvx_enemy.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -26,6 +28,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "sniper/in_game_gui.h"
+#include "sniper/lookups.h"
 
 namespace km::app {
 
@@ -156,8 +159,7 @@ void autoplay_bot::release_all() {
 void autoplay_bot::step() {
   if (!running_) return;
   tick_taps();
-  game_object* hud = eng_.find_with_tag("ingamegui");
-  const auto* gui = hud != nullptr ? hud->get_component<kestrelmoor::InGameGUI>() : nullptr;
+  const auto* gui = kestrelmoor::find_hud(eng_);
   // Only a level waiting behind its start screen has a start button worth looking for.
   if ((gui == nullptr || gui->Mode == -1) && press_start()) return;
   if (gui != nullptr && gui->Mode == 2) {
@@ -197,7 +199,7 @@ game_object* autoplay_bot::choose_target() {
   if (player == nullptr || player->isDead) return nullptr;
   game_object* best = nullptr;
   float best_distance = 1e30f;
-  for (game_object* s : eng_.find_all_with_tag("enemy_soldier")) {
+  for (game_object* s : eng_.find_all_with_tag(kestrelmoor::tags::enemy_soldier)) {
     const auto* d = s->get_component<kestrelmoor::enemy_damage>();
     if (d == nullptr || d->is_dead) continue;
     // Shots only hurt the soldiers of the waypoint where the player stands.
@@ -235,7 +237,7 @@ std::optional<vec3> autoplay_bot::aim_point(game_object& soldier, const vec3& fr
     // parapet: try its middle and heights up and down its bounds.
     const auto box = c->world_bounds();
     const vec3 mid = box.center();
-    const float head_bonus = o.compare_tag("head") ? -1e6f : 0.0f;
+    const float head_bonus = o.compare_tag(kestrelmoor::tags::head) ? -1e6f : 0.0f;
     parts.emplace_back(head_bonus - mid.y, mid);
     for (float f : {0.8f, 0.65f, 0.35f, 0.2f}) {
       const vec3 at(mid.x, box.min.y + (box.max.y - box.min.y) * f, mid.z);
@@ -256,8 +258,7 @@ std::optional<vec3> autoplay_bot::aim_point(game_object& soldier, const vec3& fr
 }
 
 Tavix::TVXGameController* autoplay_bot::rail() const {
-  game_object* env = eng_.find_with_tag("env");
-  return env != nullptr ? env->get_component<Tavix::TVXGameController>() : nullptr;
+  return kestrelmoor::find_rail_controller(eng_);
 }
 
 // A control of the rail level's own HUD canvas, by name, while it is on screen.

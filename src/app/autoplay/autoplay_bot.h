@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/core/handle.h"
+#include "platform/core/random.h"
 #include "platform/math/math.h"
 
 namespace Tavix {

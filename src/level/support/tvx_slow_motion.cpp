@@ -8,7 +8,7 @@ namespace Tavix {
 
 namespace {
 
-km::engine& eng() { return km::engine::current(); }
+using km::eng;
 
 // One easing step of the time scale toward `goal`, by real time so that slow motion does not
 // slow its own easing.

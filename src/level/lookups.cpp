@@ -1,0 +1,15 @@
+#include "level/lookups.h"
+
+#include "level/tvx_game_controller.h"
+#include "platform/core/engine.h"
+
+namespace kestrelmoor {
+
+Tavix::TVXGameController* find_rail_controller(const km::engine& e) {
+  km::game_object* env = e.find_with_tag(tags::env);
+  return env != nullptr ? env->get_component<Tavix::TVXGameController>() : nullptr;
+}
+
+Tavix::TVXGameController* find_rail_controller() { return find_rail_controller(km::eng()); }
+
+}  // namespace kestrelmoor
