@@ -294,17 +294,17 @@ bool autoplay_bot::aim_and_fire() {
     say("cannot aim: the look sensitivity is 0");
     return false;
   }
-  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  auto unit = [this] { return rng_.range(-1.0f, 1.0f); };
   if (target->creation_serial() != target_serial_) {
     target_serial_ = target->creation_serial();
     zoom_losses_ = near_frames_ = lost_frames_ = 0;
     const float lag = 1.0f - settings_.skill;
-    reaction_frames_ = 4 + static_cast<int>(lag * 30.0f * (0.5f + 0.5f * (unit(rng_) + 1.0f)));
+    reaction_frames_ = 4 + static_cast<int>(lag * 30.0f * (0.5f + 0.5f * (unit() + 1.0f)));
     settle_frames_ = 0;
   }
   // The aim wanders a little, more for a weaker player.
   const float wander = (1.0f - settings_.skill) * 6.0f;
-  wobble_ = wobble_ * 0.9f + vec2(unit(rng_), unit(rng_)) * wander * 0.1f;
+  wobble_ = wobble_ * 0.9f + vec2(unit(), unit()) * wander * 0.1f;
 
   const float w = static_cast<float>(scope->pixel_width());
   const float h = static_cast<float>(scope->pixel_height());
@@ -456,8 +456,7 @@ bool autoplay_bot::hide_or_leave_cover() {
   const Tavix::TVXWeapon* weapon = player->current_weapon();
   const bool reloading = weapon != nullptr && weapon->ammoCount <= 0;
   if ((!hurt && !reloading) || c->enemiesLeft <= 0 || player->hidingObject) return false;
-  std::uniform_int_distribution<int> stay(60, 150);
-  cover_wanted_ = reloading ? 90 : stay(rng_);
+  cover_wanted_ = reloading ? 90 : rng_.range(60, 151);
   cover_ = cover_step::stepping_in;
   cover_frames_ = 0;
   say("taking cover");
@@ -489,9 +488,9 @@ bool autoplay_bot::take_fork_or_pickup() {
     say("choosing a branch");
     return true;
   }
-  std::uniform_int_distribution<std::size_t> pick(0, arrows.size() - 1);
+  const auto first = static_cast<std::size_t>(rng_.range(0, static_cast<int>(arrows.size())));
   for (std::size_t tries = 0; tries < arrows.size(); ++tries) {
-    const Tavix::TVXWaypointArrow* a = arrows[(pick(rng_) + tries) % arrows.size()];
+    const Tavix::TVXWaypointArrow* a = arrows[(first + tries) % arrows.size()];
     if (a->isPickedup) continue;
     const vec3 s = main->world_to_screen_point(tap_point(a->owner()));
     if (!on_screen(s)) continue;

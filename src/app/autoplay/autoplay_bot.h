@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 
@@ -86,7 +85,9 @@ class autoplay_bot {
   engine& eng_;
   input::input_system& in_;
   autoplay_settings settings_;
-  std::mt19937 rng_;
+  // Its own generator, apart from the game's so the game draws the same with and without it, and
+  // of the engine's kind, whose draws do not depend on the standard library.
+  km::random_source rng_;
   bool running_ = false;
   std::string activity_ = "off";
   finger_state fingers_[3];
