@@ -150,6 +150,13 @@ std::shared_ptr<const asset> content_system::load(std::string_view path, std::st
     errors.push_back({display_path(path), "", problem});
     return nullptr;
   }
+  std::error_code ec;
+  if (const auto size = fs::file_size(*file, ec); !ec && size > max_content_file_bytes) {
+    errors.push_back({display_path(path), "",
+                      fmt::format("the file is {} bytes; content files are limited to {} bytes", size,
+                                  max_content_file_bytes)});
+    return nullptr;
+  }
   std::shared_ptr<asset> a = loader->second(*this, std::string(path), *file, errors);
   if (!a) return nullptr;
   a->set_path(std::string(path));

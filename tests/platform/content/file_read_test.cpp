@@ -29,6 +29,8 @@ struct kind_case {
   std::string error;
 };
 
+void PrintTo(const kind_case& c, std::ostream* os) { *os << c.name; }
+
 fs::path make_socket(const fs::path& dir) {
   const fs::path p = dir / "sock";
   const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -195,6 +197,24 @@ TEST_F(ContentFileKinds, ScenesTemplatesAndTextsThatAreNotFilesAreNamedByKind) {
                                "content/templates/zero.json: is a symbolic link to a character device",
                                "content/texts/null.txt: is a symbolic link to a character device",
                            }));
+}
+
+TEST_F(ContentFileKinds, NoLoaderIsGivenAFileOverTheContentCap) {
+  bool called = false;
+  cs.register_loader("blob",
+                     [&called](km::content::content_system&, const std::string&, const fs::path&,
+                               km::content::error_list&) -> std::shared_ptr<km::asset> {
+                       called = true;
+                       return nullptr;
+                     });
+  fs::create_directories(root() / "blobs");
+  { std::ofstream(root() / "blobs/huge.bin"); }
+  fs::resize_file(root() / "blobs/huge.bin", km::content::max_content_file_bytes + 1);  // sparse
+  km::content::error_list errors;
+  EXPECT_FALSE(cs.load("blobs/huge.bin", "blob", errors));
+  EXPECT_FALSE(called);
+  EXPECT_EQ(texts(errors), std::vector<std::string>{"content/blobs/huge.bin: the file is 268435457 bytes; content "
+                                                    "files are limited to 268435456 bytes"});
 }
 
 }  // namespace
