@@ -93,5 +93,20 @@ else
   failures=$((failures + 1))
 fi
 
+# The script's screenshot command is held to the same rule, and fails its line.
+printf 'screenshot %s\n' "$work/c/d/shot.png" >"$work/deep_shot.scn"
+status=0
+SDL_VIDEODRIVER=offscreen ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout 120 "$binary" --seed 1 \
+  --profile "$work/profile.sqlite3" --script "$work/deep_shot.scn" >"$work/out" 2>"$work/err" || status=$?
+want="line 1: the screenshot $work/c/d/shot.png cannot be made: its folder $work/c/d does not exist and neither does $work/c (only the file's own folder is made)"
+if [ "$status" -eq 1 ] && grep -qxF -- "$want" "$work/out" && [ ! -e "$work/c" ]; then
+  echo "ok   script_screenshot_folder_chain"
+elif grep -q "no OpenGL\|display" "$work/err" && [ "$status" -eq 3 ]; then
+  echo "skip script_screenshot_folder_chain: no offscreen OpenGL here"
+else
+  echo "FAIL script_screenshot_folder_chain: exit $status"; tail -n 5 "$work/out" "$work/err"
+  failures=$((failures + 1))
+fi
+
 [ "$failures" -eq 0 ] || { echo "$failures bad-input cases failed"; exit 1; }
 echo "every bad input was refused as expected"
