@@ -2,9 +2,12 @@
 // condition's argument checks must compile the script or refuse it with one "line L: reason"
 // line: no crash, no leak, no undefined behaviour, and no frame run. Every word that reads as a
 // value must also survive being written back and read again (what failure lines print).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -84,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream in(text);
   const scenario_runner::compiled_script compiled = r.compile(in);
   if (!compiled.error.empty()) check_error_line(compiled.error);
-  for (const auto& step : compiled.steps) require(step.line >= 1 && static_cast<bool>(step.fn), "a step without a line");
+  for (const auto& step : compiled.steps)
+    require(step.line >= 1 && static_cast<bool>(step.fn), "a step without a line");
   require(static_cast<long long>(r.session().eng().time().frame_count) == frames_before, "compiling ran a frame");
 
   std::size_t start = 0;
