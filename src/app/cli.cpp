@@ -3,7 +3,7 @@
 #include "app/autoplay/autoplay_bot.h"
 #include "platform/core/static_fields.h"
 
-#include <fstream>
+#include <cmath>
 #include <iostream>
 #include <optional>
 #include <regex>
@@ -16,11 +16,23 @@
 #include "app/demo_script.h"
 #include "app/game_session.h"
 #include "app/scenario_runner.h"
+#include "app/screenshot_target.h"
+#include "app/script_source.h"
 #include "frontend/profile_keys.h"
 #include "platform/content/content_check.h"
 
 namespace km::app {
 namespace {
+
+// CLI11's ranges let NaN through (every comparison with it is false), and the frame time or
+// the bot's skill would then poison every frame: numbers from the command line are finite.
+const CLI::Validator finite_number(
+    [](std::string& text) -> std::string {
+      double d = 0.0;
+      if (!CLI::detail::lexical_cast(text, d)) return fmt::format("'{}' is not a number", text);
+      return std::isfinite(d) ? std::string() : fmt::format("'{}' is not a finite number", text);
+    },
+    "FINITE");
 
 bool parse_size(const std::string& text, int& w, int& h) {
   static const std::regex pattern(R"(^([0-9]{1,5})x([0-9]{1,5})$)");
@@ -60,7 +72,7 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   cli.add_option("--script", script_path, "Scenario script to run ('-' reads standard input)");
   cli.add_option("--seed", seed, "Seed of the random generator")->check(CLI::NonNegativeNumber);
   cli.add_option("--profile", profile, "Player profile file (default: the XDG data folder)");
-  cli.add_option("--dt", dt, "Headless frame time in seconds")->check(CLI::Range(1e-4, 1.0));
+  cli.add_option("--dt", dt, "Headless frame time in seconds")->check(finite_number)->check(CLI::Range(1e-4, 1.0));
   cli.add_option("--screen", screen, "Screen size WIDTHxHEIGHT in pixels");
   cli.add_option("--platform", platform_name, "Platform the game believes it runs on")
       ->check(CLI::IsMember({"desktop", "android"}));
@@ -73,7 +85,9 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   cli.add_option("--resolution", resolution, "Window size WIDTHxHEIGHT (default 1280x720, landscape)");
   cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame when the run ends");
   cli.add_flag("--autoplay", autoplay, "Let the bot play a rail level from its start screen, through input only");
-  cli.add_option("--autoplay-skill", autoplay_skill, "The bot's skill, 0 to 1 (default 0.8)")->check(CLI::Range(0.0, 1.0));
+  cli.add_option("--autoplay-skill", autoplay_skill, "The bot's skill, 0 to 1 (default 0.8)")
+      ->check(finite_number)
+      ->check(CLI::Range(0.0, 1.0));
   cli.add_option("--level", level, "In a window: start the level scene at this level number")->check(CLI::Range(1, 30));
   cli.add_flag("--stats", stats, "Show fps, frame time, draw calls and triangles (a panel, the title, the log)");
 
@@ -130,6 +144,13 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
     return errors.empty() ? 0 : 1;
   }
 
+  if (!screenshot.empty()) {
+    if (std::string why = screenshot_target_problem(screenshot); !why.empty()) {
+      err << "kestrelmoor: --screenshot " << screenshot << ' ' << why << '\n';
+      return 2;
+    }
+  }
+
   std::string script;
   const bool interactive = script_path.empty() && !headless;
   if (script_path.empty() && headless) {
@@ -138,15 +159,14 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (profile.empty()) opts.in_memory_profile = true;  // the demo leaves the player's profile alone
   } else if (interactive) {
     // Played in the window: nothing to read.
-  } else if (script_path == "-") {
-    script.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   } else {
-    std::ifstream in(script_path, std::ios::binary);
-    if (!in) {
-      err << "kestrelmoor: cannot read the script " << script_path << '\n';
+    std::string why;
+    auto text = read_script(script_path, std::cin, why);
+    if (!text) {
+      err << "kestrelmoor: " << why << '\n';
       return 2;
     }
-    script.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    script = std::move(*text);
   }
 
   game_session session(opts);

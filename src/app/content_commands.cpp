@@ -89,8 +89,16 @@ void install_content_commands(scenario_runner& r) {
           return {};
         }
         arg = static_cast<int>(*i);
-      } else if (auto* d = std::get_if<double>(&*v)) arg = static_cast<float>(*d);
-      else arg = std::get<std::string>(*v);
+      } else if (std::holds_alternative<double>(*v)) {
+        const auto f = as_float32(*v);
+        if (!f) {
+          error = fmt::format("'{}' does not fit a 32-bit real", w[2].text);
+          return {};
+        }
+        arg = *f;
+      } else {
+        arg = std::get<std::string>(*v);
+      }
     }
     return [path = w[0].text, message = w[1].text, arg](scenario_runner& run) {
       std::string why;

@@ -16,23 +16,8 @@ namespace {
 
 using words = std::span<const token>;
 
-bool parse_count(const token& t, long long& n) {
-  auto v = parse_value(t);
-  if (!v || !std::holds_alternative<long long>(*v) || std::get<long long>(*v) < 0) return false;
-  n = std::get<long long>(*v);
-  return true;
-}
-
-bool parse_seconds(const token& t, double& s) {
-  auto v = parse_value(t);
-  if (!v) return false;
-  if (auto* i = std::get_if<long long>(&*v)) s = static_cast<double>(*i);
-  else if (auto* d = std::get_if<double>(&*v)) s = *d;
-  else return false;
-  return s >= 0.0;
-}
-
-// Frames needed to cover `seconds` of unscaled time at the session's frame time.
+// Frames needed to cover `seconds` (at most max_step_seconds) of unscaled time at the
+// session's frame time, which the command line keeps at 1e-4 s or more.
 long long frames_for(scenario_runner& r, double seconds) {
   const double dt = r.session().frame_time();
   return static_cast<long long>(std::ceil(seconds / dt - 1e-9));
@@ -87,7 +72,11 @@ std::optional<static_value> to_static(const script_value& v) {
     if (*i < std::numeric_limits<int>::min() || *i > std::numeric_limits<int>::max()) return std::nullopt;
     return static_value(static_cast<int>(*i));
   }
-  if (auto* d = std::get_if<double>(&v)) return static_value(static_cast<float>(*d));
+  if (std::holds_alternative<double>(v)) {
+    const auto f = as_float32(v);
+    if (!f) return std::nullopt;
+    return static_value(*f);
+  }
   return static_value(std::get<std::string>(v));
 }
 
@@ -141,15 +130,12 @@ step_fn compile_pref(words w, std::string& error) {
     };
   }
   if (kind == "float") {
-    double d = 0.0;
-    if (v && std::holds_alternative<long long>(*v)) d = static_cast<double>(std::get<long long>(*v));
-    else if (v && std::holds_alternative<double>(*v)) d = std::get<double>(*v);
-    else {
-      error = fmt::format("'{}' is not a real number", value.text);
+    const auto f = v ? as_float32(*v) : std::nullopt;
+    if (!f) {
+      error = fmt::format("'{}' is not a real number that fits 32 bits", value.text);
       return {};
     }
-    const auto f = static_cast<float>(d);
-    return [key, f](scenario_runner& r) {
+    return [key, f = *f](scenario_runner& r) {
       r.session().prefs().set_float(key, f);
       return step_outcome::ok();
     };
@@ -232,23 +218,25 @@ condition_compiler numeric_condition(std::string subject, Read read) {
 
 void install_core_commands(scenario_runner& r) {
   r.add_command("frames", [](words w, std::string& error) -> step_fn {
-    long long n = 0;
-    if (w.size() != 1 || !parse_count(w[0], n)) {
+    if (w.size() != 1) {
       error = "frames needs a whole number of frames";
       return {};
     }
-    return [n](scenario_runner& run) {
+    const auto n = parse_frame_count(w[0], "frames", error);
+    if (!n) return {};
+    return [n = *n](scenario_runner& run) {
       run.advance_frames(n);
       return step_outcome::ok();
     };
   });
   r.add_command("seconds", [](words w, std::string& error) -> step_fn {
-    double s = 0.0;
-    if (w.size() != 1 || !parse_seconds(w[0], s)) {
+    if (w.size() != 1) {
       error = "seconds needs a number of seconds";
       return {};
     }
-    return [s](scenario_runner& run) {
+    const auto s = parse_step_seconds(w[0], "seconds", error);
+    if (!s) return {};
+    return [s = *s](scenario_runner& run) {
       run.advance_frames(frames_for(run, s));
       return step_outcome::ok();
     };
@@ -266,10 +254,9 @@ void install_core_commands(scenario_runner& r) {
     double timeout = 60.0;
     std::span<const token> cond_words = w;
     if (w.size() >= 2 && !w[w.size() - 2].quoted && w[w.size() - 2].text == "timeout") {
-      if (!parse_seconds(w.back(), timeout)) {
-        error = "timeout needs a number of seconds";
-        return {};
-      }
+      const auto s = parse_step_seconds(w.back(), "timeout", error);
+      if (!s) return {};
+      timeout = *s;
       cond_words = w.first(w.size() - 2);
     } else if (!w.empty() && !w.back().quoted && w.back().text == "timeout") {
       error = "timeout needs a number of seconds";

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/scenario_runner.h"
+#include "app/screenshot_target.h"
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
 
@@ -27,14 +28,10 @@ constexpr std::int64_t tap_finger = script_finger_base + 1000;
 bool number(const token& t, float& out) {
   if (t.quoted) return false;
   auto v = parse_value(t);
-  if (!v) return false;
-  if (auto* i = std::get_if<long long>(&*v))
-    out = static_cast<float>(*i);
-  else if (auto* d = std::get_if<double>(&*v))
-    out = static_cast<float>(*d);
-  else
-    return false;
-  return std::isfinite(out);
+  auto f = v ? as_float32(*v) : std::nullopt;
+  if (!f) return false;
+  out = *f;
+  return true;
 }
 
 bool point(words w, std::size_t at, vec2& p, std::string& error, std::string_view usage) {
@@ -120,10 +117,17 @@ void install_input_commands(scenario_runner& r) {
   r.add_command("drag", [](words w, std::string& error) -> step_fn {
     const char* usage = "drag needs X1 Y1 X2 Y2 SECONDS";
     vec2 from, to;
-    float seconds = 0.0f;
-    if (w.size() != 5 || !point(w, 0, from, error, usage) || !point(w, 2, to, error, usage) || !number(w[4], seconds) ||
-        seconds < 0.0f) {
+    if (w.size() != 5 || !point(w, 0, from, error, usage) || !point(w, 2, to, error, usage)) {
       error = usage;
+      return {};
+    }
+    float seconds = 0.0f;
+    if (!number(w[4], seconds) || seconds < 0.0f) {
+      error = usage;
+      return {};
+    }
+    if (seconds > max_step_seconds) {
+      error = fmt::format("drag takes at most {} seconds (got {})", max_step_seconds, w[4].text);
       return {};
     }
     return [from, to, seconds](scenario_runner& run) {
@@ -205,6 +209,8 @@ void install_input_commands(scenario_runner& r) {
     return [file = w[0].text](scenario_runner& run) {
       render::render_system* rs = render::render_system::current();
       if (!rs) return step_outcome::fail("this session has no renderer, so no screenshot can be taken");
+      if (std::string why = screenshot_target_problem(file); !why.empty())
+        return step_outcome::fail(fmt::format("the screenshot {} {}", file, why));
       std::string why;
       if (!rs->write_screenshot(file, why)) return step_outcome::fail(why);
       run.out() << "screenshot " << file << '\n';

@@ -75,36 +75,44 @@ int scenario_runner::run_text(std::string_view script) {
   return run(in);
 }
 
-int scenario_runner::run(std::istream& script) {
-  std::vector<compiled_step> steps;
+scenario_runner::compiled_script scenario_runner::compile(std::istream& script) const {
+  compiled_script out;
   std::string text;
   int number = 0;
   while (std::getline(script, text)) {
     ++number;
     lex_result lexed = lex_line(text);
     if (!lexed.error.empty()) {
-      out_ << fmt::format("line {}: {}\n", number, lexed.error);
-      return 2;
+      out.error = fmt::format("line {}: {}", number, lexed.error);
+      return out;
     }
     if (lexed.tokens.empty()) continue;
     const token& head = lexed.tokens.front();
     auto it = head.quoted ? commands_.end() : commands_.find(head.text);
     if (it == commands_.end()) {
-      out_ << fmt::format("line {}: unknown command '{}'\n", number, head.text);
-      return 2;
+      out.error = fmt::format("line {}: unknown command '{}'", number, head.text);
+      return out;
     }
     std::string error;
     step_fn fn = it->second(std::span<const token>(lexed.tokens).subspan(1), error);
     if (!fn) {
-      out_ << fmt::format("line {}: {}\n", number, error.empty() ? "malformed command" : error);
-      return 2;
+      out.error = fmt::format("line {}: {}", number, error.empty() ? "malformed command" : error);
+      return out;
     }
-    steps.push_back({number, std::move(fn)});
+    out.steps.push_back({number, std::move(fn)});
   }
-  if (script.bad()) {
-    out_ << "line " << number + 1 << ": the script could not be read\n";
+  if (script.bad()) out.error = fmt::format("line {}: the script could not be read", number + 1);
+  return out;
+}
+
+int scenario_runner::run(std::istream& script) {
+  compiled_script compiled = compile(script);
+  if (!compiled.error.empty()) {
+    out_ << compiled.error << '\n';
+    out_.flush();
     return 2;
   }
+  std::vector<compiled_step>& steps = compiled.steps;
   for (auto& s : steps) {
     line_ = s.line;
     step_outcome o = s.fn(*this);

@@ -51,6 +51,18 @@ class scenario_runner {
   // A command of the fixed grammar whose layer this build does not have yet.
   void reserve_command(std::string name, std::string needs);
 
+  struct compiled_step {
+    int line;
+    step_fn fn;
+  };
+  struct compiled_script {
+    std::vector<compiled_step> steps;
+    std::string error;  // "line L: reason" for a malformed script; then steps are incomplete
+  };
+
+  // Checks and compiles every line without running anything (no frame, no game state).
+  compiled_script compile(std::istream& script) const;
+
   // Runs a whole script; prints the outcome lines and returns the exit code.
   int run(std::istream& script);
   int run_text(std::string_view script);
@@ -65,11 +77,6 @@ class scenario_runner {
   int line() const { return line_; }
 
  private:
-  struct compiled_step {
-    int line;
-    step_fn fn;
-  };
-
   game_session& session_;
   std::ostream& out_;
   std::map<std::string, command_compiler, std::less<>> commands_;

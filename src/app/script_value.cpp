@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -61,6 +62,56 @@ std::string value_text(const script_value& v) {
   return std::visit(visitor{}, v);
 }
 
+std::optional<float> as_float32(const script_value& v) {
+  double d = 0.0;
+  if (const auto* i = std::get_if<long long>(&v))
+    d = static_cast<double>(*i);
+  else if (const auto* r = std::get_if<double>(&v))
+    d = *r;
+  else
+    return std::nullopt;
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(d);
+}
+
+std::optional<long long> parse_frame_count(const token& t, std::string_view what, std::string& error) {
+  auto v = t.quoted ? std::nullopt : parse_value(t);
+  const auto* n = v ? std::get_if<long long>(&*v) : nullptr;
+  // A whole number too long for 64 bits reads as a real: still a count, only far too large.
+  const auto* r = v ? std::get_if<double>(&*v) : nullptr;
+  if ((n && *n > max_step_frames) || (r && *r > static_cast<double>(max_step_frames))) {
+    error = fmt::format("{} takes at most {} frames (got {})", what, max_step_frames, t.text);
+    return std::nullopt;
+  }
+  if (!n || *n < 0) {
+    error = fmt::format("{} needs a whole number of frames, 0 or more (got '{}')", what, t.text);
+    return std::nullopt;
+  }
+  return *n;
+}
+
+std::optional<double> parse_step_seconds(const token& t, std::string_view what, std::string& error) {
+  auto v = t.quoted ? std::nullopt : parse_value(t);
+  double s = 0.0;
+  if (const auto* i = v ? std::get_if<long long>(&*v) : nullptr)
+    s = static_cast<double>(*i);
+  else if (const auto* d = v ? std::get_if<double>(&*v) : nullptr)
+    s = *d;
+  else {
+    error = fmt::format("{} needs a number of seconds (got '{}')", what, t.text);
+    return std::nullopt;
+  }
+  if (s < 0.0) {
+    error = fmt::format("{} needs a number of seconds, 0 or more (got {})", what, t.text);
+    return std::nullopt;
+  }
+  if (s > max_step_seconds) {
+    error = fmt::format("{} takes at most {} seconds (got {})", what, max_step_seconds, t.text);
+    return std::nullopt;
+  }
+  return s;
+}
+
 namespace {
 
 template <typename T>
@@ -93,9 +144,10 @@ compare_result compare(const script_value& actual, compare_op op, const script_v
     return r;
   }
   if (auto a = as_number(actual), e = as_number(expected); a && e) {
-    // Stored reals are 32-bit: compare at that precision so "0.1" matches a stored 0.1f.
-    const double af = static_cast<float>(*a), ef = static_cast<float>(*e);
-    r.holds = apply(af, op, ef);
+    // Stored reals are 32-bit: compare at that precision so "0.1" matches a stored 0.1f. A value
+    // beyond that range has no 32-bit form and compares as it is.
+    const auto af = as_float32(*a), ef = as_float32(*e);
+    r.holds = af && ef ? apply(static_cast<double>(*af), op, static_cast<double>(*ef)) : apply(*a, op, *e);
     return r;
   }
   if (std::holds_alternative<bool>(actual) && std::holds_alternative<bool>(expected)) {

@@ -101,8 +101,8 @@ TEST_F(runner_test, a_malformed_line_anywhere_runs_no_frame) {
       {"frames 10\nfrobnicate\n", "line 2: unknown command 'frobnicate'"},
       {"frames 10\nexpect frame\n", "line 2: frame needs OP VALUE (OP is one of == != < <= > >=)"},
       {"frames 10\nexpect frame =< 3\n", "line 2: '=<' is not a comparison (use == != < <= > >=)"},
-      {"frames -1\n", "line 1: frames needs a whole number of frames"},
-      {"seconds soon\n", "line 1: seconds needs a number of seconds"},
+      {"frames -1\n", "line 1: frames needs a whole number of frames, 0 or more (got '-1')"},
+      {"seconds soon\n", "line 1: seconds needs a number of seconds (got 'soon')"},
       {"until frame > 3 timeout\n", "line 1: timeout needs a number of seconds"},
       {"pref set int coins 1.5\n", "line 1: '1.5' is not a 32-bit integer"},
       {"pref set int coins 4294967296\n", "line 1: '4294967296' is not a 32-bit integer"},
@@ -123,6 +123,57 @@ TEST_F(runner_test, a_malformed_line_anywhere_runs_no_frame) {
     EXPECT_EQ(last_line(), r.line);
   }
   EXPECT_EQ(session_.eng().time().frame_count, 0u);
+}
+
+// Counts and waits from a script are bounded, so every script ends, and numbers that would turn
+// into infinity (or NaN) in the game are refused where they are read.
+TEST_F(runner_test, counts_waits_and_reals_beyond_their_bounds_are_malformed) {
+  struct row {
+    const char* script;
+    const char* line;
+  };
+  const row rows[] = {
+      {"frames 99999999999999\n", "line 1: frames takes at most 1000000 frames (got 99999999999999)"},
+      {"frames 99999999999999999999999\n", "line 1: frames takes at most 1000000 frames (got 99999999999999999999999)"},
+      {"frames 1000001\n", "line 1: frames takes at most 1000000 frames (got 1000001)"},
+      {"frames 1.5\n", "line 1: frames needs a whole number of frames, 0 or more (got '1.5')"},
+      {"frames nan\n", "line 1: frames needs a whole number of frames, 0 or more (got 'nan')"},
+      {"seconds 1e30\n", "line 1: seconds takes at most 3600 seconds (got 1e30)"},
+      {"seconds 3600.5\n", "line 1: seconds takes at most 3600 seconds (got 3600.5)"},
+      {"seconds nan\n", "line 1: seconds needs a number of seconds (got 'nan')"},
+      {"seconds inf\n", "line 1: seconds needs a number of seconds (got 'inf')"},
+      {"seconds -0.5\n", "line 1: seconds needs a number of seconds, 0 or more (got -0.5)"},
+      {"until frame > 3 timeout 1e30\n", "line 1: timeout takes at most 3600 seconds (got 1e30)"},
+      {"until frame > 3 timeout 1e999\n", "line 1: timeout needs a number of seconds (got '1e999')"},
+      {"until frame > 3 timeout nan\n", "line 1: timeout needs a number of seconds (got 'nan')"},
+      {"until frame > 3 timeout -1\n", "line 1: timeout needs a number of seconds, 0 or more (got -1)"},
+      {"drag 0 0 10 10 1e30\n", "line 1: drag takes at most 3600 seconds (got 1e30)"},
+      {"pref set float sen_value 1e39\n", "line 1: '1e39' is not a real number that fits 32 bits"},
+      {"pref set float sen_value nan\n", "line 1: 'nan' is not a real number that fits 32 bits"},
+      {"static set RunnerProbe.level_no 1e300\n", "line 1: '1e300' is not a value for RunnerProbe.level_no"},
+      {"send name:x go 1e39\n", "line 1: '1e39' does not fit a 32-bit real"},
+      {"tap 1e39 0\n", "line 1: tap needs X Y (pixels from the bottom left)"},
+      {"move 0 -inf\n", "line 1: move needs X Y (pixels from the bottom left)"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.script);
+    EXPECT_EQ(run(r.script), 2);
+    EXPECT_EQ(last_line(), r.line);
+  }
+  EXPECT_EQ(session_.eng().time().frame_count, 0u);
+}
+
+TEST_F(runner_test, waits_at_their_bound_are_accepted_and_huge_reals_still_compare) {
+  std::istringstream script(
+      "frames 1000000\nseconds 3600\nuntil frame > 3 timeout 3600\n"
+      "drag 0 0 1 1 3600\n");
+  scenario_runner r(session_, out_);
+  const auto compiled = r.compile(script);
+  EXPECT_EQ(compiled.error, "");
+  EXPECT_EQ(compiled.steps.size(), 4u);
+  EXPECT_EQ(session_.eng().time().frame_count, 0u);  // compiling runs nothing
+  // Beyond 32 bits a real has no stored form; it compares as written rather than as infinity.
+  EXPECT_EQ(run("expect game_time < 1e300\nexpect not game_time > 1e300\nexpect frame > -1e300\n"), 0) << out_.str();
 }
 
 TEST_F(runner_test, reals_compare_at_stored_precision) {

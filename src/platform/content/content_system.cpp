@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include <fmt/format.h>
 
 #include "platform/content/document_builder.h"
+#include "platform/content/file_read.h"
 #include "platform/content/json_file.h"
 #include "platform/core/log.h"
 
@@ -25,26 +24,16 @@ constexpr std::size_t max_text_asset_bytes = 4u * 1024u * 1024u;
 
 std::shared_ptr<asset> load_text(content_system& cs, const std::string& path, const fs::path& file,
                                  error_list& errors) {
-  // Measured before reading, so an oversized file is refused without being read into memory.
-  std::error_code ec;
-  const auto size = fs::file_size(file, ec);
-  if (!ec && size > max_text_asset_bytes) {
-    errors.push_back({cs.display_path(path), "", fmt::format("text files are limited to {} bytes", max_text_asset_bytes)});
+  file_read_result read = read_regular_file(file, max_text_asset_bytes);
+  if (!read.text) {
+    errors.push_back({cs.display_path(path), "",
+                      read.why == file_read_result::failure::too_large
+                          ? fmt::format("text files are limited to {} bytes", max_text_asset_bytes)
+                          : read.error});
     return nullptr;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    errors.push_back({cs.display_path(path), "", "cannot open the file"});
-    return nullptr;
-  }
-  std::ostringstream s;
-  s << in.rdbuf();
   auto t = std::make_shared<text_asset>();
-  t->text = s.str();
-  if (t->text.size() > max_text_asset_bytes) {
-    errors.push_back({cs.display_path(path), "", fmt::format("text files are limited to {} bytes", max_text_asset_bytes)});
-    return nullptr;
-  }
+  t->text = std::move(*read.text);
   return t;
 }
 
@@ -156,9 +145,16 @@ std::shared_ptr<const asset> content_system::load(std::string_view path, std::st
     errors.push_back({display_path(path), "", why});
     return nullptr;
   }
+  // Loaders open the file themselves: what is not a regular file is refused here, by its kind.
+  if (std::string problem = regular_file_problem(*file); !problem.empty()) {
+    errors.push_back({display_path(path), "", problem});
+    return nullptr;
+  }
   std::error_code ec;
-  if (!fs::is_regular_file(*file, ec)) {
-    errors.push_back({display_path(path), "", "no such file"});
+  if (const auto size = fs::file_size(*file, ec); !ec && size > max_content_file_bytes) {
+    errors.push_back({display_path(path), "",
+                      fmt::format("the file is {} bytes; content files are limited to {} bytes", size,
+                                  max_content_file_bytes)});
     return nullptr;
   }
   std::shared_ptr<asset> a = loader->second(*this, std::string(path), *file, errors);

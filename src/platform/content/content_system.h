@@ -2,6 +2,7 @@
 // one cache. Every engine layer that decodes a kind of asset registers a loader for it.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -18,6 +19,10 @@
 namespace km::content {
 
 class content_system;
+
+// The largest content file any loader is given (meshes, pictures, sounds, documents); each
+// kind may set a smaller cap of its own (JSON documents 16 MiB, text assets 4 MiB).
+inline constexpr std::uintmax_t max_content_file_bytes = 256u * 1024u * 1024u;
 
 // Decodes one file into an asset; appends to `errors` and returns null when it cannot.
 using loader_fn = std::function<std::shared_ptr<asset>(content_system& cs, const std::string& path,

@@ -1,8 +1,8 @@
 #include "platform/content/json_file.h"
 
-#include <fstream>
-
 #include <fmt/format.h>
+
+#include "platform/content/file_read.h"
 
 namespace km::content {
 
@@ -73,30 +73,16 @@ json_result parse_json(std::string_view text, std::size_t max_bytes, int max_dep
 
 json_result read_json_file(const std::string& file_path, std::size_t max_bytes) {
   json_result r;
-  std::ifstream in(file_path, std::ios::binary);
-  if (!in) {
-    r.error = "cannot open the file";
+  file_read_result file = read_regular_file(file_path, max_bytes);
+  if (!file.text) {
+    r.error = file.why != file_read_result::failure::too_large ? std::move(file.error)
+              : file.size > 0
+                  ? fmt::format("the file is {} bytes; content documents are limited to {} bytes", file.size, max_bytes)
+                  : fmt::format("the file grew past {} bytes while it was read; content documents are limited to that",
+                                max_bytes);
     return r;
   }
-  in.seekg(0, std::ios::end);
-  const auto size = in.tellg();
-  if (size < 0) {
-    r.error = "cannot read the file";
-    return r;
-  }
-  if (static_cast<std::size_t>(size) > max_bytes) {
-    r.error = fmt::format("the file is {} bytes; content documents are limited to {} bytes",
-                          static_cast<std::size_t>(size), max_bytes);
-    return r;
-  }
-  in.seekg(0);
-  std::string text(static_cast<std::size_t>(size), '\0');
-  in.read(text.data(), size);
-  if (!in) {
-    r.error = "cannot read the file";
-    return r;
-  }
-  return parse_json(text, max_bytes);
+  return parse_json(*file.text, max_bytes);
 }
 
 }  // namespace km::content

@@ -83,7 +83,7 @@ TEST_F(ContentCheck, EveryProblemOfEveryFileIsListedOnce) {
 
   const std::vector<std::string> want = {
       "content/project.json: /colours: unknown entry (use scenes, layers)",
-      "content/scenes/ghost.json: cannot open the file",
+      "content/scenes/ghost.json: no such file",
       "content/templates/none.json: no such file",
       "content/scenes/extra.json: /objects/s/template: the template \"templates/none.json\" could not be loaded",
       "content/scenes/extra.json: /objects/t/components/spinner/degrees_per_second: expected vec3 as a list of 3 numbers",

@@ -1101,8 +1101,14 @@ bool gl_renderer::write_screenshot(const std::filesystem::path& file, std::strin
     error = "no frame could be drawn for " + file.string();
     return false;
   }
+  // The file's own folder may be made; a chain of folders the user did not ask for never is.
   std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  if (file.has_parent_path() && !std::filesystem::is_directory(file.parent_path(), ec) &&
+      !std::filesystem::create_directory(file.parent_path(), ec)) {
+    error = "the screenshot " + file.string() + " could not be written: its folder " + file.parent_path().string() +
+            " could not be made (" + ec.message() + ")";
+    return false;
+  }
   if (!stbi_write_png(file.string().c_str(), w, h, 4, px.data(), w * 4)) {
     error = "the screenshot " + file.string() + " could not be written (is the folder writable?)";
     return false;
