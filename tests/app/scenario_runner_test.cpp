@@ -154,6 +154,8 @@ TEST_F(runner_test, counts_waits_and_reals_beyond_their_bounds_are_malformed) {
       {"send name:x go 1e39\n", "line 1: '1e39' does not fit a 32-bit real"},
       {"tap 1e39 0\n", "line 1: tap needs X Y (pixels from the bottom left)"},
       {"move 0 -inf\n", "line 1: move needs X Y (pixels from the bottom left)"},
+      {"autoplay on nan\n", "line 1: autoplay takes 'on [SKILL]' (0 to 1) or 'off'"},
+      {"autoplay on 1.5\n", "line 1: autoplay takes 'on [SKILL]' (0 to 1) or 'off'"},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.script);

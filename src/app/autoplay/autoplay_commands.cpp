@@ -27,7 +27,8 @@ void install_autoplay_commands(scenario_runner& r) {
     if (w.size() == 2) {
       char* end = nullptr;
       skill = std::strtof(w[1].text.c_str(), &end);
-      if (!on || w[1].quoted || end == w[1].text.c_str() || *end != '\0' || skill < 0.0f || skill > 1.0f) {
+      // Written so that a NaN, which no comparison holds for, is refused too.
+      if (!on || w[1].quoted || end == w[1].text.c_str() || *end != '\0' || !(skill >= 0.0f && skill <= 1.0f)) {
         error = usage;
         return {};
       }
