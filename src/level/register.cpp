@@ -197,6 +197,7 @@ void register_controller() {
       .message<&TVXGameController::SpwanMyEnemies>("SpwanMyEnemies")
       .message<&TVXGameController::spwan_civilian>("spwan_civilian")
       .message<&TVXGameController::AlertEnemies>("AlertEnemies")
+      .message<&TVXGameController::SpawnEnemyByMessage>("SpawnEnemy")
       .message<&TVXGameController::CheckForEnemies>("CheckForEnemies")
       .message<&TVXGameController::PlayerLost>("PlayerLost")
       .message<&TVXGameController::GameOver>("GameOver")

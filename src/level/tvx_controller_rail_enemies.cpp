@@ -6,10 +6,21 @@
 #include "opponents/tvx_enemy.h"
 #include "platform/animation/animation.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace Tavix {
+
+void TVXGameController::SpawnEnemyByMessage(km::game_object* enemyObject) {
+  TVXEnemy* enemy = enemyObject != nullptr ? enemyObject->get_component<TVXEnemy>() : nullptr;
+  if (enemy == nullptr) {
+    km::log::error("TVXGameController on \"{}\": SpawnEnemy needs an object with a TVXEnemy, got {}", owner().path(),
+                   enemyObject != nullptr ? "\"" + enemyObject->path() + "\"" : "none");
+    return;
+  }
+  start_routine("SpawnEnemy", SpawnEnemy(enemy, 0.0f));
+}
 
 km::routine TVXGameController::SpawnEnemy(TVXEnemy* spawnedEnemy, float activateDelay) {
   const km::ref<TVXEnemy> handle(spawnedEnemy);

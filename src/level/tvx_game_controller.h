@@ -128,6 +128,9 @@ class TVXGameController : public km::behaviour {
   void AlertEnemies();
   bool CheckForEnemies();
   km::routine SpawnEnemy(TVXEnemy* spawnedEnemy, float activateDelay);
+  // The message "SpawnEnemy" as content sends it: a message carries one argument, so a stop's
+  // special functions name the enemy's object and the enemy comes in at once.
+  void SpawnEnemyByMessage(km::game_object* enemyObject);
   km::routine DespawnEnemy(km::game_object* deactivatedObject, float deactivateDelay);
   void PlayerLost();
   km::routine GameOver(float delay);

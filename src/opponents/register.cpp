@@ -132,24 +132,6 @@ void register_rail_enemies() {
       .internal<&TVXFlier::moveDelayCount>("moveDelayCount")
       .internal<&TVXFlier::startPosition>("startPosition")
       .message<&TVXFlier::MoveToTarget>("MoveToTarget");
-
-  // The controller's spawn routine as content reaches it: a message carries one argument, so a
-  // waypoint's special functions name the enemy's object and the enemy comes in at once.
-  km::message_handler spawn;
-  spawn.name = km::message_id("SpawnEnemy");
-  spawn.kind = km::param_kind::object;
-  spawn.invoke = [](km::component& c, const km::message_arg& arg) {
-    auto& controller = static_cast<TVXGameController&>(c);
-    km::game_object* target = std::get<km::ref<km::game_object>>(arg).get();
-    TVXEnemy* enemy = target != nullptr ? target->get_component<TVXEnemy>() : nullptr;
-    if (enemy == nullptr) {
-      km::log::error("TVXGameController on \"{}\": SpawnEnemy needs an object with a TVXEnemy, got {}",
-                     controller.owner().path(), target != nullptr ? "\"" + target->path() + "\"" : "none");
-      return;
-    }
-    controller.start_routine("SpawnEnemy", controller.SpawnEnemy(enemy, 0.0f));
-  };
-  km::type_builder<TVXGameController>().info().add_handler(spawn);
 }
 
 void register_soldiers() {
