@@ -1,9 +1,18 @@
 #include "platform/services/detail/curl_runner.h"
 
+#include <sys/socket.h>
+
 #include <map>
 #include <vector>
 
 namespace km::services::detail {
+
+namespace {
+// libcurl's own sockets may be inherited by any program the game starts; ours are not.
+curl_socket_t open_socket(void*, curlsocktype, curl_sockaddr* address) {
+  return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+}
+}  // namespace
 
 void ensure_curl_ready() {
   static std::once_flag once;
@@ -57,6 +66,7 @@ void transfer::apply_limits(const transfer_limits& limits, bool allow_file) {
   curl_easy_setopt(e, CURLOPT_USERAGENT, "Kestrelmoor/" KM_VERSION);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &transfer::on_write);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, static_cast<void*>(this));
+  curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &open_socket);
 }
 
 long response_status(CURL* easy) {
