@@ -71,9 +71,12 @@ sf_count_t memory_seek(sf_count_t offset, int whence, void* self) {
   auto& m = *static_cast<memory_file*>(self);
   const auto size = static_cast<sf_count_t>(m.bytes.size());
   sf_count_t base = 0;
-  if (whence == SEEK_CUR) base = m.at;
-  else if (whence == SEEK_END) base = size;
-  else if (whence != SEEK_SET) return -1;
+  if (whence == SEEK_CUR)
+    base = m.at;
+  else if (whence == SEEK_END)
+    base = size;
+  else if (whence != SEEK_SET)
+    return -1;
   // Kept inside the data; overflow of base + offset is refused rather than wrapped.
   if ((offset < 0 && -offset > base) || (offset > 0 && offset > size - base)) return -1;
   m.at = base + offset;

@@ -63,7 +63,8 @@ std::shared_ptr<asset> load_sprite(content::content_system& cs, const std::strin
   if (!base) {
     // Like a texture a material names: a missing picture is the placeholder, with one line.
     log::error("{}: /picture: the picture \"{}\" could not be loaded ({}); showing the magenta placeholder",
-               cs.display_path(path), picture_path, inner.empty() ? std::string("unknown reason") : inner.front().message);
+               cs.display_path(path), picture_path,
+               inner.empty() ? std::string("unknown reason") : inner.front().message);
     return sprite::placeholder();
   }
   // Its slices and region were measured on the real picture; the placeholder is drawn whole.

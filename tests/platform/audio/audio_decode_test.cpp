@@ -142,9 +142,15 @@ TEST_F(AudioDecode, DamagedOggIsRefusedWithOneLineOrDecodesWithinTheOriginal) {
       {"cut_in_the_headers", [](auto& b, const auto& p) { b.resize(p[1] + 100); }},
       {"cut_inside_the_audio", [](auto& b, const auto&) { b.resize(b.size() - 300); }},
       {"cut_before_the_audio", [](auto& b, const auto& p) { b.resize(p[2]); }},
-      {"flipped_codebooks", [](auto& b, const auto& p) { for (std::size_t k = p[1] + 60; k < p[1] + 200; ++k) b[k] ^= 0x5A; }},
+      {"flipped_codebooks",
+       [](auto& b, const auto& p) {
+         for (std::size_t k = p[1] + 60; k < p[1] + 200; ++k) b[k] ^= 0x5A;
+       }},
       {"bad_first_page_checksum", [](auto& b, const auto&) { b[22] ^= 0xFF; }},
-      {"flipped_audio", [](auto& b, const auto& p) { for (std::size_t k = p.back() + 40; k < p.back() + 120 && k < b.size(); ++k) b[k] ^= 0xA5; }},
+      {"flipped_audio",
+       [](auto& b, const auto& p) {
+         for (std::size_t k = p.back() + 40; k < p.back() + 120 && k < b.size(); ++k) b[k] ^= 0xA5;
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

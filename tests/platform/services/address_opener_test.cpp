@@ -151,9 +151,10 @@ TEST_F(ServicesAddressSpawn, ChildInheritsNoDescriptorBeyondTheStandardThree) {
   const int file = ::open((dir_ / "held").c_str(), O_RDONLY);
   ASSERT_GE(file, 0);
   const std::string out = out_.string();
-  write_bytes(program_, "#!/bin/sh\nexec > '" + out + ".tmp'\nfor f in /proc/$$/fd/*; do n=${f##*/}; "
-                        "[ \"$n\" -gt 2 ] && [ -e \"$f\" ] && printf '%s ' \"$n\"; done\nmv '" + out + ".tmp' '" + out +
-                        "'\n");
+  write_bytes(program_, "#!/bin/sh\nexec > '" + out +
+                            ".tmp'\nfor f in /proc/$$/fd/*; do n=${f##*/}; "
+                            "[ \"$n\" -gt 2 ] && [ -e \"$f\" ] && printf '%s ' \"$n\"; done\nmv '" +
+                            out + ".tmp' '" + out + "'\n");
   ::chmod(program_.c_str(), 0755);
   spawning_address_opener o(store, program_.string());
   ASSERT_TRUE(o.open("https://a.example/"));

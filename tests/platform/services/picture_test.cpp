@@ -116,9 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
     Services, ServicesPictureBad,
     ::testing::Values(
         bad_picture_case{"empty", [] { return bytes{}; }, max_picture_side, "empty"},
-        bad_picture_case{"gif", [] { return text("GIF89a\x01\x00\x01\x00"); }, max_picture_side, "neither PNG nor JPEG"},
+        bad_picture_case{"gif", [] { return text("GIF89a\x01\x00\x01\x00"); }, max_picture_side,
+                         "neither PNG nor JPEG"},
         bad_picture_case{"bmp", [] { return text("BM\x3e\x00\x00\x00"); }, max_picture_side, "neither PNG nor JPEG"},
-        bad_picture_case{"png_magic_only", [] { return text("\x89PNG\r\n\x1a\n"); }, max_picture_side, "does not decode"},
+        bad_picture_case{"png_magic_only", [] { return text("\x89PNG\r\n\x1a\n"); }, max_picture_side,
+                         "does not decode"},
         bad_picture_case{"png_cut_in_half",
                          [] {
                            auto b = png_of(40, 40);
@@ -198,7 +200,8 @@ TEST_P(ServicesPictureHostile, IsRefusedOrDecodesWithinBounds) {
   if (d.ok()) {
     EXPECT_GT(d.image.width, 0);
     EXPECT_GT(d.image.height, 0);
-    EXPECT_EQ(d.image.rgba.size(), static_cast<std::size_t>(d.image.width) * static_cast<std::size_t>(d.image.height) * 4u);
+    EXPECT_EQ(d.image.rgba.size(),
+              static_cast<std::size_t>(d.image.width) * static_cast<std::size_t>(d.image.height) * 4u);
   } else {
     EXPECT_TRUE(d.image.rgba.empty());
   }
@@ -206,36 +209,38 @@ TEST_P(ServicesPictureHostile, IsRefusedOrDecodesWithinBounds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Services, ServicesPictureHostile,
-    ::testing::Values(
-        hostile_case{"jpeg_huffman_table_of_512_codes",
-                     [] {
-                       auto b = jpeg_of(16, 16);
-                       const std::size_t dht = marker_at(b, 0xC4);
-                       if (dht == 0) return bytes{};
-                       for (std::size_t k = 0; k < 16; ++k) b[dht + 5 + k] = 32;
-                       return b;
-                     },
-                     "Huffman"},
-        hostile_case{"jpeg_scan_naming_an_undefined_table",
-                     [] {
-                       auto b = jpeg_of(16, 16);
-                       const std::size_t sos = marker_at(b, 0xDA);
-                       if (sos == 0) return bytes{};
-                       b[sos + 6] = 0x03;  // first component: DC table 0, AC table 3 (never defined)
-                       return b;
-                     },
-                     ""},
-        hostile_case{"jpeg_entropy_data_running_into_a_marker",
-                     [] { return read_bytes_of(source_dir() / "tests/fuzz/services/picture_corpus/jpeg_shift_exponent.jpg"); },
-                     ""},
-        hostile_case{"png_chunk_claiming_2_gib",
-                     [] {
-                       auto b = png_of(8, 8);
-                       b[33] = 0x7F;  // the length of the chunk after IHDR
-                       b[34] = 0xFF;
-                       return b;
-                     },
-                     "does not decode"}),
+    ::testing::Values(hostile_case{"jpeg_huffman_table_of_512_codes",
+                                   [] {
+                                     auto b = jpeg_of(16, 16);
+                                     const std::size_t dht = marker_at(b, 0xC4);
+                                     if (dht == 0) return bytes{};
+                                     for (std::size_t k = 0; k < 16; ++k) b[dht + 5 + k] = 32;
+                                     return b;
+                                   },
+                                   "Huffman"},
+                      hostile_case{"jpeg_scan_naming_an_undefined_table",
+                                   [] {
+                                     auto b = jpeg_of(16, 16);
+                                     const std::size_t sos = marker_at(b, 0xDA);
+                                     if (sos == 0) return bytes{};
+                                     b[sos + 6] = 0x03;  // first component: DC table 0, AC table 3 (never defined)
+                                     return b;
+                                   },
+                                   ""},
+                      hostile_case{"jpeg_entropy_data_running_into_a_marker",
+                                   [] {
+                                     return read_bytes_of(source_dir() /
+                                                          "tests/fuzz/services/picture_corpus/jpeg_shift_exponent.jpg");
+                                   },
+                                   ""},
+                      hostile_case{"png_chunk_claiming_2_gib",
+                                   [] {
+                                     auto b = png_of(8, 8);
+                                     b[33] = 0x7F;  // the length of the chunk after IHDR
+                                     b[34] = 0xFF;
+                                     return b;
+                                   },
+                                   "does not decode"}),
     services_test::by_name());
 
 TEST(ServicesPicture, PngWithAnEmptyFirstImageChunkKeepsItsPixels) {

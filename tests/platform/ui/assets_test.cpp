@@ -135,12 +135,15 @@ TEST_F(UiAssets, a_scene_with_broken_and_missing_pictures_starts_with_placeholde
   for (std::size_t i = from; i < log::lines().size(); ++i)
     if (log::lines()[i].lvl == log::level::error) lines.push_back(log::lines()[i].text);
   auto count = [&](std::string_view part) {
-    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& l) { return l.find(part) != std::string::npos; });
   };
   EXPECT_EQ(lines.size(), 3u) << fmt::format("{}", fmt::join(lines, "\n"));
   EXPECT_EQ(count("content/ui/broken.png: "), 1);
   EXPECT_EQ(count("content/ui/cut.png: "), 1);
-  EXPECT_EQ(count("content/ui/gone.sprite.json: /picture: the picture \"ui/gone.png\" could not be loaded (no such file)"), 1);
+  EXPECT_EQ(
+      count("content/ui/gone.sprite.json: /picture: the picture \"ui/gone.png\" could not be loaded (no such file)"),
+      1);
   EXPECT_EQ(count("showing the magenta placeholder"), 3);
 }
 

@@ -6,8 +6,8 @@
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
 #include <string>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include "platform/services/detail/picture_decoders.h"
 

@@ -16,7 +16,8 @@ std::string decode_png(std::span<const std::uint8_t> bytes, int max_side, pictur
   // of a few hundred bytes is refused by its numbers, not by trying.
   if (bytes.size() >= 24) {
     const auto be32 = [&](std::size_t at) {
-      return (static_cast<unsigned long long>(bytes[at]) << 24) | (static_cast<unsigned long long>(bytes[at + 1]) << 16) |
+      return (static_cast<unsigned long long>(bytes[at]) << 24) |
+             (static_cast<unsigned long long>(bytes[at + 1]) << 16) |
              (static_cast<unsigned long long>(bytes[at + 2]) << 8) | static_cast<unsigned long long>(bytes[at + 3]);
     };
     if (bytes[12] == 'I' && bytes[13] == 'H' && bytes[14] == 'D' && bytes[15] == 'R') {
