@@ -41,7 +41,7 @@ CURLM* make_multi_handle() {
   const std::set<int> before = open_descriptors();
   CURLM* multi = curl_multi_init();
   for (int fd : open_descriptors()) {
-    struct stat st{};
+    struct stat st {};
     if (before.count(fd) != 0 || ::fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
     const int flags = ::fcntl(fd, F_GETFD);
     if (flags >= 0) ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
