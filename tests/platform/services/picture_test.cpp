@@ -2,6 +2,7 @@
 // and inputs that once faulted a decoder refused or decoded within bounds.
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -84,6 +85,27 @@ TEST(ServicesPicture, JpegDecodesToTheRightSizeAndRoughlyTheRightColours) {
   EXPECT_NEAR(d.image.rgba[i], 20, 12);
   EXPECT_NEAR(d.image.rgba[i + 1], 10, 12);
   EXPECT_EQ(d.image.rgba[i + 3], 255);
+}
+
+TEST(ServicesPicture, GreyPicturesComeOutAsOpaqueRgba) {
+  std::vector<std::uint8_t> grey(16 * 8);
+  for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<std::uint8_t>(i * 2);
+  bytes png;
+  stbi_write_png_to_func(append, &png, 16, 8, 1, grey.data(), 16);
+  bytes jpeg;
+  stbi_write_jpg_to_func(append, &jpeg, 16, 8, 1, grey.data(), 100);
+  for (const auto& [name, data, tolerance] : {std::tuple{"png", png, 0}, std::tuple{"jpeg", jpeg, 12}}) {
+    SCOPED_TRACE(name);
+    const auto d = decode_picture(data);
+    ASSERT_TRUE(d.ok()) << d.error;
+    ASSERT_EQ(d.image.rgba.size(), 16u * 8u * 4u);
+    for (std::size_t i = 0; i < grey.size(); i += 37) {
+      EXPECT_NEAR(d.image.rgba[i * 4], grey[i], tolerance);
+      EXPECT_EQ(d.image.rgba[i * 4], d.image.rgba[i * 4 + 1]);
+      EXPECT_EQ(d.image.rgba[i * 4], d.image.rgba[i * 4 + 2]);
+      EXPECT_EQ(d.image.rgba[i * 4 + 3], 255);
+    }
+  }
 }
 
 TEST(ServicesPicture, FormatComesFromTheFirstBytes) {
