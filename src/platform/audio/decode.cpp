@@ -2,7 +2,9 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -77,15 +79,17 @@ sf_count_t memory_seek(sf_count_t offset, int whence, void* self) {
     base = size;
   else if (whence != SEEK_SET)
     return -1;
-  // Kept inside the data; overflow of base + offset is refused rather than wrapped.
-  if ((offset < 0 && -offset > base) || (offset > 0 && offset > size - base)) return -1;
+  // Like a file: never before the start, past the end allowed (reads there give nothing); a sum
+  // that would overflow is refused rather than wrapped.
+  if (offset < -base || (offset > 0 && offset > std::numeric_limits<sf_count_t>::max() - base)) return -1;
   m.at = base + offset;
   return m.at;
 }
 
 sf_count_t memory_read(void* out, sf_count_t count, void* self) {
   auto& m = *static_cast<memory_file*>(self);
-  const sf_count_t n = std::clamp<sf_count_t>(count, 0, static_cast<sf_count_t>(m.bytes.size()) - m.at);
+  const sf_count_t left = std::max<sf_count_t>(static_cast<sf_count_t>(m.bytes.size()) - m.at, 0);
+  const sf_count_t n = std::clamp<sf_count_t>(count, 0, left);
   if (n > 0) std::memcpy(out, m.bytes.data() + m.at, static_cast<std::size_t>(n));
   m.at += n;
   return n;
