@@ -3,6 +3,10 @@
 // length cap, or an error; never a crash, a leak of ours or undefined behaviour.
 // The seeds were written by libsndfile (a short tone as OGG Vorbis and WAV) and then cut short,
 // had bytes flipped in their headers, codebooks and audio, or had header fields rewritten.
+// The library's own leak on a failed Ogg Vorbis open (tests/lsan_suppressions.txt) is not
+// reported but stays allocated, about 6 KB per such input: measured, 20,000 runs of one cut OGG
+// peak 124 MB above a WAV's. A run of more than about 40 minutes wants -rss_limit_mb raised or
+// -fork=1, so the process that holds the leaked memory is replaced now and then.
 #include <cstddef>
 #include <cstdint>
 #include <span>
