@@ -14,6 +14,8 @@ pkg_check_modules(epoxy REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(openal REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(sndfile REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(stb REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(png REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(jpeg REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(freetype REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(fribidi REQUIRED IMPORTED_TARGET fribidi)
 pkg_check_modules(pugixml REQUIRED IMPORTED_TARGET pugixml)
@@ -33,7 +35,7 @@ target_link_libraries(km_recast INTERFACE ${RECAST_DetourCrowd_LIBRARY} ${RECAST
 # Every library the engine layer wraps; game code reaches them only through platform/.
 add_library(km_third_party INTERFACE)
 target_link_libraries(km_third_party INTERFACE PkgConfig::bullet PkgConfig::box2d PkgConfig::sdl2
-  PkgConfig::epoxy PkgConfig::openal PkgConfig::sndfile PkgConfig::stb PkgConfig::freetype
+  PkgConfig::epoxy PkgConfig::openal PkgConfig::sndfile PkgConfig::stb PkgConfig::png PkgConfig::jpeg PkgConfig::freetype
   PkgConfig::fribidi PkgConfig::pugixml PkgConfig::curl PkgConfig::imgui km_recast)
 
 if(KM_BUILD_TESTS)

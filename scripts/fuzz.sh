@@ -31,6 +31,7 @@ while IFS=$'\t' read -r name exe corpus; do
   echo "fuzz: $name for ${seconds}s over $(find "$work/$name/corpus" -type f | wc -l) seed files"
   status=0
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS="suppressions=$PWD/tests/lsan_suppressions.txt:print_suppressions=0" \
     "$exe" -max_total_time="$seconds" -timeout=25 -print_final_stats=1 \
     -artifact_prefix="$work/$name/artifacts/" "$@" "$work/$name/corpus" >"$work/$name/log" 2>&1 || status=$?
   if [ "$status" -ne 0 ]; then

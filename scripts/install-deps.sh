@@ -10,7 +10,7 @@ packages=(
   # engine libraries
   libglm-dev libfmt-dev libcli11-dev nlohmann-json3-dev libsqlite3-dev sqlite3
   libsdl2-dev libepoxy-dev libbullet-dev libbox2d-dev librecast-dev
-  libopenal-dev libsndfile1-dev libstb-dev libfreetype-dev libfribidi-dev
+  libopenal-dev libsndfile1-dev libstb-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev libfribidi-dev
   libpugixml-dev libcurl4-openssl-dev libimgui-dev fonts-dejavu-core
   # software GL for windows under Xvfb, offscreen rendering and the rendering tests
   libgl1 libgl1-mesa-dri libegl1 libegl-mesa0

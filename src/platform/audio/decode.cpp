@@ -1,6 +1,11 @@
 // Decoding sound files with libsndfile (WAV, OGG Vorbis and the other formats it reads).
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
 #include <fmt/format.h>
 
 #include "platform/audio/audio.h"
@@ -11,10 +16,94 @@
 namespace km::audio::detail {
 
 namespace {
-// Ten minutes of stereo at 48 kHz; a longer file is refused rather than filling memory.
-constexpr sf_count_t max_samples = 48000LL * 2 * 600;
+
+// Frames asked for per read: the clip grows with what the data really holds, never with what a
+// (possibly lying) header claims.
+constexpr sf_count_t frames_per_read = 16384;
+
+// Reads an open file to its end and closes it, whatever happens.
+std::shared_ptr<audio_clip> read_all(SNDFILE* f, const SF_INFO& info, std::string& error) {
+  std::shared_ptr<audio_clip> clip;
+  if (info.channels < 1 || info.channels > 2) {
+    error = fmt::format("{} channels (mono or stereo only)", info.channels);
+  } else if (info.samplerate <= 0) {
+    error = fmt::format("a sample rate of {} Hz", info.samplerate);
+  } else if (info.frames < 0 || info.frames > max_decoded_samples / info.channels) {
+    error = fmt::format("{} frames at {} Hz is more than ten minutes", info.frames, info.samplerate);
+  } else {
+    const auto channels = static_cast<std::size_t>(info.channels);
+    std::vector<std::int16_t> samples;
+    samples.reserve(static_cast<std::size_t>(std::min(info.frames, frames_per_read)) * channels);
+    bool too_long = false;
+    for (;;) {
+      const std::size_t at = samples.size();
+      if (static_cast<std::int64_t>(at) >= max_decoded_samples) {
+        too_long = true;
+        break;
+      }
+      samples.resize(at + static_cast<std::size_t>(frames_per_read) * channels);
+      const sf_count_t got = sf_readf_short(f, samples.data() + at, frames_per_read);
+      samples.resize(at + static_cast<std::size_t>(std::max<sf_count_t>(got, 0)) * channels);
+      if (got <= 0) break;
+    }
+    if (too_long) {
+      error = "the sound runs longer than ten minutes";
+    } else if (sf_error(f) != SF_ERR_NO_ERROR) {
+      error = sf_strerror(f);
+    } else if (samples.empty()) {
+      error = "it holds no samples";
+    } else {
+      samples.shrink_to_fit();
+      clip = std::make_shared<audio_clip>(std::move(samples), info.channels, info.samplerate);
+    }
+  }
+  sf_close(f);
+  return clip;
+}
+
+// libsndfile reading from bytes in memory.
+struct memory_file {
+  std::span<const std::uint8_t> bytes;
+  sf_count_t at = 0;
+};
+
+sf_count_t memory_length(void* self) { return static_cast<sf_count_t>(static_cast<memory_file*>(self)->bytes.size()); }
+
+sf_count_t memory_seek(sf_count_t offset, int whence, void* self) {
+  auto& m = *static_cast<memory_file*>(self);
+  const auto size = static_cast<sf_count_t>(m.bytes.size());
+  sf_count_t base = 0;
+  if (whence == SEEK_CUR)
+    base = m.at;
+  else if (whence == SEEK_END)
+    base = size;
+  else if (whence != SEEK_SET)
+    return -1;
+  // Like a file: never before the start, past the end allowed (reads there give nothing); a sum
+  // that would overflow is refused rather than wrapped.
+  if (offset < -base || (offset > 0 && offset > std::numeric_limits<sf_count_t>::max() - base)) return -1;
+  m.at = base + offset;
+  return m.at;
+}
+
+sf_count_t memory_read(void* out, sf_count_t count, void* self) {
+  auto& m = *static_cast<memory_file*>(self);
+  const sf_count_t left = std::max<sf_count_t>(static_cast<sf_count_t>(m.bytes.size()) - m.at, 0);
+  const sf_count_t n = std::clamp<sf_count_t>(count, 0, left);
+  if (n > 0) std::memcpy(out, m.bytes.data() + m.at, static_cast<std::size_t>(n));
+  m.at += n;
+  return n;
+}
+
+sf_count_t memory_write(const void*, sf_count_t, void*) { return 0; }
+
+sf_count_t memory_tell(void* self) { return static_cast<memory_file*>(self)->at; }
+
 }  // namespace
 
+// libsndfile 1.2.0 leaks the Vorbis decoder's setup (5,784 bytes from vorbis_info_init) when it
+// fails to open a damaged or truncated OGG: sf_open returns null, so there is nothing of ours to
+// close. tests/lsan_suppressions.txt keeps that one allocation out of the sanitizer's reports.
 std::shared_ptr<audio_clip> decode_file(const std::filesystem::path& file, std::string& error) {
   SF_INFO info{};
   SNDFILE* f = sf_open(file.string().c_str(), SFM_READ, &info);
@@ -22,23 +111,19 @@ std::shared_ptr<audio_clip> decode_file(const std::filesystem::path& file, std::
     error = sf_strerror(nullptr);
     return nullptr;
   }
-  std::shared_ptr<audio_clip> clip;
-  if (info.channels < 1 || info.channels > 2) {
-    error = fmt::format("{} channels (mono or stereo only)", info.channels);
-  } else if (info.samplerate <= 0 || info.frames < 0 || info.frames * info.channels > max_samples) {
-    error = fmt::format("{} frames at {} Hz is more than ten minutes", info.frames, info.samplerate);
-  } else {
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(info.frames * info.channels));
-    const sf_count_t got = sf_readf_short(f, samples.data(), info.frames);
-    if (got < 0 || sf_error(f) != SF_ERR_NO_ERROR) {
-      error = sf_strerror(f);
-    } else {
-      samples.resize(static_cast<std::size_t>(got * info.channels));
-      clip = std::make_shared<audio_clip>(std::move(samples), info.channels, info.samplerate);
-    }
+  return read_all(f, info, error);
+}
+
+std::shared_ptr<audio_clip> decode_bytes(std::span<const std::uint8_t> bytes, std::string& error) {
+  SF_VIRTUAL_IO io{memory_length, memory_seek, memory_read, memory_write, memory_tell};
+  memory_file m{bytes};
+  SF_INFO info{};
+  SNDFILE* f = sf_open_virtual(&io, SFM_READ, &info, &m);
+  if (!f) {
+    error = sf_strerror(nullptr);
+    return nullptr;
   }
-  sf_close(f);
-  return clip;
+  return read_all(f, info, error);
 }
 
 std::shared_ptr<asset> load_sound(content::content_system& cs, const std::string& path,

@@ -10,6 +10,7 @@
 #include "platform/content/content_system.h"
 #include "platform/core/log.h"
 #include "platform/render/world.h"
+#include "platform/services/picture.h"
 
 namespace km {
 
@@ -39,6 +40,12 @@ std::shared_ptr<texture> texture::decode(const std::uint8_t* bytes, std::size_t 
     error = "the file is empty";
     return nullptr;
   }
+  // The header's numbers first: stb_image reads a huge PNG header as "unknown image type".
+  if (auto stated = services::read_picture_size({bytes, size});
+      stated && (stated->width > max_side || stated->height > max_side)) {
+    error = services::picture_too_large(stated->width, stated->height, max_side);
+    return nullptr;
+  }
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels)) {
     const char* why = stbi_failure_reason();
@@ -46,8 +53,7 @@ std::shared_ptr<texture> texture::decode(const std::uint8_t* bytes, std::size_t 
     return nullptr;
   }
   if (w <= 0 || h <= 0 || w > max_side || h > max_side) {
-    error = "the picture is " + std::to_string(w) + "x" + std::to_string(h) + " pixels; the limit is " +
-            std::to_string(max_side) + " on each side";
+    error = services::picture_too_large(w, h, max_side);
     return nullptr;
   }
   unsigned char* data = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4);

@@ -116,6 +116,10 @@ bool spawning_address_opener::open(std::string_view url) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  // The browser gets standard input, output and error only. Our own descriptors are opened
+  // close-on-exec, but the libraries' (the windowing system's and sound server's sockets,
+  // libcurl's wake-up pair) need not be, and a browser that outlives the game must not hold them.
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   pid_t pid = 0;
   const int rc = ::posix_spawnp(&pid, prog.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);

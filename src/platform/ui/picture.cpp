@@ -71,4 +71,24 @@ std::shared_ptr<sprite> sprite::decode_png(const std::uint8_t* bytes, std::size_
   return std::make_shared<sprite>(std::move(image), whole, vec4(0.0f));
 }
 
+std::shared_ptr<sprite> sprite::placeholder() {
+  // Squares of 8 pixels, so the checker still reads when the picture is drawn large and filtered.
+  constexpr int side = 32;
+  auto image = std::make_shared<picture>(side, side);
+  auto& px = image->pixels_for_writing();
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const bool magenta = ((x / 8) + (y / 8)) % 2 == 0;
+      std::uint8_t* p = &px[(static_cast<std::size_t>(y) * side + static_cast<std::size_t>(x)) * 4];
+      p[0] = magenta ? 255 : 20;
+      p[1] = 0;
+      p[2] = magenta ? 255 : 20;
+      p[3] = 255;
+    }
+  }
+  auto s = std::make_shared<sprite>(std::move(image), rect{0, 0, side, side}, vec4(0.0f));
+  s->placeholder_ = true;
+  return s;
+}
+
 }  // namespace km::ui

@@ -61,11 +61,15 @@ class sprite : public asset {
 
   // A sprite from PNG bytes, or null with `error` saying why.
   static std::shared_ptr<sprite> decode_png(const std::uint8_t* bytes, std::size_t size, std::string& error);
+  // The magenta and black checker drawn where a picture is missing or cannot be decoded.
+  static std::shared_ptr<sprite> placeholder();
+  bool is_placeholder() const { return placeholder_; }
 
  private:
   std::shared_ptr<picture> image_;
   rect region_;
   vec4 border_;
+  bool placeholder_ = false;
 };
 
 }  // namespace km::ui

@@ -32,11 +32,16 @@ std::shared_ptr<asset> load_sprite(content::content_system& cs, const std::strin
   };
   if (file.extension() != ".json") {
     std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) return fail("", "cannot be read");
-    std::string why;
-    auto s = sprite::decode_png(bytes.data(), bytes.size(), why);
-    if (!s) return fail("", why);
+    std::vector<std::uint8_t> bytes;
+    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string why = "cannot be read";
+    std::shared_ptr<sprite> s = in || in.eof() ? sprite::decode_png(bytes.data(), bytes.size(), why) : nullptr;
+    if (!s) {
+      // A broken picture must not stop a scene: it shows as the placeholder and says so once
+      // (the cache keeps the placeholder, so later users of the path add no line).
+      log::error("{}: {}; showing the magenta placeholder", cs.display_path(path), why);
+      return sprite::placeholder();
+    }
     return s;
   }
   content::json_result r = content::read_json_file(file.string());
@@ -52,9 +57,18 @@ std::shared_ptr<asset> load_sprite(content::content_system& cs, const std::strin
   if (!j.contains("picture") || !j["picture"].is_string()) return fail("/picture", "expected the path of a PNG");
   const std::string picture_path = j["picture"].get<std::string>();
   if (picture_path.ends_with(".json")) return fail("/picture", "expected a PNG, not another sprite document");
+  if (std::string bad_path; !cs.resolve(picture_path, bad_path)) return fail("/picture", bad_path);
   content::error_list inner;
   auto base = cs.load_as<sprite>(picture_path, inner);
-  if (!base) return fail("/picture", picture_path + ": " + (inner.empty() ? std::string("cannot be loaded") : inner.front().message));
+  if (!base) {
+    // Like a texture a material names: a missing picture is the placeholder, with one line.
+    log::error("{}: /picture: the picture \"{}\" could not be loaded ({}); showing the magenta placeholder",
+               cs.display_path(path), picture_path,
+               inner.empty() ? std::string("unknown reason") : inner.front().message);
+    return sprite::placeholder();
+  }
+  // Its slices and region were measured on the real picture; the placeholder is drawn whole.
+  if (base->is_placeholder()) return sprite::placeholder();
   rect region{0, 0, base->width(), base->height()};
   if (j.contains("region")) {
     float f[4];

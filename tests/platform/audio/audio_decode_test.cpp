@@ -1,13 +1,19 @@
 // Sound files: WAV and OGG Vorbis decode to clips with their lengths; a file that cannot be
 // decoded plays as silence with length 0 and one error line naming it; the game's shipped
 // sounds are all there, under the message names of the cues that play them.
+#include <sndfile.h>
+
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "audio_test_support.h"
+#include "platform/audio/decode.h"
 
 namespace km_test {
 namespace {
@@ -86,6 +92,130 @@ TEST_F(AudioDecode, AnUndecodableSoundIsSilenceOfLengthZeroWithOneErrorLine) {
   frames(1);
   EXPECT_FALSE(s.is_playing()) << "silence of length 0 is over by the end of the frame";
   EXPECT_EQ(errors().size(), 1u);
+}
+
+// A quarter second of a 440 Hz tone as OGG Vorbis (mono, 22050 Hz), written by libsndfile.
+std::vector<std::uint8_t> ogg_tone(const std::filesystem::path& scratch) {
+  SF_INFO info{};
+  info.samplerate = 22050;
+  info.channels = 1;
+  info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+  const auto file = scratch / "tone.ogg";
+  SNDFILE* f = sf_open(file.string().c_str(), SFM_WRITE, &info);
+  if (f == nullptr) return {};
+  std::vector<short> samples(22050 / 4);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<short>(8000.0 * std::sin(static_cast<double>(i) * 2.0 * 3.14159265 * 440.0 / 22050.0));
+  sf_write_short(f, samples.data(), static_cast<sf_count_t>(samples.size()));
+  sf_close(f);
+  std::ifstream in(file, std::ios::binary);
+  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Where each Ogg page starts.
+std::vector<std::size_t> ogg_pages(const std::vector<std::uint8_t>& b) {
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i + 27 <= b.size() && std::memcmp(&b[i], "OggS", 4) == 0;) {
+    at.push_back(i);
+    const std::size_t segments = b[i + 26];
+    std::size_t body = 0;
+    for (std::size_t k = 0; k < segments && i + 27 + k < b.size(); ++k) body += b[i + 27 + k];
+    i += 27 + segments + body;
+  }
+  return at;
+}
+
+struct damage_case {
+  const char* name;
+  std::function<void(std::vector<std::uint8_t>&, const std::vector<std::size_t>& pages)> damage;
+};
+
+// Damage a real OGG the ways files get damaged: cut short (in the headers, inside the audio,
+// at a page boundary) or with bytes flipped (in the codebooks, a page checksum, the audio).
+// Under LeakSanitizer each must load as silence of length 0 with one line naming the file, or
+// decode to no more than the tone held; nothing of ours may leak on any of these paths.
+TEST_F(AudioDecode, DamagedOggIsRefusedWithOneLineOrDecodesWithinTheOriginal) {
+  const auto tone = ogg_tone(root_);
+  const auto pages = ogg_pages(tone);
+  ASSERT_GE(pages.size(), 3u) << "the identification, comment and setup headers, then audio";
+  const damage_case cases[] = {
+      {"cut_in_the_headers", [](auto& b, const auto& p) { b.resize(p[1] + 100); }},
+      {"cut_inside_the_audio", [](auto& b, const auto&) { b.resize(b.size() - 300); }},
+      {"cut_before_the_audio", [](auto& b, const auto& p) { b.resize(p[2]); }},
+      {"flipped_codebooks",
+       [](auto& b, const auto& p) {
+         for (std::size_t k = p[1] + 60; k < p[1] + 200; ++k) b[k] ^= 0x5A;
+       }},
+      {"bad_first_page_checksum", [](auto& b, const auto&) { b[22] ^= 0xFF; }},
+      {"flipped_audio",
+       [](auto& b, const auto& p) {
+         for (std::size_t k = p.back() + 40; k < p.back() + 120 && k < b.size(); ++k) b[k] ^= 0xA5;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto bytes = tone;
+    c.damage(bytes, pages);
+    const std::string path = std::string("sounds/") + c.name + ".ogg";
+    write_bytes(path, bytes);
+    const std::size_t before = errors().size();
+    km::content::error_list errs;
+    auto clip = cs_->load_as<km::audio_clip>(path, errs);
+    ASSERT_TRUE(clip) << "a damaged sound must not stop the scene";
+    EXPECT_TRUE(errs.empty());
+    const auto lines = errors();
+    if (clip->length() == 0.0f) {
+      ASSERT_EQ(lines.size(), before + 1);
+      EXPECT_EQ(lines.back().rfind("sound content/" + path + ": cannot decode it (", 0), 0u) << lines.back();
+    } else {
+      EXPECT_EQ(lines.size(), before);
+      EXPECT_LE(clip->frames(), 22050u / 4u + 1024u);
+    }
+    // The same bytes from memory give the same answer.
+    std::string why;
+    const auto again = km::audio::detail::decode_bytes(bytes, why);
+    EXPECT_EQ(again != nullptr, clip->length() > 0.0f) << why;
+  }
+  // Cut anywhere inside the data, never a crash or a leak.
+  for (std::size_t cut = 0; cut < tone.size(); cut += 97) {
+    std::string why;
+    const auto c = km::audio::detail::decode_bytes(std::span(tone.data(), cut), why);
+    EXPECT_TRUE(c || !why.empty()) << cut;
+  }
+}
+
+TEST_F(AudioDecode, FromMemoryAndFromAFileAgree) {
+  const auto tone = ogg_tone(root_);
+  ASSERT_FALSE(tone.empty());
+  write_bytes("tone.ogg", tone);
+  write_bytes("beep.wav", wav(441, 2, 22050));
+  for (const char* name : {"tone.ogg", "beep.wav"}) {
+    SCOPED_TRACE(name);
+    std::string why;
+    const auto from_file = km::audio::detail::decode_file(root_ / name, why);
+    ASSERT_TRUE(from_file) << why;
+    std::ifstream in(root_ / name, std::ios::binary);
+    const std::vector<std::uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto from_bytes = km::audio::detail::decode_bytes(b, why);
+    ASSERT_TRUE(from_bytes) << why;
+    EXPECT_EQ(from_bytes->channels(), from_file->channels());
+    EXPECT_EQ(from_bytes->sample_rate(), from_file->sample_rate());
+    EXPECT_EQ(from_bytes->samples(), from_file->samples());
+  }
+  std::string why;
+  const auto tone_clip = km::audio::detail::decode_bytes(tone, why);
+  ASSERT_TRUE(tone_clip);
+  EXPECT_EQ(tone_clip->frames(), 22050u / 4u);
+}
+
+TEST_F(AudioDecode, AWavWhoseHeaderClaimsMoreDataThanItHoldsGivesWhatItHolds) {
+  auto b = wav(200, 1, 8000);
+  const std::uint32_t claimed = 0x7FFFFFFFu;
+  std::memcpy(&b[40], &claimed, 4);  // the data chunk's length (little-endian on the test hosts)
+  std::string why;
+  const auto c = km::audio::detail::decode_bytes(b, why);
+  ASSERT_TRUE(c) << why;
+  EXPECT_EQ(c->frames(), 200u);
 }
 
 // The shipped sounds, through a content system on the game's own content folder.

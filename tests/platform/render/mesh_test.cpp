@@ -168,6 +168,16 @@ TEST_F(RenderAssets, UndecodablePictureIsThePlaceholderWithOneLine) {
   EXPECT_EQ(errors_naming("content/textures/broken.png"), 1u);
 }
 
+TEST_F(RenderAssets, OversizedPictureIsNamedTooLargeByItsHeader) {
+  // A 1x1 PNG whose header says 30000 x 30000: refused by its numbers, not "unknown image type".
+  std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x75\x30\0\0\x75\x30\x08\x06\0\0\0", 29);
+  write("textures/huge.png", png + std::string(40, '\0'));
+  auto t = cs_->load_as<texture>("textures/huge.png", errors_);
+  ASSERT_TRUE(t);
+  EXPECT_TRUE(t->is_placeholder());
+  EXPECT_EQ(errors_naming("content/textures/huge.png: too large: 30000x30000 (at most 8192x8192)"), 1u);
+}
+
 TEST_F(RenderAssets, RunTimeSwapToAMissingPictureShowsThePlaceholder) {
   content::content_system::set_current(cs_.get());
   auto t = texture::load("textures/nowhere.png");

@@ -1,6 +1,9 @@
 // Which addresses may be opened, and that the real opener hands one untouched argument to the
 // program without waiting for it.
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -135,6 +138,34 @@ TEST_F(ServicesAddressSpawn, PassesTheAddressAsOneArgumentWithoutWaiting) {
     if (!reaped) std::this_thread::sleep_for(50ms);
   }
   EXPECT_TRUE(reaped);
+}
+
+TEST_F(ServicesAddressSpawn, ChildInheritsNoDescriptorBeyondTheStandardThree) {
+  // Descriptors a library might leave inheritable: a Unix socket pair, a pipe and a file, all
+  // opened without close-on-exec. The stand-in lists the descriptors it was started with.
+  int sockets[2] = {-1, -1};
+  int pipe_ends[2] = {-1, -1};
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, sockets), 0);
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  write_bytes(dir_ / "held", "x");
+  const int file = ::open((dir_ / "held").c_str(), O_RDONLY);
+  ASSERT_GE(file, 0);
+  const std::string out = out_.string();
+  write_bytes(program_, "#!/bin/sh\nexec > '" + out +
+                            ".tmp'\nfor f in /proc/$$/fd/*; do n=${f##*/}; "
+                            "[ \"$n\" -gt 2 ] && [ -e \"$f\" ] && printf '%s ' \"$n\"; done\nmv '" +
+                            out + ".tmp' '" + out + "'\n");
+  ::chmod(program_.c_str(), 0755);
+  spawning_address_opener o(store, program_.string());
+  ASSERT_TRUE(o.open("https://a.example/"));
+  const std::string listed = wait_for_args();
+  for (int fd : {sockets[0], sockets[1], pipe_ends[0], pipe_ends[1], file}) ::close(fd);
+  ASSERT_NE(listed, "<missing>");
+  // Whatever the shell itself holds may show; none of the game's may.
+  for (int fd : {sockets[0], sockets[1], pipe_ends[0], pipe_ends[1], file}) {
+    EXPECT_EQ((" " + listed).find(" " + std::to_string(fd) + " "), std::string::npos)
+        << "descriptor " << fd << " reached the child; it saw: " << listed;
+  }
 }
 
 TEST_F(ServicesAddressSpawn, RefusedAddressStartsNothing) {

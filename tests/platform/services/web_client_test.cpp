@@ -1,10 +1,14 @@
 // The libcurl web client against a local test server (tests/platform/services/web_test_server.py)
 // and local files: what each kind of answer turns into, that nothing blocks the frame, and
 // that shutdown does not wait on the network.
+#include <fcntl.h>
+
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -225,6 +229,33 @@ TEST_F(ServicesWeb, SlowAnswerDoesNotHoldUpTheFrameLoop) {
   RecordProperty("longest_frame_ms", std::to_string(longest.count() * 1000.0));
   std::printf("[ services ] slow answer: %zu frames over %.2f s, longest frame %.3f ms\n", frames, total.count(),
               longest.count() * 1000.0);
+}
+
+// Descriptors of this process that are sockets, by number.
+std::set<int> open_sockets() {
+  std::set<int> out;
+  for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    const auto target = fs::read_symlink(e.path(), ec);
+    if (!ec && target.string().rfind("socket:", 0) == 0) out.insert(std::stoi(e.path().filename().string()));
+  }
+  return out;
+}
+
+TEST_F(ServicesWeb, ItsSocketsAreCloseOnExec) {
+  const std::set<int> before = open_sockets();
+  curl_web_client web(&net_);
+  web.get_text(server_->url("/stall"), [](const web_answer&) {});
+  // The stalled request keeps its connection open; a second is ample for it to connect.
+  run_frames_until([] { return false; }, [&] { web.poll(); }, 1s);
+  std::set<int> made;
+  for (int fd : open_sockets())
+    if (!before.count(fd)) made.insert(fd);
+  ASSERT_FALSE(made.empty()) << "the request opened no socket";
+  for (int fd : made) {
+    const int flags = ::fcntl(fd, F_GETFD);
+    EXPECT_TRUE(flags >= 0 && (flags & FD_CLOEXEC) != 0) << "socket " << fd << " would be inherited";
+  }
 }
 
 TEST_F(ServicesWeb, ShortTotalTimeoutGivesANetworkError) {

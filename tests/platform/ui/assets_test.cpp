@@ -1,11 +1,14 @@
 // The UI's asset kinds from content: sprites (PNG files and sprite documents with slice
 // borders) and fonts (font files and font documents with fallbacks).
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <unistd.h>
 
 #include "platform/content/content_system.h"
+#include "platform/content/scene_loader.h"
 #include "platform/text/font.h"
 #include "ui_test_support.h"
 
@@ -68,7 +71,8 @@ TEST_F(UiAssets, broken_sprite_documents_say_what_is_wrong) {
        "/border: borders must be non-negative and fit inside the picture"},
       {"region outside", R"({"kestrelmoor": "sprite", "picture": "ui/panel.png", "region": [32, 32, 64, 64]})",
        "/region: lies outside the picture"},
-      {"missing picture", R"({"kestrelmoor": "sprite", "picture": "ui/nothing.png"})", "/picture: ui/nothing.png: "},
+      {"picture outside the folder", R"({"kestrelmoor": "sprite", "picture": "../panel.png"})",
+       "/picture: \"../panel.png\": content paths may not contain"},
       {"not a sprite", R"({"kestrelmoor": "font"})", "expected a sprite document"},
   };
   int n = 0;
@@ -82,6 +86,65 @@ TEST_F(UiAssets, broken_sprite_documents_say_what_is_wrong) {
     EXPECT_NE(errors.front().text().find(r.message), std::string::npos) << errors.front().text();
     EXPECT_EQ(errors.front().file, "content/" + path);
   }
+}
+
+// One unreadable HUD picture used to stop the level from starting. A picture that does not
+// decode, and a sprite document naming a picture that is not there, draw as the placeholder,
+// each with one error line naming its file however many elements use it, and the scene plays.
+TEST_F(UiAssets, a_scene_with_broken_and_missing_pictures_starts_with_placeholders_and_one_line_each) {
+  write("ui/broken.png", std::string("\x89PNG\r\n\x1a\n", 8) + "not really a picture");
+  write("ui/gone.sprite.json", R"({"kestrelmoor": "sprite", "picture": "ui/gone.png", "border": [4, 4, 4, 4]})");
+  write("ui/cut.png", [] {
+    std::ifstream in(fs::path(KM_SOURCE_DIR) / "content/ui/panel.png", std::ios::binary);
+    std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return b.substr(0, b.size() / 2);
+  }());
+  fs::create_directories(root_ / "scenes");
+  write("project.json", R"({"scenes": [{"name": "hud", "file": "scenes/hud.json"}]})");
+  auto element = [](const char* name, const char* sprite) {
+    return fmt::format(R"({{"name": "{}", "layer": "UI", "components": [{{"type": "rect_transform"}},
+        {{"type": "image", "fields": {{"sprite": "{}", "raycast_target": false}}}}]}})",
+                       name, sprite);
+  };
+  write("scenes/hud.json", fmt::format(R"({{"kestrelmoor": "scene", "objects": [{{"name": "Hud", "layer": "UI",
+      "components": [{{"type": "rect_transform"}}, {{"type": "canvas"}}],
+      "children": [{}, {}, {}, {}, {}]}}]}})",
+                                       element("Skull", "ui/broken.png"), element("Heart", "ui/broken.png"),
+                                       element("Panel", "ui/gone.sprite.json"), element("Disc", "ui/cut.png"),
+                                       element("Fine", "ui/panel.png")));
+  content::error_list errors;
+  ASSERT_TRUE(cs_.load_project(errors)) << (errors.empty() ? "" : errors.front().text());
+  const std::size_t from = log::lines().size();
+  content::scene_loader loader(cs_);
+  ASSERT_TRUE(loader.load_now("hud"));
+  frames(3);
+  EXPECT_EQ(loader.active_scene_name(), "hud");
+
+  for (const char* name : {"Hud/Skull", "Hud/Heart", "Hud/Panel", "Hud/Disc"}) {
+    SCOPED_TRACE(name);
+    const auto* img = at(name).get_component<image>();
+    ASSERT_TRUE(img && img->source);
+    EXPECT_TRUE(img->source->is_placeholder());
+    EXPECT_FALSE(img->source->has_border()) << "the real picture's slices do not apply";
+    EXPECT_EQ(img->source->image()->pixel(0, 0), (color32{255, 0, 255, 255}));
+    EXPECT_EQ(img->source->image()->pixel(8, 0), (color32{20, 0, 20, 255}));
+  }
+  EXPECT_FALSE(at("Hud/Fine").get_component<image>()->source->is_placeholder());
+
+  std::vector<std::string> lines;
+  for (std::size_t i = from; i < log::lines().size(); ++i)
+    if (log::lines()[i].lvl == log::level::error) lines.push_back(log::lines()[i].text);
+  auto count = [&](std::string_view part) {
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& l) { return l.find(part) != std::string::npos; });
+  };
+  EXPECT_EQ(lines.size(), 3u) << fmt::format("{}", fmt::join(lines, "\n"));
+  EXPECT_EQ(count("content/ui/broken.png: "), 1);
+  EXPECT_EQ(count("content/ui/cut.png: "), 1);
+  EXPECT_EQ(
+      count("content/ui/gone.sprite.json: /picture: the picture \"ui/gone.png\" could not be loaded (no such file)"),
+      1);
+  EXPECT_EQ(count("showing the magenta placeholder"), 3);
 }
 
 TEST_F(UiAssets, fonts_load_from_files_and_documents_with_fallbacks) {

@@ -1,9 +1,54 @@
 #include "platform/services/detail/curl_runner.h"
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace km::services::detail {
+
+namespace {
+// libcurl's own sockets may be inherited by any program the game starts; ours are not.
+curl_socket_t open_socket(void*, curlsocktype, curl_sockaddr* address) {
+  return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+}
+
+std::set<int> open_descriptors() {
+  std::set<int> listed;
+  {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it("/proc/self/fd", ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos) listed.insert(std::stoi(name));
+    }
+  }
+  // The listing's own descriptor is closed by now.
+  std::set<int> out;
+  for (int fd : listed)
+    if (::fcntl(fd, F_GETFD) != -1) out.insert(fd);
+  return out;
+}
+
+// A multi handle opens a Unix socket pair to wake its worker, and libcurl 7.88 opens it without
+// close-on-exec, with no option to ask for it. The sockets that appear while the handle is made
+// are marked here, so no program the game starts inherits them.
+CURLM* make_multi_handle() {
+  const std::set<int> before = open_descriptors();
+  CURLM* multi = curl_multi_init();
+  for (int fd : open_descriptors()) {
+    struct stat st {};
+    if (before.count(fd) != 0 || ::fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
+    const int flags = ::fcntl(fd, F_GETFD);
+    if (flags >= 0) ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+  }
+  return multi;
+}
+}  // namespace
 
 void ensure_curl_ready() {
   static std::once_flag once;
@@ -57,6 +102,7 @@ void transfer::apply_limits(const transfer_limits& limits, bool allow_file) {
   curl_easy_setopt(e, CURLOPT_USERAGENT, "Kestrelmoor/" KM_VERSION);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &transfer::on_write);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, static_cast<void*>(this));
+  curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &open_socket);
 }
 
 long response_status(CURL* easy) {
@@ -67,7 +113,7 @@ long response_status(CURL* easy) {
 
 curl_runner::curl_runner(std::size_t max_parallel) : max_parallel_(max_parallel == 0 ? 1 : max_parallel) {
   ensure_curl_ready();
-  multi_ = curl_multi_init();
+  multi_ = make_multi_handle();
   if (multi_ != nullptr) thread_ = std::thread([this] { run(); });
 }
 

@@ -107,7 +107,7 @@ std::optional<std::string> read_file_capped(const std::filesystem::path& path, s
     error = "is larger than " + std::to_string(max_bytes) + " bytes";
     return std::nullopt;
   }
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = std::fopen(path.c_str(), "rbe");  // e: close-on-exec, like every descriptor we open
   if (f == nullptr) {
     error = "cannot be opened for reading";
     return std::nullopt;
