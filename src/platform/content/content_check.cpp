@@ -36,6 +36,9 @@ error_list check_all_content(content_system& cs) {
   std::sort(templates.begin(), templates.end());
   for (const auto& t : templates) cs.load_template(t, errors);
   cs.eng().flush_destroyed();
+  // A broken picture plays as the placeholder, but it is still a problem of the content (those
+  // met before the check, now in the cache, too).
+  errors.insert(errors.end(), cs.stand_ins().begin(), cs.stand_ins().end());
   // A template broken in one place is reported once, however many files use it.
   std::vector<std::string> seen;
   error_list unique;

@@ -129,6 +129,14 @@ std::optional<fs::path> content_system::resolve(std::string_view path, std::stri
 
 void content_system::register_loader(std::string kind, loader_fn fn) { loaders_[std::move(kind)] = std::move(fn); }
 
+void content_system::register_stand_in(std::string kind, stand_in_fn fn) { stand_in_fns_[std::move(kind)] = std::move(fn); }
+
+void content_system::note_stand_in(std::string_view path, std::string_view inner_path, std::string_view why) {
+  content_error e{display_path(path), std::string(inner_path), std::string(why)};
+  log::error("{}; showing the magenta placeholder", e.text());
+  stand_ins_.push_back(std::move(e));
+}
+
 bool content_system::has_loader(std::string_view kind) const { return loaders_.find(kind) != loaders_.end(); }
 
 std::shared_ptr<const asset> content_system::load(std::string_view path, std::string_view kind, error_list& errors) {
@@ -147,6 +155,12 @@ std::shared_ptr<const asset> content_system::load(std::string_view path, std::st
   }
   // Loaders open the file themselves: what is not a regular file is refused here, by its kind.
   if (std::string problem = regular_file_problem(*file); !problem.empty()) {
+    if (auto stand_in = stand_in_fns_.find(kind); stand_in != stand_in_fns_.end()) {
+      note_stand_in(path, "", problem);
+      std::shared_ptr<const asset> a = stand_in->second();
+      cache_.emplace(key, a);
+      return a;
+    }
     errors.push_back({display_path(path), "", problem});
     return nullptr;
   }

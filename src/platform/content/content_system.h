@@ -53,6 +53,14 @@ class content_system {
   std::optional<std::filesystem::path> resolve(std::string_view path, std::string& error) const;
 
   void register_loader(std::string kind, loader_fn fn);
+  // What stands in for an asset of a kind whose file is missing or cannot be decoded (a
+  // picture: the magenta placeholder), so that one bad file does not stop a level.
+  using stand_in_fn = std::function<std::shared_ptr<const asset>()>;
+  void register_stand_in(std::string kind, stand_in_fn fn);
+  // A stand-in is shown for the asset at `path`: logs the one error line that says why, and
+  // keeps the problem, which the content check lists with every other.
+  void note_stand_in(std::string_view path, std::string_view inner_path, std::string_view why);
+  const error_list& stand_ins() const { return stand_ins_; }
   bool has_loader(std::string_view kind) const;
   // Loads (or finds in the cache) the asset at `path` decoded as `kind`.
   std::shared_ptr<const asset> load(std::string_view path, std::string_view kind, error_list& errors);
@@ -92,6 +100,8 @@ class content_system {
   engine& engine_;
   std::filesystem::path root_;
   std::map<std::string, loader_fn, std::less<>> loaders_;
+  std::map<std::string, stand_in_fn, std::less<>> stand_in_fns_;
+  error_list stand_ins_;
   std::map<std::string, std::shared_ptr<const asset>, std::less<>> cache_;  // key: kind + ':' + path
   std::vector<std::string> loading_;
   project_settings project_;

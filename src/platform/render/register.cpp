@@ -59,7 +59,7 @@ std::shared_ptr<asset> load_texture_file(content::content_system& cs, const std:
   std::shared_ptr<texture> t = in || in.eof() ? texture::decode(bytes.data(), bytes.size(), why) : nullptr;
   if (!t) {
     // A broken picture must not stop a level: it shows as the placeholder, and says so once.
-    log::error("{}: {}; showing the magenta placeholder", cs.display_path(path), why.empty() ? "cannot be read" : why);
+    cs.note_stand_in(path, "", why.empty() ? "cannot be read" : why);
     t = texture::placeholder();
   }
   return t;
@@ -102,9 +102,9 @@ std::shared_ptr<asset> load_material_file(content::content_system& cs, const std
       content::error_list tex_errors;
       auto t = cs.load_as<texture>(v.get<std::string>(), tex_errors);
       if (!t) {
-        log::error("{}: /{}: the texture \"{}\" could not be loaded ({}); showing the magenta placeholder",
-                   cs.display_path(path), key, v.get<std::string>(),
-                   tex_errors.empty() ? std::string("unknown reason") : tex_errors.front().message);
+        cs.note_stand_in(path, "/" + key,
+                         fmt::format("the texture \"{}\" could not be loaded ({})", v.get<std::string>(),
+                                     tex_errors.empty() ? std::string("unknown reason") : tex_errors.front().message));
         m->set_texture(key, texture::placeholder());
       } else {
         m->set_texture(key, t.shared());
@@ -176,7 +176,7 @@ std::shared_ptr<asset> load_mesh_file(content::content_system& cs, const std::st
     why = why.empty() ? "cannot be read" : why;
   }
   if (!why.empty()) {
-    log::error("{}: {}; showing the magenta placeholder", cs.display_path(path), why);
+    cs.note_stand_in(path, "", why);
     auto p = mesh::make(mesh_shape::box);
     p->is_placeholder = true;
     return p;
@@ -275,6 +275,7 @@ void register_render_types() {
 void register_render_loaders(content::content_system& cs) {
   register_render_types();  // the documents name shapes and shading kinds by these tables
   cs.register_loader(std::string(texture::asset_kind()), load_texture_file);
+  cs.register_stand_in(std::string(texture::asset_kind()), [] { return texture::placeholder(); });
   cs.register_loader(std::string(material::asset_kind()), load_material_file);
   cs.register_loader(std::string(mesh::asset_kind()), load_mesh_file);
 }

@@ -39,7 +39,7 @@ std::shared_ptr<asset> load_sprite(content::content_system& cs, const std::strin
     if (!s) {
       // A broken picture must not stop a scene: it shows as the placeholder and says so once
       // (the cache keeps the placeholder, so later users of the path add no line).
-      log::error("{}: {}; showing the magenta placeholder", cs.display_path(path), why);
+      cs.note_stand_in(path, "", why);
       return sprite::placeholder();
     }
     return s;
@@ -62,9 +62,9 @@ std::shared_ptr<asset> load_sprite(content::content_system& cs, const std::strin
   auto base = cs.load_as<sprite>(picture_path, inner);
   if (!base) {
     // Like a texture a material names: a missing picture is the placeholder, with one line.
-    log::error("{}: /picture: the picture \"{}\" could not be loaded ({}); showing the magenta placeholder",
-               cs.display_path(path), picture_path,
-               inner.empty() ? std::string("unknown reason") : inner.front().message);
+    cs.note_stand_in(path, "/picture",
+                     fmt::format("the picture \"{}\" could not be loaded ({})", picture_path,
+                                 inner.empty() ? std::string("unknown reason") : inner.front().message));
     return sprite::placeholder();
   }
   // Its slices and region were measured on the real picture; the placeholder is drawn whole.
@@ -91,6 +91,9 @@ std::shared_ptr<asset> load_sprite(content::content_system& cs, const std::strin
 
 }  // namespace
 
-void register_sprite_loader(content::content_system& cs) { cs.register_loader(std::string(sprite::asset_kind()), load_sprite); }
+void register_sprite_loader(content::content_system& cs) {
+  cs.register_loader(std::string(sprite::asset_kind()), load_sprite);
+  cs.register_stand_in(std::string(sprite::asset_kind()), [] { return sprite::placeholder(); });
+}
 
 }  // namespace km::ui

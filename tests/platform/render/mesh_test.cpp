@@ -184,7 +184,7 @@ TEST_F(RenderAssets, RunTimeSwapToAMissingPictureShowsThePlaceholder) {
   content::content_system::set_current(nullptr);
   ASSERT_TRUE(t);
   EXPECT_TRUE(t->is_placeholder());
-  EXPECT_EQ(errors_naming("\"textures/nowhere.png\""), 1u);
+  EXPECT_EQ(errors_naming("content/textures/nowhere.png: no such file; showing the magenta placeholder"), 1u);
 }
 
 TEST_F(RenderAssets, MeshDocumentsMergeTheirParts) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/content/content_system.h"
+#include "platform/content/content_check.h"
 #include "platform/content/scene_loader.h"
 #include "platform/text/font.h"
 #include "ui_test_support.h"
@@ -108,10 +109,10 @@ TEST_F(UiAssets, a_scene_with_broken_and_missing_pictures_starts_with_placeholde
   };
   write("scenes/hud.json", fmt::format(R"({{"kestrelmoor": "scene", "objects": [{{"name": "Hud", "layer": "UI",
       "components": [{{"type": "rect_transform"}}, {{"type": "canvas"}}],
-      "children": [{}, {}, {}, {}, {}]}}]}})",
+      "children": [{}, {}, {}, {}, {}, {}]}}]}})",
                                        element("Skull", "ui/broken.png"), element("Heart", "ui/broken.png"),
                                        element("Panel", "ui/gone.sprite.json"), element("Disc", "ui/cut.png"),
-                                       element("Fine", "ui/panel.png")));
+                                       element("Fine", "ui/panel.png"), element("Missing", "ui/missing.png")));
   content::error_list errors;
   ASSERT_TRUE(cs_.load_project(errors)) << (errors.empty() ? "" : errors.front().text());
   const std::size_t from = log::lines().size();
@@ -120,7 +121,7 @@ TEST_F(UiAssets, a_scene_with_broken_and_missing_pictures_starts_with_placeholde
   frames(3);
   EXPECT_EQ(loader.active_scene_name(), "hud");
 
-  for (const char* name : {"Hud/Skull", "Hud/Heart", "Hud/Panel", "Hud/Disc"}) {
+  for (const char* name : {"Hud/Skull", "Hud/Heart", "Hud/Panel", "Hud/Disc", "Hud/Missing"}) {
     SCOPED_TRACE(name);
     const auto* img = at(name).get_component<image>();
     ASSERT_TRUE(img && img->source);
@@ -138,13 +139,24 @@ TEST_F(UiAssets, a_scene_with_broken_and_missing_pictures_starts_with_placeholde
     return std::count_if(lines.begin(), lines.end(),
                          [&](const std::string& l) { return l.find(part) != std::string::npos; });
   };
-  EXPECT_EQ(lines.size(), 3u) << fmt::format("{}", fmt::join(lines, "\n"));
+  EXPECT_EQ(lines.size(), 4u) << fmt::format("{}", fmt::join(lines, "\n"));
   EXPECT_EQ(count("content/ui/broken.png: "), 1);
   EXPECT_EQ(count("content/ui/cut.png: "), 1);
-  EXPECT_EQ(
-      count("content/ui/gone.sprite.json: /picture: the picture \"ui/gone.png\" could not be loaded (no such file)"),
-      1);
-  EXPECT_EQ(count("showing the magenta placeholder"), 3);
+  // A sprite document's missing picture and a picture named straight by the scene alike.
+  EXPECT_EQ(count("content/ui/gone.png: no such file; showing the magenta placeholder"), 1);
+  EXPECT_EQ(count("content/ui/missing.png: no such file; showing the magenta placeholder"), 1);
+  EXPECT_EQ(count("showing the magenta placeholder"), 4);
+
+  // The level plays on, but the content check still lists every picture that stood in.
+  std::vector<std::string> listed;
+  for (const auto& problem : content::check_all_content(cs_)) listed.push_back(problem.text());
+  for (const char* file : {"content/ui/broken.png: ", "content/ui/cut.png: ", "content/ui/gone.png: no such file",
+                           "content/ui/missing.png: no such file"}) {
+    EXPECT_EQ(std::count_if(listed.begin(), listed.end(),
+                            [&](const std::string& l) { return l.starts_with(file); }),
+              1)
+        << file << "\n" << fmt::format("{}", fmt::join(listed, "\n"));
+  }
 }
 
 TEST_F(UiAssets, fonts_load_from_files_and_documents_with_fallbacks) {
