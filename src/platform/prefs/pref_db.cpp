@@ -242,6 +242,9 @@ attempt vet(sqlite3* raw, const pref_open_options& options) {
       return a;
     }
     if (int rc = exec(raw, "COMMIT"); rc != SQLITE_OK) return failed_sql(raw, rc);
+    // The mark goes into the main file at once, so that the file is known as the game's even
+    // before the journal is first folded into it.
+    if (int rc = exec(raw, "PRAGMA wal_checkpoint(TRUNCATE)"); rc != SQLITE_OK) return failed_sql(raw, rc);
   } else {
     // A profile of a build from before the mark: stamp it, so that it is known as ours even
     // when named on the command line.
@@ -292,22 +295,31 @@ std::string file_uri(const fs::path& path, std::string_view query) {
   return uri;
 }
 
-// Reads a profile without writing a byte to it or beside it: what a game that may not write
-// (read-only file or folder, another game holding the profile) can still show. immutable=1
-// is the fallback for a WAL file in a folder where SQLite cannot make its -shm.
+// Reads a profile without writing a byte to it: what a game that may not write (read-only file
+// or folder, another game holding the profile) can still show. Without a -wal the main file is
+// the whole profile and immutable=1 reads it with no -shm made beside it; with one, SQLite must
+// read the journal too, and immutable=1 is the fallback when it cannot (no -shm can be made).
 attempt read_only(const fs::path& path, const pref_open_options& options, bool immutable) {
+  std::error_code ec;
+  if (!immutable && !fs::exists(path.native() + "-wal", ec)) immutable = true;
   sqlite3* raw = nullptr;
   const std::string uri = file_uri(path, immutable ? "immutable=1" : "mode=ro");
   const int open_rc = sqlite3_open_v2(
       uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
       options.vfs);
   db_handle db(raw);
-  if (open_rc != SQLITE_OK) return failed_sql(raw, open_rc);
+  if (open_rc != SQLITE_OK) {
+    if (!immutable) return read_only(path, options, true);
+    return failed_sql(raw, open_rc);
+  }
   sqlite3_busy_timeout(raw, options.busy_timeout_ms);
   layout found = layout::empty;
   std::string detail;
   if (int rc = read_layout(raw, found, detail); rc != SQLITE_OK) {
-    if (!immutable && (rc & 0xff) == SQLITE_CANTOPEN) return read_only(path, options, true);
+    if (!immutable && (rc & 0xff) != SQLITE_CORRUPT && (rc & 0xff) != SQLITE_NOTADB) {
+      db.reset();
+      return read_only(path, options, true);
+    }
     return failed_sql(raw, rc);
   }
   if (found == layout::foreign) return failed(verdict::foreign_schema, detail);
@@ -341,6 +353,8 @@ bool is_older_profile(const fs::path& path, const pref_open_options& options) {
 std::string describe_bad(verdict v, const std::string& detail) {
   if (v == verdict::foreign_schema) return fmt::format("is a SQLite database with another schema ({})", detail);
   if (v == verdict::not_sqlite) return fmt::format("is not a SQLite database ({})", detail);
+  if (v == verdict::newer_schema) return fmt::format("was written by a newer version of the game ({})", detail);
+  if (v == verdict::unavailable) return fmt::format("cannot be opened ({})", detail);
   return fmt::format("is corrupt ({})", detail);
 }
 
@@ -397,7 +411,7 @@ open_result shown_not_saved(const fs::path& path, const pref_open_options& optio
                             const std::string& why) {
   attempt a = read_only(path, options, false);
   if (a.outcome != verdict::ok) {
-    return in_memory(path, fmt::format("{} and cannot be read ({})", why, describe_bad(a.outcome, a.detail)));
+    return in_memory(path, fmt::format("{} and {}", why, describe_bad(a.outcome, a.detail)));
   }
   open_result r;
   r.rows = std::move(a.rows);
@@ -591,7 +605,10 @@ open_result open_profile(const fs::path& given, const pref_open_options& options
     // A second name for the file (a hard link) means it is someone else's too.
     if (owned_by_location && fs::hard_link_count(path, ec) > 1) owned_by_location = false;
     wal = scan_wal(wal_path);
-    const bool marked = head.kind == header_kind::ours || (head.kind == header_kind::empty && wal.carries_mark);
+    // A profile whose first pages are still only in its journal (the game was killed before
+    // the first checkpoint) carries the mark there.
+    const bool marked = head.kind == header_kind::ours ||
+                        ((head.kind == header_kind::empty || head.kind == header_kind::unmarked) && wal.carries_mark);
     const bool older =
         head.kind == header_kind::unmarked && head.user_version == schema_version && is_older_profile(path, options);
     if (!marked && !older && !owned_by_location) {
@@ -604,8 +621,7 @@ open_result open_profile(const fs::path& given, const pref_open_options& options
                              head.user_version, schema_version));
     }
     if (head.kind == header_kind::empty) {
-      notes = wal.exists ? "was an empty file (0 bytes); read what its -wal journal holds"
-                         : "was an empty file (0 bytes); started a new profile in it";
+      if (!wal.exists) notes = "was an empty file (0 bytes); started a new profile in it";
     }
   } else {
     std::string why;
@@ -653,8 +669,12 @@ open_result open_profile(const fs::path& given, const pref_open_options& options
   // SQLite opens a -wal beside any file it is handed, and rebuilds the -shm from it, before it
   // looks at the header; a file that is plainly not SQLite is judged without it, so that its
   // companions keep their bytes when it is moved aside.
-  attempt first =
-      head.kind == header_kind::not_sqlite ? failed(verdict::not_sqlite, head.detail) : connect(path, options);
+  // SQLite deletes the -wal of a 0-byte database file at open; it is moved aside with the file
+  // instead, since it is all that is left of the profile.
+  attempt first = head.kind == header_kind::not_sqlite ? failed(verdict::not_sqlite, head.detail)
+                  : head.kind == header_kind::empty && wal.exists
+                      ? failed(verdict::corrupt, "0 bytes, beside a -wal journal SQLite would discard")
+                      : connect(path, options);
   const auto with_notes = [&](open_result r) {
     if (r.error_line.empty() && !notes.empty())
       r.error_line = fmt::format("profile {} {}", given.native(), notes);

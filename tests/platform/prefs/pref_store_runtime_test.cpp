@@ -247,7 +247,7 @@ TEST_P(pref_file_damaged_while_running, the_next_write_rewrites_from_memory_and_
   ASSERT_GT(fs::file_size(profile()), 8192u);
   const std::string failed = prefs_test::run_in_child([this] {
     std::string r;
-    auto s = pref_store::open(profile());
+    auto& s = *new pref_store(pref_store::open(profile()));  // never closed: the process dies with it
     for (int i = 0; i < 50; ++i) s.set_string("new." + std::to_string(i), std::string(60, 'n'));
     const fs::path wal = profile().native() + "-wal";
     switch (GetParam()) {
@@ -271,7 +271,7 @@ TEST_P(pref_file_damaged_while_running, the_next_write_rewrites_from_memory_and_
       check(r, contains(errors[0], GetParam() == loss::main_truncated ? "truncated" : "-wal"), "line: " + errors[0]);
     }
     check(r, s.is_persistent(), "went to memory: " + s.status().reason);
-    return r;  // dies without closing, like a killed game
+    return r;
   });
   ASSERT_TRUE(failed.empty()) << failed;
   log::clear();
