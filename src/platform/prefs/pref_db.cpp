@@ -6,9 +6,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -203,6 +206,28 @@ int load_rows(sqlite3* db, attempt& a) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// quick_check reports a page it could not read as a finding ("... error code=266"), not as a
+// failed statement; a disk that fails a read says nothing about the bytes, so such a report must
+// not get the file moved aside as corrupt.
+attempt quick_check(sqlite3* db) {
+  std::string check;
+  if (int rc = step_single(db, "PRAGMA quick_check(1)", &check, nullptr); rc != SQLITE_OK) return failed_sql(db, rc);
+  if (check == "ok") {
+    attempt a;
+    a.outcome = verdict::ok;
+    return a;
+  }
+  for (auto& c : check)
+    if (c == '\n') c = ' ';
+  if (const auto at = check.find("error code="); at != std::string::npos) {
+    const int code = std::atoi(check.c_str() + at + 11) & 0xff;
+    if (code != SQLITE_CORRUPT && code != SQLITE_NOTADB) {
+      return failed(verdict::unavailable, fmt::format("{} while checking it", sqlite3_errstr(code)));
+    }
+  }
+  return failed(verdict::corrupt, "quick_check: " + check);
+}
+
 int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
 // Everything after sqlite3_open: vetting the file, then preparing it for use.
@@ -221,10 +246,7 @@ attempt vet(sqlite3* raw, const pref_open_options& options) {
   if (found == layout::foreign) return failed(verdict::foreign_schema, detail);
   if (found == layout::newer) return failed(verdict::newer_schema, detail);
   if (found == layout::ours) {
-    std::string check;
-    if (int rc = step_single(raw, "PRAGMA quick_check(1)", &check, nullptr); rc != SQLITE_OK)
-      return failed_sql(raw, rc);
-    if (check != "ok") return failed(verdict::corrupt, "quick_check: " + check);
+    if (attempt checked = quick_check(raw); checked.outcome != verdict::ok) return checked;
   }
 
   std::string mode;
@@ -326,10 +348,7 @@ attempt read_only(const fs::path& path, const pref_open_options& options, bool i
   if (found == layout::newer) return failed(verdict::newer_schema, detail);
   attempt a;
   if (found == layout::ours) {
-    std::string check;
-    if (int rc = step_single(raw, "PRAGMA quick_check(1)", &check, nullptr); rc != SQLITE_OK)
-      return failed_sql(raw, rc);
-    if (check != "ok") return failed(verdict::corrupt, "quick_check: " + check);
+    if (attempt checked = quick_check(raw); checked.outcome != verdict::ok) return checked;
     if (int rc = load_rows(raw, a); rc != SQLITE_OK) return failed_sql(raw, rc);
   }
   a.outcome = verdict::ok;
@@ -372,6 +391,35 @@ std::string describe_stranger(const header_finding& h) {
       break;
   }
   return "unreadable";
+}
+
+// Reads the file and its journal through the VFS SQLite uses, page by page: false when a read
+// fails, which means the disk, not the bytes, is at fault.
+bool reads_cleanly(const fs::path& path, const pref_open_options& options) {
+  sqlite3_vfs* vfs = sqlite3_vfs_find(options.vfs);
+  if (vfs == nullptr) return false;
+  for (const std::string& name : {path.native(), path.native() + "-wal"}) {
+    std::error_code ec;
+    if (!fs::exists(name, ec)) continue;
+    std::vector<std::max_align_t> storage(static_cast<std::size_t>(vfs->szOsFile) / sizeof(std::max_align_t) + 1);
+    auto* file = reinterpret_cast<sqlite3_file*>(storage.data());
+    int out = 0;
+    const int flags = SQLITE_OPEN_READONLY | (name == path.native() ? SQLITE_OPEN_MAIN_DB : SQLITE_OPEN_WAL);
+    if (vfs->xOpen(vfs, name.c_str(), file, flags, &out) != SQLITE_OK) {
+      if (file->pMethods != nullptr) file->pMethods->xClose(file);
+      return false;
+    }
+    sqlite3_int64 size = 0;
+    bool ok = file->pMethods->xFileSize(file, &size) == SQLITE_OK;
+    std::vector<char> page(4096);
+    for (sqlite3_int64 at = 0; ok && at < size; at += 4096) {
+      const int n = static_cast<int>(std::min<sqlite3_int64>(4096, size - at));
+      ok = file->pMethods->xRead(file, page.data(), n, at) == SQLITE_OK;
+    }
+    file->pMethods->xClose(file);
+    if (!ok) return false;
+  }
+  return true;
 }
 
 open_result in_memory(const fs::path& path, std::string why) {
@@ -671,10 +719,26 @@ open_result open_profile(const fs::path& given, const pref_open_options& options
   // companions keep their bytes when it is moved aside.
   // SQLite deletes the -wal of a 0-byte database file at open; it is moved aside with the file
   // instead, since it is all that is left of the profile.
+  const bool empty_beside_wal = head.kind == header_kind::empty && wal.exists;
+  const bool judged_by_sqlite = head.kind != header_kind::not_sqlite && !empty_beside_wal;
   attempt first = head.kind == header_kind::not_sqlite ? failed(verdict::not_sqlite, head.detail)
-                  : head.kind == header_kind::empty && wal.exists
-                      ? failed(verdict::corrupt, "0 bytes, beside a -wal journal SQLite would discard")
-                      : connect(path, options);
+                  : empty_beside_wal ? failed(verdict::corrupt, "0 bytes, beside a -wal journal SQLite would discard")
+                                     : connect(path, options);
+  if (judged_by_sqlite && first.outcome == verdict::corrupt) {
+    // A failing disk looks like damage to the check (a page it cannot read is a finding). The
+    // file is judged damaged only when it reads through cleanly and a second look finds the
+    // same; otherwise it is the disk, and the file is left be.
+    attempt again =
+        reads_cleanly(path, options) ? connect(path, options) : failed(verdict::unavailable, "a read failed");
+    if (again.outcome == verdict::ok) {
+      first = std::move(again);
+    } else if (again.outcome != verdict::corrupt || again.detail != first.detail) {
+      first = failed(
+          verdict::unavailable,
+          fmt::format("reading it fails ({}; then {})", first.detail,
+                      again.outcome == verdict::corrupt ? again.detail : describe_bad(again.outcome, again.detail)));
+    }
+  }
   const auto with_notes = [&](open_result r) {
     if (r.error_line.empty() && !notes.empty())
       r.error_line = fmt::format("profile {} {}", given.native(), notes);

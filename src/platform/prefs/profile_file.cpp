@@ -127,13 +127,13 @@ wal_finding scan_wal(const fs::path& wal) {
   constexpr std::size_t wal_header = 32;
   constexpr std::size_t frame_header = 24;
   if (bytes.size() < wal_header) return f;  // SQLite treats it as an empty journal
+  // A torn last transaction is what a power cut leaves (its commit was never acknowledged, as
+  // the sync that acknowledges it did not finish), and so is a torn header of a journal just
+  // restarted (everything before it was folded into the main file first). Damage shows as two
+  // or more whole transactions past the point SQLite stops reading: a sync came between them.
   const std::uint32_t magic = be32(bytes.data());
-  if (magic != 0x377f0682u && magic != 0x377f0683u) {
-    f.damaged = true;
-    f.detail = "its -wal journal has no valid header, so none of it can be read";
-    return f;
-  }
-  const bool big_endian = (magic & 1u) != 0;
+  const bool magic_ok = magic == 0x377f0682u || magic == 0x377f0683u;
+  const bool big_endian = !magic_ok || (magic & 1u) != 0;
   const auto word = [&](const unsigned char* p) { return big_endian ? be32(p) : le32(p); };
   const auto checksum = [&](const unsigned char* p, std::size_t n, std::uint32_t& s0, std::uint32_t& s1) {
     for (std::size_t i = 0; i + 8 <= n; i += 8) {
@@ -141,24 +141,21 @@ wal_finding scan_wal(const fs::path& wal) {
       s1 += word(p + i + 4) + s0;
     }
   };
-  std::uint32_t page_size = be32(bytes.data() + 8);
+  std::uint32_t page_size = magic_ok ? be32(bytes.data() + 8) : 4096;
   if (page_size == 1) page_size = 65536;
-  if (page_size < 512 || page_size > 65536 || (page_size & (page_size - 1)) != 0) {
-    f.damaged = true;
-    f.detail = fmt::format("its -wal journal names an impossible page size ({})", page_size);
-    return f;
-  }
-  const std::uint32_t salt1 = be32(bytes.data() + 16);
-  const std::uint32_t salt2 = be32(bytes.data() + 20);
+  if (page_size < 512 || page_size > 65536 || (page_size & (page_size - 1)) != 0) page_size = 4096;
   std::uint32_t s0 = 0;
   std::uint32_t s1 = 0;
   checksum(bytes.data(), 24, s0, s1);
-  const bool header_ok = s0 == be32(bytes.data() + 24) && s1 == be32(bytes.data() + 28);
+  const bool header_ok = magic_ok && s0 == be32(bytes.data() + 24) && s1 == be32(bytes.data() + 28);
 
   const std::size_t frame_size = frame_header + page_size;
   const std::size_t frames = (bytes.size() - wal_header) / frame_size;
+  // Without a sound header, the generation is the one of the first frame.
+  const unsigned char* salts = header_ok || frames == 0 ? bytes.data() + 16 : bytes.data() + wal_header + 8;
+  const std::uint32_t salt1 = be32(salts);
+  const std::uint32_t salt2 = be32(salts + 4);
   std::size_t first_bad = header_ok ? frames : 0;
-  std::size_t commits_lost = 0;
   for (std::size_t i = 0; i < frames; ++i) {
     const unsigned char* fh = bytes.data() + wal_header + i * frame_size;
     const bool current = be32(fh + 8) == salt1 && be32(fh + 12) == salt2;
@@ -169,25 +166,35 @@ wal_finding scan_wal(const fs::path& wal) {
         f.carries_mark = true;
       }
     }
-    if (first_bad == frames) {
+    if (first_bad != frames) continue;
+    checksum(fh, 8, s0, s1);
+    checksum(fh + frame_header, page_size, s0, s1);
+    if (!current || s0 != be32(fh + 16) || s1 != be32(fh + 20)) first_bad = i;
+  }
+  // Past the bad frame, the frames whose checksums chain on from the bad frame's own stored
+  // checksum were written whole after it: a flipped byte leaves that chain intact, while a torn
+  // write breaks it (and what lies beyond, left over from earlier writes, never joins it).
+  std::size_t commits_lost = 0;
+  if (first_bad < frames) {
+    const unsigned char* bad = bytes.data() + wal_header + first_bad * frame_size;
+    s0 = be32(bad + 16);
+    s1 = be32(bad + 20);
+    if (be32(bad + 4) != 0) ++commits_lost;
+    for (std::size_t i = first_bad + 1; i < frames; ++i) {
+      const unsigned char* fh = bytes.data() + wal_header + i * frame_size;
       checksum(fh, 8, s0, s1);
       checksum(fh + frame_header, page_size, s0, s1);
-      if (current && s0 == be32(fh + 16) && s1 == be32(fh + 20)) continue;
-      first_bad = i;
+      if (be32(fh + 8) != salt1 || be32(fh + 12) != salt2 || s0 != be32(fh + 16) || s1 != be32(fh + 20)) break;
+      if (be32(fh + 4) != 0) ++commits_lost;
     }
-    // Frames of this generation that end a transaction, past the point SQLite stops reading:
-    // transactions that were written whole and will not be read back.
-    if (current && be32(fh + 4) != 0) ++commits_lost;
   }
-  if (!header_ok && frames > 0) {
-    f.damaged = true;
-    f.detail = fmt::format("its -wal journal's header fails its checksum, so its {} frame(s) cannot be read", frames);
-  } else if (commits_lost > 0) {
-    f.damaged = true;
-    f.detail =
-        fmt::format("its -wal journal is damaged at frame {} of {}; {} later transaction(s) in it cannot be read",
-                    first_bad + 1, frames, commits_lost);
-  }
+  if (commits_lost < 2) return f;
+  f.damaged = true;
+  f.detail =
+      header_ok
+          ? fmt::format("its -wal journal is damaged at frame {} of {}; {} later transaction(s) in it cannot be read",
+                        first_bad + 1, frames, commits_lost)
+          : fmt::format("its -wal journal's header is damaged, so its {} transaction(s) cannot be read", commits_lost);
   return f;
 }
 
