@@ -498,8 +498,9 @@ bool make_folder(const fs::path& folder, bool whole_chain, std::string& why) {
 }  // namespace
 
 pref_db::pref_db(db_handle db, fs::path path) : path_(std::move(path)), db_(std::move(db)) {
-  main_ = identify(path_);
-  wal_ = identify(path_.native() + "-wal");
+  wal_path_ = path_.native() + "-wal";
+  main_ = identify(path_.c_str());
+  wal_ = identify(wal_path_.c_str());
   int rc = 0;
   upsert_ = prepare(db_.get(),
                     "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
@@ -558,10 +559,10 @@ void pref_db::rollback() {
   last_error_ = keep;
 }
 
-pref_db::identity pref_db::identify(const fs::path& p) {
+pref_db::identity pref_db::identify(const char* p) {
   struct stat st {};
   identity id;
-  if (::stat(p.c_str(), &st) != 0) return id;
+  if (::stat(p, &st) != 0) return id;
   id.present = true;
   id.dev = st.st_dev;
   id.ino = st.st_ino;
@@ -570,7 +571,7 @@ pref_db::identity pref_db::identify(const fs::path& p) {
 }
 
 disk_change pref_db::check_files() {
-  const identity main_now = identify(path_);
+  const identity main_now = identify(path_.c_str());
   if (!main_now.present || main_now.dev != main_.dev || main_now.ino != main_.ino) {
     change_detail_ = main_now.present ? "was replaced by another file" : "was removed";
     return disk_change::moved;
@@ -583,7 +584,7 @@ disk_change pref_db::check_files() {
     return disk_change::truncated;
   }
   main_ = main_now;
-  const identity wal_now = identify(path_.native() + "-wal");
+  const identity wal_now = identify(wal_path_.c_str());
   if (wal_.present) {
     if (!wal_now.present || wal_now.dev != wal_.dev || wal_now.ino != wal_.ino || wal_now.size < wal_.size) {
       change_detail_ = !wal_now.present          ? "had its -wal journal deleted"

@@ -64,6 +64,8 @@ class pref_db {
   // journal or truncated file what was written since the last checkpoint. detail() says what.
   [[nodiscard]] disk_change check_files();
   [[nodiscard]] const std::string& change_detail() const { return change_detail_; }
+  // The file this connection writes to (a link at the path the game was given resolved).
+  [[nodiscard]] const std::filesystem::path& file() const { return path_; }
   // Closes the connection without folding the -wal into the main file, so that a damaged file
   // moved aside keeps its journal as it was.
   void close_without_checkpoint();
@@ -82,9 +84,10 @@ class pref_db {
     unsigned long long ino = 0;
     long long size = 0;
   };
-  static identity identify(const std::filesystem::path& p);
+  static identity identify(const char* p);
 
   std::filesystem::path path_;
+  std::string wal_path_;
   identity main_;
   identity wal_;
   std::string change_detail_;

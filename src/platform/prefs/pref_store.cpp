@@ -167,10 +167,11 @@ struct pref_store::impl {
   void recover(prefs_detail::disk_change change, std::string what) {
     fs::path moved_to;
     if (change == prefs_detail::disk_change::truncated) {
+      const fs::path file = db->file();
       db->close_without_checkpoint();
       db.reset();
       std::string why;
-      if (!prefs_detail::move_aside(path, "truncated", moved_to, why)) {
+      if (!prefs_detail::move_aside(file, "truncated", moved_to, why)) {
         to_memory(fmt::format("{} while the game was running and cannot be moved aside ({})", what, why));
         return;
       }
