@@ -169,6 +169,13 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
     script = std::move(*text);
   }
 
+  if (opts.profile && !opts.in_memory_profile) {
+    // A named profile is vetted before anything starts: one that is not the game's (or that
+    // another running game holds) stops the run with the store's one line.
+    auto store = std::make_shared<pref_store>(pref_store::open(*opts.profile));
+    if (store->status().refused) return 2;
+    opts.opened_profile = std::move(store);
+  }
   game_session session(opts);
   if (!opts.headless && !session.window_display()) {
     err << "kestrelmoor: " << session.display_error()

@@ -13,7 +13,11 @@ namespace {
 
 pref_store open_profile(const session_options& o) {
   if (o.in_memory_profile) return pref_store::open_in_memory();
-  return pref_store::open(o.profile ? *o.profile : default_profile_path());
+  if (o.opened_profile) return std::move(*o.opened_profile);
+  if (o.profile) return pref_store::open(*o.profile);
+  pref_open_options own;
+  own.location = pref_location::default_location;
+  return pref_store::open(default_profile_path(), own);
 }
 
 constexpr const char* time_fields[] = {"Time.time_scale", "Time.fixed_delta_time", "Time.maximum_delta_time"};

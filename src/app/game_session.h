@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "platform/animation/animation.h"
@@ -32,6 +33,9 @@ struct session_options {
   // Profile file; none means the default location; in_memory_profile keeps nothing.
   std::optional<std::filesystem::path> profile;
   bool in_memory_profile = false;
+  // A profile the caller opened already (the command line vets a named one before anything
+  // starts); the session takes it over instead of opening profile.
+  std::shared_ptr<pref_store> opened_profile;
   std::uint32_t seed = 1;
   float frame_time = 1.0f / 60.0f;  // seconds per headless frame
   int screen_width = 1280;

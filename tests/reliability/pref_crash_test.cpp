@@ -44,7 +44,8 @@ std::uint64_t env_number(const char* name, std::uint64_t fallback) {
 
 bool same(const pref_value& a, const pref_value& b) {
   if (a.index() != b.index()) return false;
-  if (const auto* f = std::get_if<float>(&a)) return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+  if (const auto* f = std::get_if<float>(&a))
+    return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
   return a == b;
 }
 
@@ -155,7 +156,8 @@ std::string integrity(const fs::path& profile) {
   std::string result = "cannot open";
   if (sqlite3_open_v2(profile.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW) {
       result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     } else {
       result = sqlite3_errmsg(db);
@@ -238,14 +240,16 @@ TEST_F(pref_crash, every_acknowledged_write_survives_sigkill) {
       const bool matches = want.has_value() == got.has_value() && (!want || same(*want, *got));
       const bool is_in_flight = in_flight && in_flight->key == key && got && same(in_flight->value, *got);
       if (is_in_flight && !matches) ++killed_in_flight;
-      ASSERT_TRUE(matches || is_in_flight) << "key " << key << ": acknowledged " << show(want) << ", file holds "
-                                           << show(got) << ", in flight " << (in_flight ? show(in_flight->value) : "none");
+      ASSERT_TRUE(matches || is_in_flight)
+          << "key " << key << ": acknowledged " << show(want) << ", file holds " << show(got) << ", in flight "
+          << (in_flight ? show(in_flight->value) : "none");
     }
     expected = actual;
   }
-  std::printf("pref_crash: %llu kills, %llu acknowledged writes checked, %llu in-flight writes found saved, seed %llu\n",
-              static_cast<unsigned long long>(iterations), static_cast<unsigned long long>(total_acks),
-              static_cast<unsigned long long>(killed_in_flight), static_cast<unsigned long long>(run_seed));
+  std::printf(
+      "pref_crash: %llu kills, %llu acknowledged writes checked, %llu in-flight writes found saved, seed %llu\n",
+      static_cast<unsigned long long>(iterations), static_cast<unsigned long long>(total_acks),
+      static_cast<unsigned long long>(killed_in_flight), static_cast<unsigned long long>(run_seed));
   // Over a real run the writers must get writes done, or the kills prove nothing; a handful of
   // replayed iterations may all land during open.
   if (iterations >= 20) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/prefs/pref_store.h"
+#include "platform/prefs/profile_file.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -33,11 +34,19 @@ struct stored_row {
   pref_value value;
 };
 
+// What happened to the files under an open connection since the last write.
+enum class disk_change : std::uint8_t {
+  none,
+  moved,      // the path names another file now, or nothing
+  wal_lost,   // the -wal journal was deleted, replaced or truncated: what it held is gone at exit
+  truncated,  // the main file shrank: pages SQLite will read back are gone
+};
+
 // An open, vetted profile file. Every call is one durable commit or a clean failure that
 // leaves the file as it was (SQLite rolls a failed autocommit statement back).
 class pref_db {
  public:
-  explicit pref_db(db_handle db);
+  pref_db(db_handle db, std::filesystem::path path);
 
   [[nodiscard]] bool upsert(std::string_view key, const pref_value& value);
   [[nodiscard]] bool erase(std::string_view key);
@@ -50,9 +59,16 @@ class pref_db {
     for (auto it = values.begin(); ok && it != values.end(); ++it) ok = upsert(it->first, it->second);
     return ok ? commit() : (rollback(), false);
   }
-  // True when the file at the path no longer is the one this connection writes to (removed,
-  // renamed or replaced): writes would then land in an unlinked file and be lost at exit.
-  [[nodiscard]] bool file_has_moved() const;
+  // Compares the files at the path with the ones this connection writes to (two stat calls):
+  // a removed or replaced file would take every later write with it at exit, and a deleted
+  // journal or truncated file what was written since the last checkpoint. detail() says what.
+  [[nodiscard]] disk_change check_files();
+  [[nodiscard]] const std::string& change_detail() const { return change_detail_; }
+  // The file this connection writes to (a link at the path the game was given resolved).
+  [[nodiscard]] const std::filesystem::path& file() const { return path_; }
+  // Closes the connection without folding the -wal into the main file, so that a damaged file
+  // moved aside keeps its journal as it was.
+  void close_without_checkpoint();
   // SQLite's message for the last failed call.
   [[nodiscard]] const std::string& last_error() const { return last_error_; }
 
@@ -62,6 +78,19 @@ class pref_db {
   [[nodiscard]] bool commit();
   void rollback();
 
+  struct identity {
+    bool present = false;
+    unsigned long long dev = 0;
+    unsigned long long ino = 0;
+    long long size = 0;
+  };
+  static identity identify(const char* p);
+
+  std::filesystem::path path_;
+  std::string wal_path_;
+  identity main_;
+  identity wal_;
+  std::string change_detail_;
   db_handle db_;
   statement upsert_;
   statement erase_;
@@ -80,7 +109,8 @@ struct open_result {
   std::string error_line;
 };
 
-// Opens, vets and if needed replaces the profile at path; never throws and never logs.
-open_result open_profile(const std::filesystem::path& path, const pref_open_options& options);
+// Opens, vets and if needed replaces the profile at path; never throws and never logs. Takes
+// lock (the flock beside the profile) unless it is already held.
+open_result open_profile(const std::filesystem::path& path, const pref_open_options& options, profile_lock& lock);
 
 }  // namespace km::prefs_detail

@@ -1,6 +1,7 @@
 #include "platform/prefs/pref_store.h"
 
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,7 +49,8 @@ pref_kind kind_of_value(const pref_value& v) { return static_cast<pref_kind>(v.i
 // Floats compare by bits: -0.0f must replace 0.0f on disk, and == would call them equal.
 bool same_value(const pref_value& a, const pref_value& b) {
   if (a.index() != b.index()) return false;
-  if (const auto* f = std::get_if<float>(&a)) return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+  if (const auto* f = std::get_if<float>(&a))
+    return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
   return a == b;
 }
 
@@ -83,9 +85,15 @@ struct pref_store::impl {
   pref_open_options options;
   pref_status status;
   value_map values;
+  // Held for as long as values may reach the file; declared before db so that the connection
+  // closes while the lock is still held.
+  prefs_detail::profile_lock lock;
   std::unique_ptr<prefs_detail::pref_db> db;  // null: nothing reaches the disk
   // A write failed, so the file may lag behind memory; the next write rewrites it whole.
   bool needs_resync = false;
+  // Writes are failing: said once when they start, once when they succeed again.
+  bool failing = false;
+  std::size_t failed_writes = 0;
   // Keys whose kind mismatch was already logged; a mismatch read every frame logs once.
   mutable key_set mismatch_reported;
 
@@ -119,8 +127,8 @@ struct pref_store::impl {
 
   void persist(write_op op, std::string_view key, const pref_value* value) {
     if (!db) return;
-    if (db->file_has_moved()) {
-      reattach();
+    if (const prefs_detail::disk_change change = db->check_files(); change != prefs_detail::disk_change::none) {
+      recover(change, db->change_detail());
       return;
     }
     bool ok = false;
@@ -134,48 +142,72 @@ struct pref_store::impl {
       ok = db->erase_all();
     }
     if (ok) {
-      if (needs_resync) {
-        needs_resync = false;
-        log::info("profile {}: saved again after earlier failed writes ({} values)", path.native(), values.size());
+      needs_resync = false;
+      if (failing) {
+        failing = false;
+        log::info("profile {}: writes succeed again; saved the {} values kept in memory ({} write(s) had failed)",
+                  path.native(), values.size(), failed_writes);
+        failed_writes = 0;
       }
       return;
     }
     needs_resync = true;
-    if (op == write_op::erase_all) {
-      log::error("profile {}: could not delete all keys ({}); memory is empty, the file still holds them until a write succeeds",
-                 path.native(), db->last_error());
-    } else {
-      log::error("profile {}: could not {} key '{}' ({}); memory keeps the change and the next write that succeeds saves it",
-                 path.native(), op == write_op::erase ? "delete" : "save", key, db->last_error());
-    }
+    ++failed_writes;
+    if (failing) return;
+    failing = true;
+    log::error(
+        "profile {}: writes are failing ({}); changes are kept in memory and saved once the disk takes writes again",
+        path.native(), db->last_error());
   }
 
-  // The file was removed or replaced under us. Writing on would go to an unlinked file that
-  // vanishes at exit, so recreate it from memory when the path is free, else stay in memory.
-  void reattach() {
-    db.reset();
-    std::error_code ec;
-    if (fs::symlink_status(path, ec).type() != fs::file_type::not_found) {
-      to_memory("was replaced by another file while the game was running");
-      return;
+  // The files changed under the connection. Writing on would go to an unlinked file, or on top
+  // of a journal or pages that are gone, so the file is written again whole from memory: after
+  // reopening it (journal lost), after moving what is left of it aside (truncated), or as a new
+  // file when the path is free (removed). A different file at the path is someone else's.
+  void recover(prefs_detail::disk_change change, std::string what) {
+    fs::path moved_to;
+    if (change == prefs_detail::disk_change::truncated) {
+      const fs::path file = db->file();
+      db->close_without_checkpoint();
+      db.reset();
+      std::string why;
+      if (!prefs_detail::move_aside(file, "truncated", moved_to, why)) {
+        to_memory(fmt::format("{} while the game was running and cannot be moved aside ({})", what, why));
+        return;
+      }
+    } else {
+      // Closing folds what the connection's journal holds into the main file where it can.
+      db.reset();
+      std::error_code ec;
+      if (change == prefs_detail::disk_change::moved &&
+          fs::symlink_status(path, ec).type() != fs::file_type::not_found) {
+        to_memory(fmt::format("{} while the game was running", what));
+        return;
+      }
     }
-    prefs_detail::open_result r = prefs_detail::open_profile(path, options);
+    // The lock file may have gone with the folder; take the one at the path now.
+    lock.release();
+    prefs_detail::open_result r = prefs_detail::open_profile(path, options, lock);
     if (!r.db) {
-      to_memory(fmt::format("was removed while the game was running and cannot be created again ({})", r.status.reason));
+      to_memory(fmt::format("{} while the game was running and cannot be created again ({})", what, r.status.reason));
       return;
     }
     if (!r.db->rewrite_all(values)) {
-      to_memory(fmt::format("was removed while the game was running and cannot be written again ({})", r.db->last_error()));
+      to_memory(
+          fmt::format("{} while the game was running and cannot be written again ({})", what, r.db->last_error()));
       return;
     }
     db = std::move(r.db);
     needs_resync = false;
-    log::error("profile {} was removed while the game was running; created it again with the {} values in memory",
-               path.native(), values.size());
+    failing = false;
+    log::error("profile {} {} while the game was running; wrote the {} values in memory to it again{}", path.native(),
+               what, values.size(),
+               moved_to.empty() ? std::string() : fmt::format(" (what was left is at {})", moved_to.native()));
   }
 
   void to_memory(std::string why) {
     db.reset();
+    lock.release();
     needs_resync = false;
     log::error("profile {} {}; keeping values in memory for this session, changes from now on will not be saved",
                path.native(), why);
@@ -193,7 +225,10 @@ pref_store pref_store::open(const fs::path& path, const pref_open_options& optio
   auto p = std::make_unique<impl>();
   p->path = path;
   p->options = options;
-  prefs_detail::open_result r = prefs_detail::open_profile(path, options);
+  // A write past the file size limit (ulimit -f) must fail like a full disk, not kill the game.
+  struct sigaction current {};
+  if (sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) signal(SIGXFSZ, SIG_IGN);
+  prefs_detail::open_result r = prefs_detail::open_profile(path, options, p->lock);
   if (!r.error_line.empty()) log::error(r.error_line);
   p->db = std::move(r.db);
   p->status = std::move(r.status);

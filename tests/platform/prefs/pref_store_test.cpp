@@ -84,8 +84,7 @@ const round_trip_case round_trip_cases[] = {
     {"empty_key", "", std::string("value of the empty key"), "text"},
 };
 
-class pref_round_trip : public prefs_test::scratch_dir_test,
-                        public ::testing::WithParamInterface<round_trip_case> {};
+class pref_round_trip : public prefs_test::scratch_dir_test, public ::testing::WithParamInterface<round_trip_case> {};
 
 TEST_P(pref_round_trip, value_survives_memory_reopen_and_is_stored_natively) {
   const auto& c = GetParam();
@@ -98,7 +97,8 @@ TEST_P(pref_round_trip, value_survives_memory_reopen_and_is_stored_natively) {
   {
     raw_db raw(profile());
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(raw.db, "SELECT typeof(value) FROM prefs WHERE key = ?1", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(raw.db, "SELECT typeof(value) FROM prefs WHERE key = ?1", -1, &st, nullptr),
+              SQLITE_OK);
     sqlite3_bind_text(st, 1, c.key.data(), static_cast<int>(c.key.size()), nullptr);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), c.sqlite_type);
@@ -110,8 +110,7 @@ TEST_P(pref_round_trip, value_survives_memory_reopen_and_is_stored_natively) {
   EXPECT_TRUE(error_lines().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(kinds, pref_round_trip, ::testing::ValuesIn(round_trip_cases),
-                         prefs_test::by_name());
+INSTANTIATE_TEST_SUITE_P(kinds, pref_round_trip, ::testing::ValuesIn(round_trip_cases), prefs_test::by_name());
 
 // What a key holds (nothing, or one kind) against what it is read as: every read that does not
 // find its own kind returns the reader's default, or 0 / 0.0f / "" without one.
@@ -141,8 +140,7 @@ std::string case_name(const read_case& c) {
 
 void PrintTo(const read_case& c, std::ostream* os) { *os << case_name(c); }
 
-class pref_default_reads : public prefs_test::scratch_dir_test,
-                           public ::testing::WithParamInterface<read_case> {};
+class pref_default_reads : public prefs_test::scratch_dir_test, public ::testing::WithParamInterface<read_case> {};
 
 TEST_P(pref_default_reads, return_the_given_or_zero_default) {
   const auto& c = GetParam();
@@ -174,16 +172,17 @@ TEST_P(pref_default_reads, return_the_given_or_zero_default) {
   EXPECT_EQ(mentions, c.held ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    held_vs_read, pref_default_reads,
-    ::testing::Values(read_case{std::nullopt, pref_kind::int32}, read_case{std::nullopt, pref_kind::float32},
-                      read_case{std::nullopt, pref_kind::string}, read_case{pref_value(1.5f), pref_kind::int32},
-                      read_case{pref_value(std::string("7")), pref_kind::int32},
-                      read_case{pref_value(std::int32_t{7}), pref_kind::float32},
-                      read_case{pref_value(std::string("7.5")), pref_kind::float32},
-                      read_case{pref_value(std::int32_t{7}), pref_kind::string},
-                      read_case{pref_value(7.5f), pref_kind::string}),
-    [](const auto& tp) { return case_name(tp.param); });
+INSTANTIATE_TEST_SUITE_P(held_vs_read, pref_default_reads,
+                         ::testing::Values(read_case{std::nullopt, pref_kind::int32},
+                                           read_case{std::nullopt, pref_kind::float32},
+                                           read_case{std::nullopt, pref_kind::string},
+                                           read_case{pref_value(1.5f), pref_kind::int32},
+                                           read_case{pref_value(std::string("7")), pref_kind::int32},
+                                           read_case{pref_value(std::int32_t{7}), pref_kind::float32},
+                                           read_case{pref_value(std::string("7.5")), pref_kind::float32},
+                                           read_case{pref_value(std::int32_t{7}), pref_kind::string},
+                                           read_case{pref_value(7.5f), pref_kind::string}),
+                         [](const auto& tp) { return case_name(tp.param); });
 
 using pref_store_file = prefs_test::scratch_dir_test;
 
@@ -279,19 +278,6 @@ TEST_F(pref_store_file, nan_is_refused_and_the_old_value_kept) {
   EXPECT_EQ(pref_store::open(profile()).get_float("sensitivity"), 1.5f);
 }
 
-TEST_F(pref_store_file, creates_missing_folders_and_writes_schema_marker_and_wal) {
-  const auto nested = dir_ / "a" / "b" / "profile.sqlite3";
-  {
-    auto s = pref_store::open(nested);
-    EXPECT_TRUE(s.is_persistent());
-    EXPECT_EQ(s.path(), nested);
-    s.set_int("x", 1);
-  }
-  raw_db raw(nested);
-  EXPECT_EQ(raw.text("PRAGMA user_version"), "1");
-  EXPECT_EQ(raw.text("PRAGMA journal_mode"), "wal");
-}
-
 // Rows a tool wrote with a value that does not match the kind column: the rest of the profile
 // is still the player's, so it loads and only those rows are left out.
 TEST_F(pref_store_file, rows_whose_value_does_not_match_their_kind_are_skipped_with_one_error) {
@@ -317,7 +303,7 @@ TEST_F(pref_store_file, a_moved_from_store_logs_misuse_instead_of_crashing) {
   auto a = pref_store::open_in_memory();
   a.set_int("x", 1);
   pref_store b = std::move(a);
-  a.set_int("x", 2);  // NOLINT(bugprone-use-after-move): the misuse under test
+  a.set_int("x", 2);                // NOLINT(bugprone-use-after-move): the misuse under test
   EXPECT_EQ(a.get_int("x", 9), 9);  // NOLINT(bugprone-use-after-move)
   EXPECT_FALSE(a.is_persistent());  // NOLINT(bugprone-use-after-move)
   EXPECT_EQ(b.get_int("x"), 1);

@@ -2,14 +2,18 @@
 // for looking at what the store left on disk.
 #pragma once
 
+#include <grp.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +67,48 @@ struct by_name {
   }
 };
 
+// Runs body in a forked child and returns what it reports: empty for success, else what went
+// wrong. The child never returns into the test runner (no second set of results, no exit
+// handlers), and it dies like a killed game: the stores it leaves open are not closed.
+// as_user: the child drops root for the "nobody" account first, so that file permissions
+// bind; the caller skips when that is not possible (see can_drop_root).
+inline constexpr uid_t nobody = 65534;
+
+inline bool can_drop_root() { return geteuid() == 0; }
+
+inline std::string run_in_child(const std::function<std::string()>& body, bool as_user = false) {
+  int fds[2];
+  if (pipe(fds) != 0) return "pipe failed";
+  const pid_t pid = fork();
+  if (pid < 0) return "fork failed";
+  if (pid == 0) {
+    close(fds[0]);
+    std::string report;
+    if (as_user && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)) {
+      report = "could not drop root";
+    } else {
+      report = body();
+    }
+    if (write(fds[1], report.data(), report.size()) < 0) _exit(3);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string report;
+  char buf[4096];
+  ssize_t n = 0;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) report.append(buf, static_cast<std::size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status)) return "child died by signal " + std::to_string(WTERMSIG(status)) + "; " + report;
+  return report;
+}
+
+// Adds "what" to a child's report when cond is false.
+inline void check(std::string& report, bool cond, const std::string& what) {
+  if (!cond) report += what + "; ";
+}
+
 struct raw_db {
   explicit raw_db(const fs::path& p) {
     EXPECT_EQ(sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK) << p;
@@ -113,6 +159,8 @@ class scratch_dir_test : public ::testing::Test {
   }
 
   [[nodiscard]] fs::path profile() const { return dir_ / "profile.sqlite3"; }
+  // Lets the "nobody" account of a child work in the scratch folder.
+  void give_dir_to_nobody() const { EXPECT_EQ(chown(dir_.c_str(), nobody, nobody), 0); }
 
   fs::path dir_;
 };
