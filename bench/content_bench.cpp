@@ -36,7 +36,8 @@ std::atomic<std::ptrdiff_t> live_bytes{0};
 
 void* counted(std::size_t n, std::size_t align) {
   if (n == 0) n = 1;
-  void* p = align <= alignof(std::max_align_t) ? std::malloc(n) : std::aligned_alloc(align, (n + align - 1) / align * align);
+  void* p =
+      align <= alignof(std::max_align_t) ? std::malloc(n) : std::aligned_alloc(align, (n + align - 1) / align * align);
   if (!p) throw std::bad_alloc();
   requested_bytes.fetch_add(n, std::memory_order_relaxed);
   allocations.fetch_add(1, std::memory_order_relaxed);
@@ -110,8 +111,8 @@ std::string generated_scene(int squads) {
     objects += R"(, "children": [)";
     for (int m = 0; m < 4; ++m) {
       if (m) objects += ", ";
-      objects += object(fmt::format("s{}m{}", s, m), fmt::format("M{}", m), s + m, lead + "/M" + std::to_string((m + 1) % 4),
-                        lead, lead) +
+      objects += object(fmt::format("s{}m{}", s, m), fmt::format("M{}", m), s + m,
+                        lead + "/M" + std::to_string((m + 1) % 4), lead, lead) +
                  "}";
     }
     objects += "]}";

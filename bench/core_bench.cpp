@@ -142,8 +142,8 @@ void message_send_by_id(benchmark::State& state) {
   for (auto _ : state) {
     s.obj->send_message(hit, arg);
   }
-  state.counters["allocs_per_send"] = benchmark::Counter(
-      static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs_per_send"] =
+      benchmark::Counter(static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations()));
   benchmark::DoNotOptimize(s.target->total());
 }
 BENCHMARK(message_send_by_id);
@@ -159,8 +159,8 @@ void message_send_by_text(benchmark::State& state) {
     benchmark::DoNotOptimize(name);
     s.obj->send_message(name, arg);
   }
-  state.counters["allocs_per_send"] = benchmark::Counter(
-      static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs_per_send"] =
+      benchmark::Counter(static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations()));
   benchmark::DoNotOptimize(s.target->total());
 }
 BENCHMARK(message_send_by_text);
@@ -176,7 +176,8 @@ struct ticker_scene {
   ticker_scene() {
     register_bench_types();
     tickers.reserve(behaviour_count);
-    for (int i = 0; i < behaviour_count; ++i) tickers.push_back(e.create_object("ticker").add_component<bench_ticker>());
+    for (int i = 0; i < behaviour_count; ++i)
+      tickers.push_back(e.create_object("ticker").add_component<bench_ticker>());
     e.frame(1.0f / 60.0f);  // everyone starts
   }
 };
@@ -225,8 +226,8 @@ void routine_resume_next_frame(benchmark::State& state) {
   for (auto _ : state) e.frame(1.0f / 60.0f);
   state.SetItemsProcessed(g_resumes);
   // Seconds per resume (the frame's fixed cost included; see empty_frame for that alone).
-  state.counters["per_resume"] = benchmark::Counter(static_cast<double>(g_resumes),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_resume"] =
+      benchmark::Counter(static_cast<double>(g_resumes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(routine_resume_next_frame);
 

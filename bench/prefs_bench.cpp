@@ -67,8 +67,8 @@ void store_set_int(benchmark::State& state) {
 void raw_upsert(benchmark::State& state) {
   scratch s;
   sqlite3* db = nullptr;
-  sqlite3_open_v2((s.dir / "raw.sqlite3").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                  nullptr);
+  sqlite3_open_v2((s.dir / "raw.sqlite3").c_str(), &db,
+                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
   sqlite3_exec(db, state.range(0) == 0 ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL", nullptr, nullptr,
                nullptr);

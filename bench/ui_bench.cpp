@@ -51,7 +51,8 @@ struct menu_page {
     register_types();
     platform().screen_width = 1920;
     platform().screen_height = 1080;
-    if (auto root = content::content_system::find_root(nullptr)) content = std::make_unique<content::content_system>(e, *root);
+    if (auto root = content::content_system::find_root(nullptr))
+      content = std::make_unique<content::content_system>(e, *root);
     ui = std::make_unique<ui_system>(e, content.get());
     game_object& c = e.create_object("Menu");
     c.add_component<rect_transform>();

@@ -9,8 +9,8 @@
 #include <regex>
 #include <string>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include "app/build_info.h"
 #include "app/demo_script.h"

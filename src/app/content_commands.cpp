@@ -66,7 +66,8 @@ void install_content_commands(scenario_runner& r) {
     return [name = w[0].text](scenario_runner& run) {
       if (auto o = need_content(run); o.result != step_outcome::kind::ok) return o;
       if (!run.session().scenes()->load_now(name))
-        return step_outcome::fail(fmt::format("expected the scene \"{}\" to load, got content errors (see the log)", name));
+        return step_outcome::fail(
+            fmt::format("expected the scene \"{}\" to load, got content errors (see the log)", name));
       return step_outcome::ok();
     };
   });
@@ -82,7 +83,8 @@ void install_content_commands(scenario_runner& r) {
         error = fmt::format("'{}' is not a value (integer, real, true/false or \"quoted text\")", w[2].text);
         return {};
       }
-      if (auto* b = std::get_if<bool>(&*v)) arg = *b;
+      if (auto* b = std::get_if<bool>(&*v))
+        arg = *b;
       else if (auto* i = std::get_if<long long>(&*v)) {
         if (*i < INT32_MIN || *i > INT32_MAX) {
           error = fmt::format("'{}' does not fit a 32-bit integer", w[2].text);

@@ -88,10 +88,20 @@ step_fn compile_pref(words w, std::string& error) {
         nlohmann::json j;
         j["key"] = std::string(key);
         switch (kind) {
-          case pref_kind::int32: j["kind"] = "int"; j["value"] = std::get<std::int32_t>(value); break;
-          case pref_kind::float32: j["kind"] = "float"; j["value"] = std::get<float>(value); break;
-          case pref_kind::string: j["kind"] = "string"; j["value"] = std::get<std::string>(value); break;
-          case pref_kind::none: return;
+          case pref_kind::int32:
+            j["kind"] = "int";
+            j["value"] = std::get<std::int32_t>(value);
+            break;
+          case pref_kind::float32:
+            j["kind"] = "float";
+            j["value"] = std::get<float>(value);
+            break;
+          case pref_kind::string:
+            j["kind"] = "string";
+            j["value"] = std::get<std::string>(value);
+            break;
+          case pref_kind::none:
+            return;
         }
         r.out() << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
       });
@@ -154,10 +164,14 @@ condition_fn compile_pref_condition(words w, std::string& error) {
   return [key = w[0].text, c](scenario_runner& r) {
     const pref_store& p = r.session().prefs();
     switch (p.kind_of(key)) {
-      case pref_kind::none: return condition_value{false, "no such key"};
-      case pref_kind::int32: return judge(static_cast<long long>(p.get_int(key)), c);
-      case pref_kind::float32: return judge(static_cast<double>(p.get_float(key)), c);
-      case pref_kind::string: return judge(p.get_string(key), c);
+      case pref_kind::none:
+        return condition_value{false, "no such key"};
+      case pref_kind::int32:
+        return judge(static_cast<long long>(p.get_int(key)), c);
+      case pref_kind::float32:
+        return judge(static_cast<double>(p.get_float(key)), c);
+      case pref_kind::string:
+        return judge(p.get_string(key), c);
     }
     return condition_value{false, "?"};
   };

@@ -3,9 +3,9 @@
 #include "app/autoplay/autoplay_bot.h"
 
 #include "platform/core/log.h"
-#include "platform/render/gl/gl_ui_pass.h"
 #include "platform/core/static_fields.h"
 #include "platform/prefs/current_prefs.h"
+#include "platform/render/gl/gl_ui_pass.h"
 
 namespace km::app {
 
@@ -24,8 +24,7 @@ constexpr const char* time_fields[] = {"Time.time_scale", "Time.fixed_delta_time
 
 }  // namespace
 
-game_session::game_session(const session_options& options)
-    : options_(options), prefs_(open_profile(options)) {
+game_session::game_session(const session_options& options) : options_(options), prefs_(open_profile(options)) {
   platform_info& p = platform();
   p.platform = options.platform;
   p.build = options.build;
@@ -63,8 +62,8 @@ game_session::game_session(const session_options& options)
   }
   content_ = std::make_unique<content::content_system>(engine_, *root);
   register_render_loaders(*content_);
-  services_ = std::make_unique<services::service_host>(services::configuration::load(
-      *root / "config.json", services::configuration::default_override_path()));
+  services_ = std::make_unique<services::service_host>(
+      services::configuration::load(*root / "config.json", services::configuration::default_override_path()));
   services_->install();
   services_->attach(engine_);
   animation_ = std::make_unique<anim::animation_system>(engine_, *content_);
@@ -91,11 +90,16 @@ void game_session::make_ui() {
   ui_->set_pointer_source([this](std::vector<ui::pointer_sample>& out) {
     auto phase = [](input::touch_phase p) {
       switch (p) {
-        case input::touch_phase::began: return ui::pointer_phase::began;
-        case input::touch_phase::moved: return ui::pointer_phase::moved;
-        case input::touch_phase::stationary: return ui::pointer_phase::stationary;
-        case input::touch_phase::ended: return ui::pointer_phase::ended;
-        default: return ui::pointer_phase::cancelled;
+        case input::touch_phase::began:
+          return ui::pointer_phase::began;
+        case input::touch_phase::moved:
+          return ui::pointer_phase::moved;
+        case input::touch_phase::stationary:
+          return ui::pointer_phase::stationary;
+        case input::touch_phase::ended:
+          return ui::pointer_phase::ended;
+        default:
+          return ui::pointer_phase::cancelled;
       }
     };
     for (const input::touch& t : input_->touches()) out.push_back({t.finger_id, t.position, phase(t.phase)});

@@ -12,17 +12,17 @@
 #include "platform/content/content_system.h"
 #include "platform/content/scene_loader.h"
 #include "platform/core/engine.h"
+#include "platform/core/platform_info.h"
 #include "platform/input/input.h"
 #include "platform/navigation/navigation.h"
 #include "platform/overlay/overlay.h"
 #include "platform/physics/physics.h"
 #include "platform/physics2d/physics2d.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/render/render.h"
 #include "platform/services/service_host.h"
 #include "platform/ui/ui.h"
 #include "platform/window/window.h"
-#include "platform/core/platform_info.h"
-#include "platform/prefs/pref_store.h"
 
 namespace km::app {
 

@@ -20,12 +20,18 @@ std::optional<compare_op> parse_op(std::string_view s) {
 
 std::string_view op_text(compare_op op) {
   switch (op) {
-    case compare_op::eq: return "==";
-    case compare_op::ne: return "!=";
-    case compare_op::lt: return "<";
-    case compare_op::le: return "<=";
-    case compare_op::gt: return ">";
-    case compare_op::ge: return ">=";
+    case compare_op::eq:
+      return "==";
+    case compare_op::ne:
+      return "!=";
+    case compare_op::lt:
+      return "<";
+    case compare_op::le:
+      return "<=";
+    case compare_op::gt:
+      return ">";
+    case compare_op::ge:
+      return ">=";
   }
   return "?";
 }
@@ -117,12 +123,18 @@ namespace {
 template <typename T>
 bool apply(const T& a, compare_op op, const T& b) {
   switch (op) {
-    case compare_op::eq: return a == b;
-    case compare_op::ne: return a != b;
-    case compare_op::lt: return a < b;
-    case compare_op::le: return a <= b;
-    case compare_op::gt: return a > b;
-    case compare_op::ge: return a >= b;
+    case compare_op::eq:
+      return a == b;
+    case compare_op::ne:
+      return a != b;
+    case compare_op::lt:
+      return a < b;
+    case compare_op::le:
+      return a <= b;
+    case compare_op::gt:
+      return a > b;
+    case compare_op::ge:
+      return a >= b;
   }
   return false;
 }

@@ -31,7 +31,8 @@ std::string why_not_clickable(ui::ui_system& ui, game_object& o, const std::stri
   ui.layout();
   const ui::element_state& s = rt->state();
   if (s.pass != ui.layout_pass() || !s.root) return fmt::format("{} is on no active canvas", path);
-  if (s.root->world_space()) return fmt::format("{} is on a world-space canvas; click reaches screen-space canvases", path);
+  if (s.root->world_space())
+    return fmt::format("{} is on a world-space canvas; click reaches screen-space canvases", path);
   at = vec2(rt->world_center());
   const std::string where = fmt::format("({:.0f}, {:.0f})", at.x, at.y);
   auto hit = ui.raycast(at);
@@ -46,7 +47,8 @@ std::string why_not_clickable(ui::ui_system& ui, game_object& o, const std::stri
   if (!taker) taker = ui::find_handler(hit->object, ui::pointer_event_kind::click);
   if (!taker) return fmt::format("nothing at {} reacts to a click", path);
   for (auto* s2 : taker->get_components<ui::selectable>())
-    if (s2->enabled() && !s2->is_interactable()) return fmt::format("{} is not interactable", taker == &o ? path : taker->path());
+    if (s2->enabled() && !s2->is_interactable())
+      return fmt::format("{} is not interactable", taker == &o ? path : taker->path());
   return {};
 }
 

@@ -31,9 +31,9 @@ inline constexpr std::string_view tut = "tut";              // written at boot, 
 inline constexpr std::string_view weapon_sel_1 = "weapon_sel_1";  // selected weapon number
 
 // [settings]
-inline constexpr std::string_view sen_value = "sen_value";      // float: look sensitivity, 0.1..2.0
-inline constexpr std::string_view sound_value = "sound_value";  // float: effects volume 0..1
-inline constexpr std::string_view music_value = "music_value";  // float: music volume 0..1
+inline constexpr std::string_view sen_value = "sen_value";       // float: look sensitivity, 0.1..2.0
+inline constexpr std::string_view sound_value = "sound_value";   // float: effects volume 0..1
+inline constexpr std::string_view music_value = "music_value";   // float: music volume 0..1
 inline constexpr std::string_view music_volume = "MusicVolume";  // float: the rail audio toggle's music
 inline constexpr std::string_view sound_volume = "SoundVolume";  // float: the rail audio toggle's effects
 inline constexpr std::string_view music = "Music";               // string: "yes" or "no"
@@ -46,7 +46,7 @@ inline constexpr std::string_view which_country = "which_country";  // string
 inline constexpr std::string_view player_consent = "PlayerConsent";  // present once the dialog was answered
 inline constexpr std::string_view consent = "consent";               // read by nothing
 inline constexpr std::string_view consent_taken_or_not = "consent_taken_or_not";  // read by nothing
-inline constexpr std::string_view yes_no_rate_us = "yes_no_rate_us";  // -1 not asked, 1 agreed, 0 declined
+inline constexpr std::string_view yes_no_rate_us = "yes_no_rate_us";              // -1 not asked, 1 agreed, 0 declined
 inline constexpr std::string_view rate_us_pressed = "rate_us_pressed";
 inline constexpr std::string_view share_us_propmt = "share_us_propmt";  // read by nothing
 inline constexpr std::string_view video_watched = "video_watched";      // read by nothing
@@ -70,14 +70,47 @@ inline constexpr std::string_view fake_loading_time_factor = "fake_loading_time_
 inline constexpr std::string_view level_end_total_fps = "level_end_total_fps";            // float
 
 // Every fixed key above, for tools and checks that walk the profile's vocabulary.
-inline constexpr std::string_view all_fixed[] = {
-    total_coins, medic_pack_count, air_strike_count, rocket_count, shield_count, saved_missiles,
-    grenade_count, levels_unlocked, level_start_count, tutorials, tut, weapon_sel_1, sen_value,
-    sound_value, music_value, music_volume, sound_volume, music, sound, player_sen, language_selected,
-    which_country, player_consent, consent, consent_taken_or_not, yes_no_rate_us, rate_us_pressed,
-    share_us_propmt, video_watched, admob_ad_count, ozmund_ad_count, home_ad_count, reward_ad_count,
-    dev_rel, next_date, next_month, next_year, armour_selected, armour_equipped,
-    fake_loading_time_factor, level_end_total_fps};
+inline constexpr std::string_view all_fixed[] = {total_coins,
+                                                 medic_pack_count,
+                                                 air_strike_count,
+                                                 rocket_count,
+                                                 shield_count,
+                                                 saved_missiles,
+                                                 grenade_count,
+                                                 levels_unlocked,
+                                                 level_start_count,
+                                                 tutorials,
+                                                 tut,
+                                                 weapon_sel_1,
+                                                 sen_value,
+                                                 sound_value,
+                                                 music_value,
+                                                 music_volume,
+                                                 sound_volume,
+                                                 music,
+                                                 sound,
+                                                 player_sen,
+                                                 language_selected,
+                                                 which_country,
+                                                 player_consent,
+                                                 consent,
+                                                 consent_taken_or_not,
+                                                 yes_no_rate_us,
+                                                 rate_us_pressed,
+                                                 share_us_propmt,
+                                                 video_watched,
+                                                 admob_ad_count,
+                                                 ozmund_ad_count,
+                                                 home_ad_count,
+                                                 reward_ad_count,
+                                                 dev_rel,
+                                                 next_date,
+                                                 next_month,
+                                                 next_year,
+                                                 armour_selected,
+                                                 armour_equipped,
+                                                 fake_loading_time_factor,
+                                                 level_end_total_fps};
 
 // [families]
 // The stat parts of "weapon_"n"_"stat. The upgrade rows of the content are named exactly so.

@@ -35,12 +35,13 @@ const found_object* find_entry(const std::vector<found_object>& all, const km::g
   return nullptr;
 }
 
-void check_markers(const std::vector<km::ref<km::game_object>>& markers, const std::string& where,
-                   const char* field, const char* what, const std::string& file, error_list& errors) {
+void check_markers(const std::vector<km::ref<km::game_object>>& markers, const std::string& where, const char* field,
+                   const char* what, const std::string& file, error_list& errors) {
   for (std::size_t i = 0; i < markers.size(); ++i) {
     const km::game_object* m = markers[i].get();
     const std::string at = fmt::format("{}/components/TVXWaypoint/{}[{}]", where, field, i);
-    if (m == nullptr) errors.push_back({file, at, "an empty marker slot"});
+    if (m == nullptr)
+      errors.push_back({file, at, "an empty marker slot"});
     else if (m->tf().child_count() == 0)
       errors.push_back({file, at, fmt::format("the marker \"{}\" has no {} below it", m->name(), what)});
   }
@@ -51,7 +52,8 @@ void check_controller(const Tavix::TVXGameController& c, const found_object& at,
   const std::string base = at.path + "/components/TVXGameController";
   bool has_player = false;
   for (const auto& f : all)
-    if (f.object->compare_tag(tags::player) && f.object->get_component<Tavix::TVXPlayer>() != nullptr) has_player = true;
+    if (f.object->compare_tag(tags::player) && f.object->get_component<Tavix::TVXPlayer>() != nullptr)
+      has_player = true;
   if (!has_player)
     errors.push_back({file, base, "a rail environment needs an object tagged \"Player\" with a TVXPlayer"});
   if (!c.currentWaypoint) errors.push_back({file, base + "/currentWaypoint", "the first waypoint is not set"});

@@ -31,8 +31,10 @@ void ContinuesZoomPressed::IsPressed() {
     find_controller();  // this press only finds it; the next one zooms
     return;
   }
-  if (zoomIn) c->ZoomPressed();
-  else c->UnZoomPressed();
+  if (zoomIn)
+    c->ZoomPressed();
+  else
+    c->UnZoomPressed();
 }
 
 }  // namespace Tavix

@@ -27,7 +27,8 @@ void FocusOnEnemy::on_update() {
   km::transform& t = tf();
   if (canLook && objectToFocusOn) {
     const km::vec3 to = objectToFocusOn->tf().position() - t.position();
-    if (nowLook && km::sqr_magnitude(to) >= 1e-10f) t.set_rotation(km::slerp(t.rotation(), km::look_rotation(to), dt * damping));
+    if (nowLook && km::sqr_magnitude(to) >= 1e-10f)
+      t.set_rotation(km::slerp(t.rotation(), km::look_rotation(to), dt * damping));
     if (canChangeFieldOfView && cam != nullptr) {
       float fov = cam->field_of_view() - fieldOfViewSetSpeed * dt;
       if (fov <= fieldOfViewToSet) {

@@ -21,8 +21,8 @@ class GameManager : public km::behaviour {
   static int total_accurate_bullets;
   static bool game_over;
 
-  int counter = 0;               // internal: frames since the last end test
-  bool is_game_end = false;      // internal
+  int counter = 0;           // internal: frames since the last end test
+  bool is_game_end = false;  // internal
   int max_humvee = 0;
   int max_heli = 0;
   bool game_end_called = false;  // internal

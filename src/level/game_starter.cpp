@@ -103,8 +103,10 @@ void game_starter::start_the_game() {
   km::eng().set_time_scale(1.0f);
   gui_script->Mode = 0;
   gui_script->StartMusicClick(1);
-  if (km::game_object* tut = km::eng().find_with_tag(tags::tut_manager)) tut->send_message("custom_start");
-  else km::log::info("tut_manager not found");
+  if (km::game_object* tut = km::eng().find_with_tag(tags::tut_manager))
+    tut->send_message("custom_start");
+  else
+    km::log::info("tut_manager not found");
   start_routine(gui_script->permit_to_fire());
   if (km::game_object* voice = find_voice_object()) {
     if (km::eng().random().range(0, 2) == 0 || level_no == 1) voice->send_message("play_kill_them_all");

@@ -4,19 +4,18 @@
 
 #include <vector>
 
-#include "platform/content/prefab.h"
 #include "level/level_seams.h"
+#include "platform/content/prefab.h"
 #include "platform/core/component.h"
 
 namespace kestrelmoor {
 
 class InGameGUI;
 
-
 class game_starter : public km::behaviour {
   KM_COMPONENT(game_starter, km::behaviour)
  public:
-  bool play_it_is = false;  // the scene is played as authored: nothing is assembled
+  bool play_it_is = false;                           // the scene is played as authored: nothing is assembled
   std::vector<km::asset_ref<km::prefab>> env_array;  // by level number; entry 0 unused
   std::vector<km::ref<km::game_object>> env_array_pos;
   std::vector<km::asset_ref<km::prefab>> prefabs_enemy_objs;
@@ -25,10 +24,10 @@ class game_starter : public km::behaviour {
   km::ref<km::game_object> start_panel;
   std::vector<km::ref<km::game_object>> start_objs;
 
-  int level_no = 0;             // internal: the level actually played
-  km::ref<InGameGUI> gui_script;  // internal
-  bool is_game_started = false;  // internal
-  bool once_called = false;      // internal
+  int level_no = 0;                  // internal: the level actually played
+  km::ref<InGameGUI> gui_script;     // internal
+  bool is_game_started = false;      // internal
+  bool once_called = false;          // internal
   km::ref<km::game_object> ads_obj;  // internal
 
   void on_create() override;

@@ -3,9 +3,9 @@
 #include "level/register.h"
 
 #include "level/array_start_pos.h"
+#include "level/content_rules.h"
 #include "level/continues_zoom_pressed.h"
 #include "level/focus_on_enemy.h"
-#include "level/content_rules.h"
 #include "level/game_manager.h"
 #include "level/game_starter.h"
 #include "level/tvx_game_controller.h"
@@ -15,8 +15,8 @@
 #include "level/tvx_waypoint_arrow.h"
 #include "level/tvx_weapon.h"
 #include "opponents/tvx_hittable.h"
-#include "platform/audio/audio.h"
 #include "platform/animation/animation.h"
+#include "platform/audio/audio.h"
 #include "platform/core/static_fields.h"
 #include "platform/render/camera.h"
 #include "platform/ui/selectable.h"
@@ -129,9 +129,9 @@ void register_level_flow() {
 }
 
 void register_controller() {
-  km::register_enum<RotationAxes>("RotationAxes", {{"MouseXAndY", RotationAxes::MouseXAndY},
-                                                   {"MouseX", RotationAxes::MouseX},
-                                                   {"MouseY", RotationAxes::MouseY}});
+  km::register_enum<RotationAxes>(
+      "RotationAxes",
+      {{"MouseXAndY", RotationAxes::MouseXAndY}, {"MouseX", RotationAxes::MouseX}, {"MouseY", RotationAxes::MouseY}});
   km::static_fields::instance().add("TVXGameController.sensitivity", &TVXGameController::sensitivity);
   km::type_builder<TVXGameController>()
       .field<&TVXGameController::playerObject>("playerObject")

@@ -136,10 +136,14 @@ void TVXGameController::touch_look_step() {
 }
 
 void TVXGameController::limits_and_overlay_step() {
-  if (rotationXtemp < xMinLimit && !firstXMin) rotationXtemp = xMinLimit;
-  else if (rotationXtemp > xMaxLimit && !firstXMax) rotationXtemp = xMaxLimit;
-  if (rotationYtemp < yMinLimit && !firstYMin) rotationYtemp = yMinLimit;
-  else if (rotationYtemp > yMaxLimit && !firstYMax) rotationYtemp = yMaxLimit;
+  if (rotationXtemp < xMinLimit && !firstXMin)
+    rotationXtemp = xMinLimit;
+  else if (rotationXtemp > xMaxLimit && !firstXMax)
+    rotationXtemp = xMaxLimit;
+  if (rotationYtemp < yMinLimit && !firstYMin)
+    rotationYtemp = yMinLimit;
+  else if (rotationYtemp > yMaxLimit && !firstYMax)
+    rotationYtemp = yMaxLimit;
 
   km::camera* cam = scopeCamera.get();
   km::camera* main = km::camera::main();
@@ -243,7 +247,8 @@ void TVXGameController::Aiming(TVXPlayer* player) {
   const char* vertical = second ? "VerticalPlayer2" : "Vertical";
   if (in->get_axis_raw(horizontal) != 0.0f || in->get_axis_raw(vertical) != 0.0f) {
     player->usingMouse = false;
-    player->aimPosition += km::vec3(in->get_axis(horizontal), in->get_axis(vertical), 0.0f) * player->crosshairSpeed * dt;
+    player->aimPosition +=
+        km::vec3(in->get_axis(horizontal), in->get_axis(vertical), 0.0f) * player->crosshairSpeed * dt;
   }
   const km::vec2 screen = screen_size();
   player->aimPosition.x = km::clamp(player->aimPosition.x, 0.0f, screen.x);
@@ -324,8 +329,10 @@ void TVXGameController::add_hide_listener(bool step_in) {
   b->on_click.add_listener([self, step_in] {
     TVXGameController* c = self.get();
     if (c == nullptr) return;
-    if (step_in) c->start_routine("StartHiding", c->StartHiding());
-    else c->start_routine("StopHiding", c->StopHiding());
+    if (step_in)
+      c->start_routine("StartHiding", c->StartHiding());
+    else
+      c->start_routine("StopHiding", c->StopHiding());
   });
 }
 
@@ -354,11 +361,15 @@ void TVXGameController::hide_input_step() {
   const bool released = in->get_button_up(p->hideButton);
   bool start = false, stop = false;
   if (p->autoHide) {
-    if (released && cover_on) start = true;
-    else if (pressed || !cover_on) stop = true;
+    if (released && cover_on)
+      start = true;
+    else if (pressed || !cover_on)
+      stop = true;
   } else {
-    if (pressed && cover_on) start = true;
-    else if (released || !cover_on) stop = true;
+    if (pressed && cover_on)
+      start = true;
+    else if (released || !cover_on)
+      stop = true;
   }
   if (start) start_routine("StartHiding", StartHiding());
   if (stop) start_routine("StopHiding", StopHiding());

@@ -28,8 +28,8 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
-#include "sniper/interactive_sound.h"
 #include "sniper/in_game_gui.h"
+#include "sniper/interactive_sound.h"
 
 namespace Tavix {
 
@@ -47,7 +47,8 @@ km::game_object& topmost(km::game_object& o) {
   return *r;
 }
 
-void play_sound(const km::ref<km::audio_source>& source, const km::asset_ref<km::audio_clip>& clip, float scale = 1.0f) {
+void play_sound(const km::ref<km::audio_source>& source, const km::asset_ref<km::audio_clip>& clip,
+                float scale = 1.0f) {
   km::audio_source* s = source.get();
   if (s == nullptr || !clip) return;
   s->pitch = eng().time().time_scale;
@@ -107,8 +108,10 @@ void TVXGameController::fire_input_step() {
     if (in->get_button(first->shootButton)) PickUpItem(first);
     if (!km::platform().is_mobile() && second != nullptr) {
       if (TVXWeapon* w = second->current_weapon()) {
-        if (triggers(*w, second->shootButton)) Shoot(second);
-        else if (w->ammoCount <= 0 && in->get_button_down(second->reloadButton)) second->Reload(true);
+        if (triggers(*w, second->shootButton))
+          Shoot(second);
+        else if (w->ammoCount <= 0 && in->get_button_down(second->reloadButton))
+          second->Reload(true);
       }
       if (in->get_button(second->shootButton)) PickUpItem(second);
     }
@@ -116,8 +119,10 @@ void TVXGameController::fire_input_step() {
   }
   TVXPlayer* acting = in->mouse_position().x > 0.5f * static_cast<float>(km::platform().screen_width) ? second : first;
   if (TVXWeapon* w = acting->current_weapon()) {
-    if (triggers(*w, first->shootButton)) Shoot(acting);
-    else if (w->ammoCount <= 0 && in->get_button_down(first->reloadButton)) acting->Reload(true);
+    if (triggers(*w, first->shootButton))
+      Shoot(acting);
+    else if (w->ammoCount <= 0 && in->get_button_down(first->reloadButton))
+      acting->Reload(true);
   }
   if (in->get_button(first->shootButton)) PickUpItem(acting);
 }
@@ -209,7 +214,8 @@ void TVXGameController::shoot_pellet(TVXPlayer& player, TVXWeapon& w) {
   }
   if (hit_object != nullptr && hit_object->get_component_in_parent<TVXHittable>() != nullptr) {
     hit_object->send_message_upwards(km::message_id("HitObject"), hit, km::send_options::dont_require_receiver);
-    hit_object->send_message_upwards(km::message_id("SetHitter"), km::ref<km::component>(&player), km::send_options::dont_require_receiver);
+    hit_object->send_message_upwards(km::message_id("SetHitter"), km::ref<km::component>(&player),
+                                     km::send_options::dont_require_receiver);
   }
   CheckForBulletHits(hit);
 }
@@ -270,7 +276,8 @@ void TVXGameController::PickUpItem(TVXPlayer* player) {
   km::game_object* obj = hit.object.get();
   if (obj == nullptr) return;
   if (obj->get_component<TVXPickup>() != nullptr || obj->get_component<TVXWaypointArrow>() != nullptr)
-    obj->send_message_upwards(km::message_id("Pickup"), km::ref<km::component>(player), km::send_options::dont_require_receiver);
+    obj->send_message_upwards(km::message_id("Pickup"), km::ref<km::component>(player),
+                              km::send_options::dont_require_receiver);
 }
 
 void TVXGameController::HurtEffect(const km::asset_ref<km::ui::sprite>& hurtEffect) {

@@ -7,12 +7,13 @@
 #include "opponents/lookups.h"
 #include "opponents/tvx_hittable.h"
 
+#include "frontend/profile_keys.h"
 #include "level/array_start_pos.h"
+#include "level/game_manager.h"
 #include "level/tvx_pickup.h"
 #include "level/tvx_player.h"
 #include "level/tvx_waypoint.h"
 #include "level/tvx_waypoint_arrow.h"
-#include "level/game_manager.h"
 #include "opponents/civilian.h"
 #include "opponents/enemy_attacking_1.h"
 #include "opponents/enemy_damage.h"
@@ -29,7 +30,6 @@
 #include "platform/ui/ui_system.h"
 #include "sniper/in_game_gui.h"
 #include "sniper/interactive_sound.h"
-#include "frontend/profile_keys.h"
 #include "sniper/lookups.h"
 
 namespace Tavix {
@@ -100,7 +100,8 @@ void TVXGameController::report_missing_once(const char* what) {
 
 void TVXGameController::on_create() {
   canTapAnywhereOnScreen = false;
-  if (km::game_object* p = eng().find_with_tag(kestrelmoor::tags::player)) playerObject = km::ref<TVXPlayer>(p->get_component<TVXPlayer>());
+  if (km::game_object* p = eng().find_with_tag(kestrelmoor::tags::player))
+    playerObject = km::ref<TVXPlayer>(p->get_component<TVXPlayer>());
   if (TVXPlayer* p = playerObject.get()) {
     gameCanvas = p->gameCanvas;
     scopePanel = p->scope;
@@ -110,7 +111,8 @@ void TVXGameController::on_create() {
     unzoom = p->unzoom;
     if (km::game_object* s = scopePanel.get(); s != nullptr && s->parent() != nullptr)
       scopeParent = km::ref<km::game_object>(s->parent());
-    if (km::game_object* cam = p->scopeCamera.get()) scopeCamera = km::ref<km::camera>(cam->get_component<km::camera>());
+    if (km::game_object* cam = p->scopeCamera.get())
+      scopeCamera = km::ref<km::camera>(cam->get_component<km::camera>());
   }
   if (km::game_object* h = kestrelmoor::find_hud_object(eng())) ingamegui_obj = km::ref<km::game_object>(h);
 }
@@ -127,7 +129,8 @@ void TVXGameController::on_start() {
   }
   if (isCutSceneLevel) {
     if (km::game_object* place = cutSceneTransormPlayer.get(); place != nullptr && cutScenePlayer) {
-      if (kestrelmoor::InGameGUI* gui = hud(); gui != nullptr && gui->ingame_penel) gui->ingame_penel->set_active(false);
+      if (kestrelmoor::InGameGUI* gui = hud(); gui != nullptr && gui->ingame_penel)
+        gui->ingame_penel->set_active(false);
       if (TVXPlayer* p = playerObject.get()) {
         if (auto* a = p->owner().get_component<km::animation_player>()) a->set_enabled(false);
       }
@@ -189,7 +192,8 @@ void TVXGameController::on_start() {
   if (km::game_object* s = eng().find_with_tag(soundSourceTag))
     soundSource = km::ref<km::audio_source>(s->get_component<km::audio_source>());
   link_scope_view();
-  if (auto* a = playerObject->owner().get_component<km::animation_player>()) playerAnimation = km::ref<km::animation_player>(a);
+  if (auto* a = playerObject->owner().get_component<km::animation_player>())
+    playerAnimation = km::ref<km::animation_player>(a);
   playerObject->tf().set_position_and_rotation(currentWaypoint->tf().position(), currentWaypoint->tf().rotation());
   WaypointReached();
 }
@@ -439,7 +443,8 @@ bool TVXGameController::spawned_civilian(const km::game_object* entry) const {
 std::vector<km::ref<km::game_object>>* TVXGameController::stop_listing(const km::game_object* soldier) {
   if (soldier == nullptr) return nullptr;
   auto listed = [soldier](const std::vector<km::ref<km::game_object>>& list) {
-    return std::any_of(list.begin(), list.end(), [soldier](const km::ref<km::game_object>& r) { return r.get() == soldier; });
+    return std::any_of(list.begin(), list.end(),
+                       [soldier](const km::ref<km::game_object>& r) { return r.get() == soldier; });
   };
   if (TVXWaypoint* here = currentWaypoint.get(); here != nullptr && listed(here->enemies)) return &here->enemies;
   for (const auto& w : waypoints) {

@@ -92,18 +92,18 @@ class TVXGameController : public km::behaviour {
 
   // Run time: the scope's look and zoom.
   RotationAxes axes = RotationAxes::MouseXAndY;
-  int finger_id = -1;              // the finger driving the look; -1 none
-  float rotationXtemp = 0.0f;      // wanted yaw and pitch of the scope, degrees
+  int finger_id = -1;          // the finger driving the look; -1 none
+  float rotationXtemp = 0.0f;  // wanted yaw and pitch of the scope, degrees
   float rotationYtemp = 0.0f;
-  float rotationX = 0.0f;          // smoothed yaw and pitch
+  float rotationX = 0.0f;  // smoothed yaw and pitch
   float rotationY = 0.0f;
-  float sensitivityX = 1.0f;       // degrees per pixel of drag before `sensitivity`
+  float sensitivityX = 1.0f;  // degrees per pixel of drag before `sensitivity`
   float sensitivityY = 1.0f;
-  float xMinLimit = -360.0f;       // turning limits, learned where the aim point meets a screen edge
+  float xMinLimit = -360.0f;  // turning limits, learned where the aim point meets a screen edge
   float xMaxLimit = 360.0f;
   float yMinLimit = -360.0f;
   float yMaxLimit = 360.0f;
-  bool firstXMin = true;           // that limit is not learned yet and not applied
+  bool firstXMin = true;  // that limit is not learned yet and not applied
   bool firstXMax = true;
   bool firstYMin = true;
   bool firstYMax = true;
@@ -137,7 +137,7 @@ class TVXGameController : public km::behaviour {
   km::routine Victory(float delay);
   void Pause(bool showMenu);
   void Unpause();
-  void Restart() {}   // the HUD's own buttons restart and leave a level
+  void Restart() {}  // the HUD's own buttons restart and leave a level
   void MainMenu() {}
 
   // [shooting]
@@ -207,9 +207,9 @@ class TVXGameController : public km::behaviour {
   };
 
   bool missing_reported_ = false;
-  std::uint32_t ride_ = 0;         // the ride carrying the player now; 0 while he stands
+  std::uint32_t ride_ = 0;  // the ride carrying the player now; 0 while he stands
   std::uint32_t rides_begun_ = 0;
-  std::vector<km::ref<km::game_object>> fork_arrows_;       // the arrows offered at this fork
+  std::vector<km::ref<km::game_object>> fork_arrows_;        // the arrows offered at this fork
   std::vector<km::ref<km::game_object>> spawned_civilians_;  // every civilian this level made
   // The look finger's position at the last physics step that saw it, and the fingers down then.
   km::vec2 look_last_position_{0.0f};

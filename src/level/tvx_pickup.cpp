@@ -37,7 +37,8 @@ void TVXPickup::Pickup(TVXPlayer* player) {
         receiver = (second != nullptr && second->health < player->health) ? second : c->playerObject.get();
       }
       if (receiver != nullptr) {
-        receiver->owner().send_message_upwards(km::message_id("ChangeHealth"), healthPickup, km::send_options::dont_require_receiver);
+        receiver->owner().send_message_upwards(km::message_id("ChangeHealth"), healthPickup,
+                                               km::send_options::dont_require_receiver);
       }
     }
     player->NextItem();

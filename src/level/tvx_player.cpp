@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 #include "level/clip_playback.h"
 
 #include "frontend/game_data.h"
@@ -65,10 +64,12 @@ TVXWeapon* TVXPlayer::current_weapon() const {
 void TVXPlayer::on_create() { hurtTimeCount = hurtTime; }
 
 void TVXPlayer::on_start() {
-  if (!gameController) gameController = km::ref<TVXGameController>(km::engine::current().find_object_of_type<TVXGameController>());
+  if (!gameController)
+    gameController = km::ref<TVXGameController>(km::engine::current().find_object_of_type<TVXGameController>());
   TVXGameController* c = gameController.get();
   if (!playerInterface && c != nullptr) {
-    if (km::game_object* pi = child_at(c->gameCanvas, "PlayerInterface")) playerInterface = km::ref<km::game_object>(pi);
+    if (km::game_object* pi = child_at(c->gameCanvas, "PlayerInterface"))
+      playerInterface = km::ref<km::game_object>(pi);
   }
   if (!crosshair) {
     if (km::game_object* ch = interface_child("Crosshair")) crosshair = km::ref<km::game_object>(ch);
@@ -81,7 +82,8 @@ void TVXPlayer::on_start() {
     }
   }
   if (!reloadObject) {
-    if (km::game_object* r = interface_child("ButtonReload")) reloadObject = km::ref<km::ui::button>(r->get_component<km::ui::button>());
+    if (km::game_object* r = interface_child("ButtonReload"))
+      reloadObject = km::ref<km::ui::button>(r->get_component<km::ui::button>());
   }
   reload_listener_once();
   if (!ammoGrid) {
@@ -353,8 +355,10 @@ void TVXPlayer::NextItem() {
     }
   }
   if (itemIndex >= count) return;
-  if (count > 0 && items[0]) select(0);
-  else itemIndex = -1;
+  if (count > 0 && items[0])
+    select(0);
+  else
+    itemIndex = -1;
 }
 
 void TVXPlayer::UseItem() {

@@ -25,8 +25,8 @@ class TVXPlayer : public km::behaviour {
   KM_COMPONENT(TVXPlayer, km::behaviour)
  public:
   int health = 10;
-  int healthMax = 0;  // internal: health at start, the ceiling of health
-  int score = 0;      // internal
+  int healthMax = 0;                      // internal: health at start, the ceiling of health
+  int score = 0;                          // internal
   km::ref<km::ui::text_label> scoreText;  // internal: the canvas's "TextScore"
   bool isDead = false;                    // internal
   km::ref<km::game_object> playerHead;
@@ -56,17 +56,17 @@ class TVXPlayer : public km::behaviour {
   float hurtTimeCount = 0.0f;  // internal
   km::asset_ref<km::audio_clip> soundHurt;
   km::asset_ref<km::audio_clip> soundHit;
-  bool usingMouse = false;              // internal
-  km::vec3 aimPosition{0.0f};           // internal: screen pixels, depth 0
-  km::vec3 freeLookDirection{0.0f};     // internal
-  km::vec2 currentRecoil{0.0f};         // internal
+  bool usingMouse = false;           // internal
+  km::vec3 aimPosition{0.0f};        // internal: screen pixels, depth 0
+  km::vec3 freeLookDirection{0.0f};  // internal
+  km::vec2 currentRecoil{0.0f};      // internal
   bool autoHide = false;
   km::ref<TVXHittable> hidingObject;
   std::vector<km::ref<TVXWeapon>> weapons;
   int weaponIndex = 0;  // internal
   km::ref<km::game_object> weaponMuzzle;
   std::vector<km::ref<TVXPickup>> items;
-  int itemIndex = -1;     // internal
+  int itemIndex = -1;      // internal
   float shotCount = 0.0f;  // internal
 
   void on_create() override;

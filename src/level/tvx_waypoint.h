@@ -31,8 +31,8 @@ class TVXWaypoint : public km::behaviour {
   float freeLook = 0.0f;  // degrees of free-look turn at a screen edge
   km::ref<TVXHittable> hidingObject;
   std::vector<km::ref<TVXPickup>> pickups;
-  float moveDelay = 0.0f;         // seconds between deciding to leave and leaving
-  float moveSpeed = 10.0f;        // units per second; grows by moveAcceleration every step
+  float moveDelay = 0.0f;   // seconds between deciding to leave and leaving
+  float moveSpeed = 10.0f;  // units per second; grows by moveAcceleration every step
   float moveAcceleration = 0.0f;
   float turnSpeed = 100.0f;  // degrees per second
   km::asset_ref<km::animation_clip> startAnimation;

@@ -14,7 +14,8 @@ void refresh_shared_lookups(km::ref<km::game_object>& camera_object, km::ref<TVX
   if (!camera_object) {
     if (km::camera* main = km::camera::main()) camera_object = km::ref<km::game_object>(&main->owner());
   }
-  if (!controller) controller = km::ref<TVXGameController>(km::engine::current().find_object_of_type<TVXGameController>());
+  if (!controller)
+    controller = km::ref<TVXGameController>(km::engine::current().find_object_of_type<TVXGameController>());
 }
 
 void face_camera(km::game_object& self, const km::ref<km::game_object>& camera_object) {

@@ -56,8 +56,7 @@ void Civilian::on_update() {
     const float dt = km::engine::current().time().delta_time;
     tf().set_position(km::move_towards(tf().position(), destination, speed * dt));
     const km::vec3 to = destination - tf().position();
-    if (km::sqr_magnitude(to) > 0.0f)
-      tf().set_rotation(km::slerp(tf().rotation(), km::look_rotation(to), dt * speed));
+    if (km::sqr_magnitude(to) > 0.0f) tf().set_rotation(km::slerp(tf().rotation(), km::look_rotation(to), dt * speed));
     if (km::distance(tf().position(), destination) < arrival_distance) {
       if (!is_backing) {
         // Counted off at the far side: the way back is only the civilian leaving the scene.

@@ -18,9 +18,9 @@ constexpr float arrival_distance = 0.1f;  // units from a goal that count as bei
 constexpr float pacing_speed = 1.0f;      // units per second, whatever `speed` says
 constexpr float run_distance = 10.0f;     // farther cover is run to; nearer is dived or crawled to
 constexpr int shots_per_burst = 3;
-constexpr float shot_interval = 0.1f;   // seconds between the shots of a burst
-constexpr float muzzle_time = 0.05f;    // seconds the muzzle flash shows
-constexpr float aim_scatter = 2.0f;     // units off the player on each axis, either way
+constexpr float shot_interval = 0.1f;  // seconds between the shots of a burst
+constexpr float muzzle_time = 0.05f;   // seconds the muzzle flash shows
+constexpr float aim_scatter = 2.0f;    // units off the player on each axis, either way
 }  // namespace
 
 bool enemy_attacking_1::is_down() const { return owner().compare_tag(tags::dead_soldier); }

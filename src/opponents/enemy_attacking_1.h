@@ -19,7 +19,7 @@ class interactive_sound_player;
 class enemy_attacking_1 : public km::behaviour {
   KM_COMPONENT(enemy_attacking_1, km::behaviour)
  public:
-  float bulletDamage = 1.0f;  // internal: given to each bullet
+  float bulletDamage = 1.0f;        // internal: given to each bullet
   km::ref<km::game_object> stand;   // gun pose while running or prone
   km::ref<km::game_object> crouch;  // gun pose for a dive
   km::ref<km::game_object> prone;   // authored pose the behaviour does not use

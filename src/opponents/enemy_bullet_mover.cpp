@@ -13,7 +13,8 @@ void enemy_bullet_mover::on_start() { tf().look_at(target); }
 void enemy_bullet_mover::on_update() {
   if (target == km::vec3(0.0f)) return;
   if (tf().position() != target) {
-    tf().set_position(km::move_towards(tf().position(), target, flight_speed * km::engine::current().time().delta_time));
+    tf().set_position(
+        km::move_towards(tf().position(), target, flight_speed * km::engine::current().time().delta_time));
     return;
   }
   km::game_object* p = player.get();

@@ -81,8 +81,7 @@ void enemy_damage::damage_is(float damage_done) {
 
   is_dead = true;
   died_actions();
-  if (km::game_object* sound = find_voice_object())
-    sound->send_message("play_enemy_die_sound");
+  if (km::game_object* sound = find_voice_object()) sound->send_message("play_enemy_die_sound");
   if (Tavix::TVXGameController* c = gameController.get()) c->RemoveElementFromArray(&owner(), false);
   SetBoneKinematic(false);
 }
@@ -100,8 +99,9 @@ void enemy_damage::drop_gun() {
   auto* ai = owner().get_component<enemy_attacking_1>();
   km::game_object* gun = ai != nullptr ? ai->gun.get() : nullptr;
   if (gun == nullptr) {
-    km::log::error("soldier \"{}\" died without a gun to drop: its template needs an enemy_attacking_1 with \"gun\" set",
-                   owner().path());
+    km::log::error(
+        "soldier \"{}\" died without a gun to drop: its template needs an enemy_attacking_1 with \"gun\" set",
+        owner().path());
     return;
   }
   // Out of the hand, whose bone turns into a ragdoll body, but still inside the soldier, so it

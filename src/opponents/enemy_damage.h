@@ -20,9 +20,9 @@ class enemy_damage : public km::behaviour {
  public:
   int health_value = 100;  // internal
   bool is_dead = false;
-  km::ref<km::game_object> my_waypoint;  // the rail waypoint whose enemy list holds this soldier
-  km::asset_ref<km::prefab> blood;       // at every hit
-  km::asset_ref<km::prefab> explosion;   // at a death by air strike
+  km::ref<km::game_object> my_waypoint;   // the rail waypoint whose enemy list holds this soldier
+  km::asset_ref<km::prefab> blood;        // at every hit
+  km::asset_ref<km::prefab> explosion;    // at a death by air strike
   km::ref<km::animator> anim_controller;  // internal: found at start, removed at death
 
   static km::ref<Tavix::TVXGameController> gameController;

@@ -19,7 +19,7 @@ class TVXAttackType : public km::component {
   int attackDamage = 0;                    // health taken from the player, by the blow or the projectile
   // Melee: units from the player where the approach stops; ranged: the projectile's hit radius.
   float attackRange = 0.5f;
-  float attackSpeed = 10.0f;  // melee: share of the way covered per second of the approach
+  float attackSpeed = 10.0f;                 // melee: share of the way covered per second of the approach
   km::asset_ref<km::ui::sprite> hurtEffect;  // flashed on the player's screen when it lands
 
   bool is_ranged() const;

@@ -162,7 +162,8 @@ void TVXEnemy::ExecuteAttack() {
       if (p->hurtTimeCount <= 0.0f) p->ChangeHealth(-a->attackDamage);
       if (TVXGameController* c = gameController.get()) c->HurtEffect(a->hurtEffect);
     }
-    if (auto* flier = owner().get_component<TVXFlier>()) flier->moveDelayCount = 1.0f;  // hovering resumes a second later
+    if (auto* flier = owner().get_component<TVXFlier>())
+      flier->moveDelayCount = 1.0f;  // hovering resumes a second later
   }
   choose_next_attack();
 }

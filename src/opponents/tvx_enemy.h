@@ -23,17 +23,17 @@ class TVXWaypoint;
 class TVXEnemy : public TVXDestroyable {
   KM_COMPONENT(TVXEnemy, TVXDestroyable)
  public:
-  km::ref<km::game_object> enemyBody;  // optional: turned about the vertical axis to face the player
-  km::ref<km::game_object> enemyHead;  // optional: aimed straight at the player's head
+  km::ref<km::game_object> enemyBody;             // optional: turned about the vertical axis to face the player
+  km::ref<km::game_object> enemyHead;             // optional: aimed straight at the player's head
   std::vector<km::ref<km::game_object>> muzzles;  // where projectiles leave; one is drawn per shot
-  bool isSpawned = false;  // false: hidden when created, until the level controller brings it in
-  km::asset_ref<km::prefab> spawnEffect;  // optional, shown where the enemy starts
-  km::vec2 attackDelayRange{2.0f, 4.0f};  // seconds of pause before each attack, drawn each time
-  float attackDelayCount = 0.0f;          // internal: seconds left before the next attack
+  bool isSpawned = false;                         // false: hidden when created, until the level controller brings it in
+  km::asset_ref<km::prefab> spawnEffect;          // optional, shown where the enemy starts
+  km::vec2 attackDelayRange{2.0f, 4.0f};          // seconds of pause before each attack, drawn each time
+  float attackDelayCount = 0.0f;                  // internal: seconds left before the next attack
   std::vector<km::ref<TVXAttackType>> attackTypes;  // must not be empty
-  int currentAttack = 0;                  // internal: index of the attack kind used next
-  bool isAttacking = false;               // internal: an attack is under way
-  bool randomAttackType = false;          // the next kind is drawn instead of taken in turn
+  int currentAttack = 0;                            // internal: index of the attack kind used next
+  bool isAttacking = false;                         // internal: an attack is under way
+  bool randomAttackType = false;                    // the next kind is drawn instead of taken in turn
 
   // Class-wide, shared by every enemy and looked up again once the cached one is gone.
   static km::ref<TVXGameController> gameController;

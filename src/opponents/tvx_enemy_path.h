@@ -21,10 +21,10 @@ class TVXEnemyPath : public km::behaviour {
   bool loopPath = true;
   // Back and forth: after the last point the walk turns round instead of starting over.
   bool pingpongPath = false;
-  int direction = 1;              // +1 forward along the list, -1 back (a back-and-forth path turns it)
-  int currentPathPoint = 0;       // internal: the point walked to last
-  float moveDelayCount = 0.0f;    // internal: seconds left before the next walk
-  bool isMoving = false;          // internal
+  int direction = 1;             // +1 forward along the list, -1 back (a back-and-forth path turns it)
+  int currentPathPoint = 0;      // internal: the point walked to last
+  float moveDelayCount = 0.0f;   // internal: seconds left before the next walk
+  bool isMoving = false;         // internal
   km::vec3 startPosition{0.0f};  // internal
 
   void on_start() override;

@@ -20,8 +20,8 @@ void TVXFlier::on_update() {
   if (moveDelayCount > 0.0f) return;
   km::random_source& r = eng().random();
   const km::vec3 half = flyingAreaSize * 0.5f;
-  const km::vec3 point = flyingAreaCenter + km::vec3(r.range(-half.x, half.x), r.range(-half.y, half.y),
-                                                     r.range(-half.z, half.z));
+  const km::vec3 point =
+      flyingAreaCenter + km::vec3(r.range(-half.x, half.x), r.range(-half.y, half.y), r.range(-half.z, half.z));
   start_routine("MoveToTarget", MoveToTarget(point));
   moveDelayCount = r.range(moveDelayRange.x, moveDelayRange.y);
 }

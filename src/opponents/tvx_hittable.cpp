@@ -19,8 +19,7 @@ void TVXHittable::spawn_hit_effect(const km::vec3& at, const km::quat& facing) {
 void TVXHittable::HitObject(const km::ray_hit& hit) {
   // A hit record without a normal (a cast that started inside the collider) faces nowhere in
   // particular; the effect keeps the world's axes then.
-  const km::quat facing =
-      km::sqr_magnitude(hit.normal) > 1e-12f ? km::look_rotation(hit.normal) : km::identity();
+  const km::quat facing = km::sqr_magnitude(hit.normal) > 1e-12f ? km::look_rotation(hit.normal) : km::identity();
   spawn_hit_effect(hit.point, facing);
   start_routine("FlashObject", FlashObject());
 }

@@ -23,11 +23,11 @@ class TVXHittable : public km::behaviour {
   KM_COMPONENT(TVXHittable, km::behaviour)
  public:
   km::asset_ref<km::prefab> hitEffect;  // optional
-  bool attachHitEffect = true;           // the effect becomes a child, keeping its world placement
+  bool attachHitEffect = true;          // the effect becomes a child, keeping its world placement
   km::color hitFlashColor{0.5f, 0.5f, 0.5f, 0.5f};
   km::color defaultColor{0.0f, 0.0f, 0.0f, 0.0f};  // internal: the emission put back after a flash
-  km::ref<km::renderer> flashObject;                // optional
-  km::ref<TVXPlayer> hitByPlayer;                   // internal
+  km::ref<km::renderer> flashObject;               // optional
+  km::ref<TVXPlayer> hitByPlayer;                  // internal
 
   // Struck by a ray (message "HitObject", sent upwards from the hit collider).
   void HitObject(const km::ray_hit& hit);

@@ -56,7 +56,8 @@ void TVXProjectile::on_update() {
 bool TVXProjectile::enemy_shot_step(TVXPlayer& player) {
   const km::vec3 here = tf().position();
   bool reached = km::distance(here, player.tf().position()) < hitArea;
-  if (km::game_object* head = player.playerHead.get()) reached = reached || km::distance(here, head->tf().position()) < hitArea;
+  if (km::game_object* head = player.playerHead.get())
+    reached = reached || km::distance(here, head->tf().position()) < hitArea;
   if (!reached) return false;
 
   if (TVXHittable* cover = player.hidingObject.get()) {

@@ -9,7 +9,6 @@
 #include "frontend/profile_keys.h"
 #include "level/game_manager.h"
 #include "level/level_seams.h"
-#include "level/level_seams.h"
 #include "level/lookups.h"
 #include "level/tvx_game_controller.h"
 #include "level/tvx_player.h"
@@ -408,8 +407,8 @@ void InGameGUI::calculate_scores() {
   heli_destroyed = GameManager::heli_destroyed;
 
   const int per_soldier = eng().random().range(3, 6);  // 3, 4 or 5
-  total_coins = per_soldier * soldier_killed + 10 * GameManager::headshot_count +
-                5 * (infantry_units_killed + heli_destroyed);
+  total_coins =
+      per_soldier * soldier_killed + 10 * GameManager::headshot_count + 5 * (infantry_units_killed + heli_destroyed);
 
   km::game_object* voice = find_voice_object();
   if (game_status) {
@@ -458,8 +457,10 @@ void InGameGUI::show_accuracy() {
 
 void InGameGUI::oprn_rate_check() {
   const int answer = km::prefs().get_int(keys::yes_no_rate_us);
-  if (answer == -1) show(rate_us_check_panel, true);
-  else if (answer == 1) check_is_heyzap_avail();
+  if (answer == -1)
+    show(rate_us_check_panel, true);
+  else if (answer == 1)
+    check_is_heyzap_avail();
 }
 
 void InGameGUI::yes_or_no(int answer) {

@@ -41,9 +41,8 @@ class InGameGUI : public km::behaviour {
 
   // [content] Panels, labels and markers.
   km::ref<km::game_object> rocket_launcher_obj;
-  km::ref<km::game_object> ingame_penel, pause_panel, level_success_panel, level_fail_panel, scrath_panel,
-      store_panel, rate_us_panel, rate_us_check_panel, share_us_panel, share_added_coins, doubled_panel,
-      loading_obj;
+  km::ref<km::game_object> ingame_penel, pause_panel, level_success_panel, level_fail_panel, scrath_panel, store_panel,
+      rate_us_panel, rate_us_check_panel, share_us_panel, share_added_coins, doubled_panel, loading_obj;
   km::ref<km::ui::text_label> enemies_killed_count, air_strike_count, medi_kit_count, armour_value_count,
       clipsize_count, headshot_count, double_coins_text, game_end_total_coins, game_end_enimies_killed_count,
       game_end_accuracy_count;
@@ -54,8 +53,8 @@ class InGameGUI : public km::behaviour {
   km::ref<Tavix::TVXGameController> gameControllerScript;  // on "env"
   // The in-level consumables' object (tagged "store_item_controller"), told by named message.
   km::ref<km::game_object> store_controller;
-  km::ref<ingame_music> music_script;    // on "ingame_music"; may be absent
-  km::ref<km::game_object> ads_obj;      // tagged "ads_obj"; may be absent
+  km::ref<ingame_music> music_script;  // on "ingame_music"; may be absent
+  km::ref<km::game_object> ads_obj;    // tagged "ads_obj"; may be absent
   bool is_game_ended = false;
   bool game_status = false;  // won
   int soldier_killed = 0;

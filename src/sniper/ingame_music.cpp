@@ -21,9 +21,12 @@ void ingame_music::change_music(int i) {
   km::audio_source* s = source();
   if (!s) return;
   s->stop();
-  if (i == 1) s->clip = clip1;
-  else if (i == 2) s->clip = clip2;
-  else if (i == 3) s->clip = clip3;
+  if (i == 1)
+    s->clip = clip1;
+  else if (i == 2)
+    s->clip = clip2;
+  else if (i == 3)
+    s->clip = clip3;
   s->play();
 }
 

@@ -15,7 +15,7 @@ class InGameGUI;
 class interactive_sound_player;
 
 namespace tags {
-inline constexpr std::string_view ingamegui = "ingamegui";  // the HUD object: InGameGUI and GameManager
+inline constexpr std::string_view ingamegui = "ingamegui";                  // the HUD object: InGameGUI and GameManager
 inline constexpr std::string_view interactive_sound = "interactive_sound";  // the voice-cue player
 inline constexpr std::string_view ingame_music = "ingame_music";
 inline constexpr std::string_view tut_manager = "tut_manager";  // the tutorial, when the level has one

@@ -14,10 +14,10 @@ class play_fxx : public km::component {
   km::asset_ref<km::audio_clip> click, air_strike_sound, request_air_strike, open_fire, mission_accomplish,
       under_heavy_fire, player_killed, play_sound;
 
-  void Click();                // click at 0.3, sound on (menus and stores)
-  void play_btn_pressed();     // play_sound at 0.3, sound on
-  void play_click_sound();     // click at 1, always (the HUD's buttons)
-  void zoom_pressed() {}       // the level's zoom and kill cam send it; this set has no zoom sound
+  void Click();             // click at 0.3, sound on (menus and stores)
+  void play_btn_pressed();  // play_sound at 0.3, sound on
+  void play_click_sound();  // click at 1, always (the HUD's buttons)
+  void zoom_pressed() {}    // the level's zoom and kill cam send it; this set has no zoom sound
   void zoom_slider() {}
   void play_air_strike_sound();
   void play_request_air_strike();

@@ -89,7 +89,8 @@ TEST_F(runner_test, class_wide_fields_are_set_and_compared_by_kind) {
   EXPECT_EQ(run("expect static RunnerProbe.levelno == 1\n"), 2);
   EXPECT_EQ(last_line(), "line 1: no class-wide field RunnerProbe.levelno");
   EXPECT_EQ(run("expect static RunnerProbe.game_over < true\n"), 1);
-  EXPECT_EQ(last_line(), "line 1: expected static RunnerProbe.game_over < true, got true (true/false compare only with == or !=)");
+  EXPECT_EQ(last_line(),
+            "line 1: expected static RunnerProbe.game_over < true, got true (true/false compare only with == or !=)");
 }
 
 TEST_F(runner_test, a_malformed_line_anywhere_runs_no_frame) {

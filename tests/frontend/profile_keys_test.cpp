@@ -40,8 +40,9 @@ TEST(ProfileKeys, EveryFixedKeyIsDistinctAndNoneCollidesWithAFamily) {
   std::set<std::string_view> seen;
   for (std::string_view k : keys::all_fixed) {
     EXPECT_TRUE(seen.insert(k).second) << "two constants name \"" << k << "\"";
-    const bool family_shaped = k.starts_with("weapons_unlocked_") || (k.starts_with("weapon_") && k != keys::weapon_sel_1) ||
-                               k.ends_with("_fail_count") || k.ends_with("HighScore");
+    const bool family_shaped = k.starts_with("weapons_unlocked_") ||
+                               (k.starts_with("weapon_") && k != keys::weapon_sel_1) || k.ends_with("_fail_count") ||
+                               k.ends_with("HighScore");
     EXPECT_FALSE(family_shaped) << k;
   }
   EXPECT_EQ(seen.size(), std::size(keys::all_fixed));

@@ -48,8 +48,10 @@ class fuzz_content {
     put(root_ / "templates/shelf.json", R"({"kestrelmoor": "template", "object": {"name": "Shelf", "children": [
       {"template": "templates/crate.json", "name": "Top", "overrides": [{"path": "Lid", "type": "counter",
       "fields": {"step": 5}}]}, {"template": "templates/crate.json", "name": "Bottom"}]}})");
-    put(root_ / "templates/loop_a.json", R"({"kestrelmoor": "template", "object": {"template": "templates/loop_b.json"}})");
-    put(root_ / "templates/loop_b.json", R"({"kestrelmoor": "template", "object": {"template": "templates/loop_a.json"}})");
+    put(root_ / "templates/loop_a.json",
+        R"({"kestrelmoor": "template", "object": {"template": "templates/loop_b.json"}})");
+    put(root_ / "templates/loop_b.json",
+        R"({"kestrelmoor": "template", "object": {"template": "templates/loop_a.json"}})");
     put(root_ / "texts/note.txt", "a note\n");
   }
   ~fuzz_content() {

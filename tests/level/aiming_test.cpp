@@ -40,7 +40,8 @@ TEST_P(look_test, a_drag_turns_the_scope_by_its_field_of_view_over_300_degrees_a
   EXPECT_NEAR(gc.rotationYtemp, c.want_turn.y, 1e-3f);
   EXPECT_EQ(gc.finger_id, -1) << "the lifted finger no longer looks";
   // The scope takes the smoothed turn, which follows the wanted one from behind.
-  EXPECT_TRUE(km::same_rotation(scope_camera_->tf().local_rotation(), km::euler(-gc.rotationY, gc.rotationX, 0.0f), 1e-4f));
+  EXPECT_TRUE(
+      km::same_rotation(scope_camera_->tf().local_rotation(), km::euler(-gc.rotationY, gc.rotationX, 0.0f), 1e-4f));
   if (c.want_turn.x != 0.0f) {
     EXPECT_GT(gc.rotationX / c.want_turn.x, 0.5f);
     EXPECT_LE(gc.rotationX / c.want_turn.x, 1.0f + 1e-4f);
@@ -110,9 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {{F::down, 1, {300, 300}}, {F::up, 1, {}}, {F::down, 2, {900, 300}}, {F::move, 2, {-50, 0}}},
                     -10.0f},
         finger_case{"a_finger_landing_on_a_hud_control_does_not_look",
-                    {{F::down, 1, {1180, 100}}, {F::move, 1, {-300, 0}}, {F::up, 1, {}}}, 0.0f},
+                    {{F::down, 1, {1180, 100}}, {F::move, 1, {-300, 0}}, {F::up, 1, {}}},
+                    0.0f},
         finger_case{"a_look_finger_may_pass_over_the_hud",
-                    {{F::down, 1, {1000, 100}}, {F::move, 1, {200, 0}}, {F::up, 1, {}}}, 40.0f}),
+                    {{F::down, 1, {1000, 100}}, {F::move, 1, {200, 0}}, {F::up, 1, {}}},
+                    40.0f}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ------------------------------------------------------------------ learned limits
@@ -121,7 +124,7 @@ struct limit_case {
   const char* name;
   bool wall;
   km::vec2 drag;
-  int learned;  // 0 xMin, 1 xMax, 2 yMin, 3 yMax; -1 none
+  int learned;   // 0 xMin, 1 xMax, 2 yMin, 3 yMax; -1 none
   float lo, hi;  // where the learned limit lies, degrees
 };
 
@@ -204,8 +207,10 @@ TEST_P(zoom_test, the_field_of_view_moves_200_degrees_a_second_toward_the_last_p
   ASSERT_FLOAT_EQ(scope_camera_->field_of_view(), 60.0f);
   bool last = false;
   for (auto [in, n] : GetParam().presses) {
-    if (in) gc.ZoomPressed();
-    else gc.UnZoomPressed();
+    if (in)
+      gc.ZoomPressed();
+    else
+      gc.UnZoomPressed();
     frames(n);
     last = in;
   }
@@ -218,12 +223,12 @@ TEST_P(zoom_test, the_field_of_view_moves_200_degrees_a_second_toward_the_last_p
 
 INSTANTIATE_TEST_SUITE_P(
     presses, zoom_test,
-    ::testing::Values(zoom_case{"just_short_of_a_full_zoom", {{true, 17}}, 60.0f - 200.0f * 17 / 60, true},
-                      zoom_case{"a_full_zoom_takes_0_285_s", {{true, 18}}, 3.0f, false},
-                      zoom_case{"pressed_twice_quickly_it_turns_back_from_where_it_was",
-                                {{true, 6}, {false, 3}}, 50.0f, true},
-                      zoom_case{"out_of_a_full_zoom", {{true, 30}, {false, 6}}, 23.0f, true},
-                      zoom_case{"out_when_not_zoomed_stays_at_60", {{false, 3}}, 60.0f, false}),
+    ::testing::Values(
+        zoom_case{"just_short_of_a_full_zoom", {{true, 17}}, 60.0f - 200.0f * 17 / 60, true},
+        zoom_case{"a_full_zoom_takes_0_285_s", {{true, 18}}, 3.0f, false},
+        zoom_case{"pressed_twice_quickly_it_turns_back_from_where_it_was", {{true, 6}, {false, 3}}, 50.0f, true},
+        zoom_case{"out_of_a_full_zoom", {{true, 30}, {false, 6}}, 23.0f, true},
+        zoom_case{"out_when_not_zoomed_stays_at_60", {{false, 3}}, 60.0f, false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(rail_rig, the_lens_shows_the_scope_cameras_own_picture_whose_centre_is_the_aim_point) {

@@ -66,9 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
     rows, content_rules_test,
     ::testing::Values(
         rule_case{"whole", true, true, true, ""},
-        rule_case{"no_player",
-                  false, true, true, "/objects/Env/components/TVXGameController: a rail environment needs an object tagged \"Player\""},
-        rule_case{"no_first_waypoint", true, false, true, "TVXGameController/currentWaypoint: the first waypoint is not set"},
+        rule_case{"no_player", false, true, true,
+                  "/objects/Env/components/TVXGameController: a rail environment needs an object tagged \"Player\""},
+        rule_case{"no_first_waypoint", true, false, true,
+                  "TVXGameController/currentWaypoint: the first waypoint is not set"},
         rule_case{"a_marker_without_cover", true, true, false,
                   "/objects/Env/W1/components/TVXWaypoint/enemies[0]: the marker \"M1\" has no cover points below it"}),
     [](const auto& row) { return std::string(row.param.name); });

@@ -55,12 +55,12 @@ TEST_P(relay_test, the_first_end_is_relayed_once_with_the_result_of_the_moment) 
   EXPECT_TRUE(GameManager::game_over);
 }
 
-INSTANTIATE_TEST_SUITE_P(rows, relay_test,
-                         ::testing::Values(relay_case{"won", "player_won", "", true},
-                                           relay_case{"lost", "player_dead", "", false},
-                                           relay_case{"death_after_the_win_makes_a_loss", "player_won", "player_dead", false},
-                                           relay_case{"win_after_the_death_makes_a_win", "player_dead", "player_won", true}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    rows, relay_test,
+    ::testing::Values(relay_case{"won", "player_won", "", true}, relay_case{"lost", "player_dead", "", false},
+                      relay_case{"death_after_the_win_makes_a_loss", "player_won", "player_dead", false},
+                      relay_case{"win_after_the_death_makes_a_win", "player_dead", "player_won", true}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(game_manager_test, the_wave_level_ends_when_every_wave_is_sent_and_nobody_is_left) {
   gm_->max_heli = 1;

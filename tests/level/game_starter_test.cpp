@@ -76,17 +76,16 @@ TEST_P(level_choice_test, picks_the_environment_of_the_level_number) {
 }
 
 INSTANTIATE_TEST_SUITE_P(rows, level_choice_test,
-                         ::testing::Values(
-                             level_case{"none_chosen_plays_level_one_or_the_first_built", 0, 3, false, true,
-                                        "level 1 is not built; level 3 is played"},
-                             level_case{"level_three_builds_its_street", 3, 3, false, true, nullptr},
-                             level_case{"an_empty_entry_plays_the_next_built_level", 4, 3, false, true,
-                                        "level 4 is not built; level 3 is played"},
-                             level_case{"past_the_list_plays_level_one", 31, 3, true, true, nullptr},
-                             level_case{"far_past_the_list_plays_level_one", 99, 3, true, true, nullptr},
-                             level_case{"a_negative_number_plays_level_one", -1, 3, true, true, nullptr},
-                             level_case{"the_lowest_integer_plays_level_one", std::numeric_limits<int>::min(), 3,
-                                        true, true, nullptr}),
+                         ::testing::Values(level_case{"none_chosen_plays_level_one_or_the_first_built", 0, 3, false,
+                                                      true, "level 1 is not built; level 3 is played"},
+                                           level_case{"level_three_builds_its_street", 3, 3, false, true, nullptr},
+                                           level_case{"an_empty_entry_plays_the_next_built_level", 4, 3, false, true,
+                                                      "level 4 is not built; level 3 is played"},
+                                           level_case{"past_the_list_plays_level_one", 31, 3, true, true, nullptr},
+                                           level_case{"far_past_the_list_plays_level_one", 99, 3, true, true, nullptr},
+                                           level_case{"a_negative_number_plays_level_one", -1, 3, true, true, nullptr},
+                                           level_case{"the_lowest_integer_plays_level_one",
+                                                      std::numeric_limits<int>::min(), 3, true, true, nullptr}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(starter_test, with_no_level_built_nothing_is_made) {

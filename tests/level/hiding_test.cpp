@@ -21,10 +21,18 @@ class hide_test : public rail_rig, public ::testing::WithParamInterface<hide_cas
  protected:
   void run(act a) {
     switch (a) {
-      case act::hold_key: key("left shift", true); break;
-      case act::release_key: key("left shift", false); break;
-      case act::click: ASSERT_TRUE(hide_button_->press()); break;
-      case act::cover_off: cover_->set_active(false); break;
+      case act::hold_key:
+        key("left shift", true);
+        break;
+      case act::release_key:
+        key("left shift", false);
+        break;
+      case act::click:
+        ASSERT_TRUE(hide_button_->press());
+        break;
+      case act::cover_off:
+        cover_->set_active(false);
+        break;
     }
     seconds(0.6f);
   }
@@ -62,8 +70,11 @@ INSTANTIATE_TEST_SUITE_P(
         hide_case{"released_key_steps_out", false, {act::hold_key, act::release_key}, false, true},
         hide_case{"button_steps_in", false, {act::click}, true, true},
         hide_case{"button_twice_steps_out", false, {act::click, act::click}, false, true},
-        hide_case{"cover_destroyed_while_hiding_sends_him_out_and_takes_the_button", false,
-                  {act::click, act::cover_off}, false, false},
+        hide_case{"cover_destroyed_while_hiding_sends_him_out_and_takes_the_button",
+                  false,
+                  {act::click, act::cover_off},
+                  false,
+                  false},
         hide_case{"held_key_without_cover_does_nothing", false, {act::cover_off, act::hold_key}, false, false}),
     [](const auto& row) { return std::string(row.param.name); });
 

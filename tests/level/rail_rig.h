@@ -27,18 +27,18 @@
 namespace km_test {
 
 struct rig_options {
-  bool wall = true;             // a wall 10 units ahead: the scope's centre line lands on it
-  bool cover = false;           // the first waypoint names a hiding object
+  bool wall = true;                           // a wall 10 units ahead: the scope's centre line lands on it
+  bool cover = false;                         // the first waypoint names a hiding object
   km::vec3 cover_offset{0.3f, -0.95f, 0.4f};  // where it stands from the waypoint
   bool auto_hide = false;
-  bool civilian = false;        // the first waypoint lists a civilian, hidden far ahead
+  bool civilian = false;  // the first waypoint lists a civilian, hidden far ahead
   int soldiers = 1;
   bool look_at_enemies = true;
   float free_look = 0.0f;
-  float yaw = 0.0f;             // of the first waypoint
+  float yaw = 0.0f;  // of the first waypoint
   float start_delay = 0.0f;
-  float move_delay = 0.0f;      // of the first waypoint
-  bool scope_picture = false;   // the scope camera draws into a picture of its own, as in the game
+  float move_delay = 0.0f;     // of the first waypoint
+  bool scope_picture = false;  // the scope camera draws into a picture of its own, as in the game
 };
 
 class rail_rig : public level_fixture {
@@ -51,7 +51,7 @@ class rail_rig : public level_fixture {
   km::input::input_system& in() { return *session_->input(); }
 
   km::game_object& element(std::string_view name, km::game_object& parent, km::vec2 size, km::vec2 at = km::vec2(0.0f),
-                            km::vec2 anchor = km::vec2(0.5f)) {
+                           km::vec2 anchor = km::vec2(0.5f)) {
     km::game_object& o = child(name, parent);
     o.set_layer(5);
     auto* rt = o.add_component<km::ui::rect_transform>();
@@ -198,7 +198,8 @@ class rail_rig : public level_fixture {
   // Moves a finger that is down from `from` by `by` pixels in `steps` frames.
   void move(int device, km::vec2 from, km::vec2 by, int steps = 20) {
     for (int i = 1; i <= steps; ++i) {
-      finger(km::input::event::kind::finger_move, device, from + by * (static_cast<float>(i) / static_cast<float>(steps)));
+      finger(km::input::event::kind::finger_move, device,
+             from + by * (static_cast<float>(i) / static_cast<float>(steps)));
       frames(1);
     }
     frames(2);

@@ -64,7 +64,6 @@ TEST_P(rail_sightlines, every_soldier_spot_shows_from_its_stop) {
   km::app::game_session session(options);
   kestrelmoor::GameManager::level_no = GetParam();
   ASSERT_TRUE(session.scenes()->load_now("1"));
-  
 
   km::game_object* env = session.eng().find_with_tag("env");
   ASSERT_NE(env, nullptr);
@@ -95,8 +94,8 @@ TEST_P(rail_sightlines, every_soldier_spot_shows_from_its_stop) {
         const km::vec3 spot = point->position() + km::vec3(0.0f, lying ? lying_height : standing_height, 0.0f);
         ++spots;
         if (std::string by = in_the_way(eye, spot); !by.empty())
-          hidden.push_back(fmt::format("{} -> {} {} at {}: behind {}", w->name(), m->name(), lying ? "lying" : "standing",
-                                       at(spot), by));
+          hidden.push_back(fmt::format("{} -> {} {} at {}: behind {}", w->name(), m->name(),
+                                       lying ? "lying" : "standing", at(spot), by));
       }
     }
     first_stop = false;

@@ -185,7 +185,8 @@ TEST_F(player_test, a_full_inventory_refuses_a_pickup_and_a_health_pack_then_hea
 
 TEST_F(player_test, a_weapon_pickup_refills_the_matching_slot_by_its_cartridge_picture) {
   TVXPlayer& p = make_player();
-  auto shell = km::asset_ref<km::ui::sprite>(std::make_shared<km::ui::sprite>(std::make_shared<km::ui::picture>(4, 8), km::rect{0, 0, 4, 8}, km::vec4(0.0f)));
+  auto shell = km::asset_ref<km::ui::sprite>(
+      std::make_shared<km::ui::sprite>(std::make_shared<km::ui::picture>(4, 8), km::rect{0, 0, 4, 8}, km::vec4(0.0f)));
   weapon(p, "Pistol", 6);
   TVXWeapon& shotgun = weapon(p, "Shotgun", 2);
   shotgun.ammoIcon = shell;

@@ -21,8 +21,8 @@ const char* const civilians[] = {"civilian_red_shirt", "civilian_yellow_dress", 
 class character_templates_test : public opponents_test {
  protected:
   km::game_object& make(std::string_view folder, std::string_view name, km::vec3 at = km::vec3(0.0f)) {
-    km::game_object* o = km::instantiate(content_template(fmt::format("templates/{}/{}.json", folder, name)), at,
-                                         km::identity());
+    km::game_object* o =
+        km::instantiate(content_template(fmt::format("templates/{}/{}.json", folder, name)), at, km::identity());
     EXPECT_NE(o, nullptr) << name;
     return *o;
   }
@@ -62,8 +62,8 @@ TEST_F(character_templates_test, soldiers_carry_their_parts_and_a_rail_shot_anyw
     auto* health = s.get_component<kestrelmoor::enemy_damage>();
     ASSERT_NE(ai, nullptr);
     ASSERT_NE(health, nullptr);
-    for (const auto* part : {&ai->stand, &ai->crouch, &ai->gun, &ai->bullet_fire_pos, &ai->muzzle, &ai->objToFocusOn,
-                             &ai->objToTarget})
+    for (const auto* part :
+         {&ai->stand, &ai->crouch, &ai->gun, &ai->bullet_fire_pos, &ai->muzzle, &ai->objToFocusOn, &ai->objToTarget})
       EXPECT_NE(part->get(), nullptr);
     EXPECT_FALSE(ai->muzzle->active_self()) << "the flash shows only while firing";
     ASSERT_TRUE(ai->bullet);

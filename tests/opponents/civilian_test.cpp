@@ -18,8 +18,8 @@ class civilian_test : public opponents_test {
     rail_ = make_rail();
   }
   Civilian& spawn(float distance, std::string_view look = "red_shirt") {
-    km::game_object* c = km::instantiate(
-        content_template(fmt::format("templates/civilians/civilian_{}.json", look)), km::vec3(4, 0, 10), km::identity());
+    km::game_object* c = km::instantiate(content_template(fmt::format("templates/civilians/civilian_{}.json", look)),
+                                         km::vec3(4, 0, 10), km::identity());
     km::game_object& goal = object("Goal", nullptr, km::vec3(4, 0, 10 + distance));
     civ_ = c->get_component<Civilian>();
     civ_->SetTarget(&goal);

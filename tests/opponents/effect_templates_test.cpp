@@ -33,15 +33,15 @@ TEST_P(effect_removal_test, the_effect_goes_once_its_particles_have_ended) {
   EXPECT_FALSE(alive);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    effects, effect_removal_test,
-    ::testing::Values(effect_case{"soldier_blood", "templates/soldiers/blood.json"},
-                      effect_case{"soldier_explosion", "templates/soldiers/explosion.json"},
-                      effect_case{"bullet_dust", "templates/level/bullet_dust.json"},
-                      effect_case{"round_spark", "templates/rail_enemies/round_spark.json"},
-                      effect_case{"enemy_hit", "templates/rail_enemies/enemy_hit.json"},
-                      effect_case{"a_round_that_misses", "templates/rail_enemies/gunner_round.json"}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(effects, effect_removal_test,
+                         ::testing::Values(effect_case{"soldier_blood", "templates/soldiers/blood.json"},
+                                           effect_case{"soldier_explosion", "templates/soldiers/explosion.json"},
+                                           effect_case{"bullet_dust", "templates/level/bullet_dust.json"},
+                                           effect_case{"round_spark", "templates/rail_enemies/round_spark.json"},
+                                           effect_case{"enemy_hit", "templates/rail_enemies/enemy_hit.json"},
+                                           effect_case{"a_round_that_misses",
+                                                       "templates/rail_enemies/gunner_round.json"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace km_test

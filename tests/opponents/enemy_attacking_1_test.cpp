@@ -21,7 +21,8 @@ class soldier_behaviour_test : public opponents_test {
     km::game_object& p = player_body(km::vec3(0, 1.5f, 30));
     player_hits_ = p.add_component<opponent_message_record>();
     hud_ = &make_hud();
-    soldier_ = km::instantiate(content_template("templates/soldiers/soldier_olive.json"), km::vec3(0.0f), km::identity());
+    soldier_ =
+        km::instantiate(content_template("templates/soldiers/soldier_olive.json"), km::vec3(0.0f), km::identity());
     ai_ = soldier_->get_component<enemy_attacking_1>();
     anim_ = soldier_->get_component<km::animator>();
     // The burst rules are timed here with pauses of their own, whatever the content tunes.
@@ -75,7 +76,8 @@ TEST_F(soldier_behaviour_test, the_cover_s_distance_chooses_the_run_the_dive_or_
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
-    soldier_ = km::instantiate(content_template("templates/soldiers/soldier_olive.json"), km::vec3(0.0f), km::identity());
+    soldier_ =
+        km::instantiate(content_template("templates/soldiers/soldier_olive.json"), km::vec3(0.0f), km::identity());
     ai_ = soldier_->get_component<enemy_attacking_1>();
     anim_ = soldier_->get_component<km::animator>();
     km::game_object& cover = cover_at(km::vec3(0, 0, r.distance));
@@ -84,7 +86,8 @@ TEST_F(soldier_behaviour_test, the_cover_s_distance_chooses_the_run_the_dive_or_
     ai_->StartMovingToTheDesiredPostition();
     EXPECT_TRUE(anim_->get_bool(r.flag));
     EXPECT_FLOAT_EQ(ai_->speed, r.speed);
-    km::transform* pose = soldier_->tf().find(std::string("Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand/") + r.gun_pose);
+    km::transform* pose =
+        soldier_->tf().find(std::string("Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand/") + r.gun_pose);
     ASSERT_NE(pose, nullptr);
     EXPECT_TRUE(km::same_rotation(ai_->gun->tf().rotation(), pose->rotation(), 1e-4f));
     const double took = run_to_cover();

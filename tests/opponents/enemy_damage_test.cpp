@@ -119,8 +119,8 @@ TEST_F(soldier_damage_test, hits_take_whole_amounts_until_nothing_is_left) {
   };
   for (const row& r : rows) {
     SCOPED_TRACE(::testing::PrintToString(r.hits));
-    km::game_object* s = km::instantiate(content_template("templates/soldiers/soldier_desert.json"), km::vec3(3, 0, 8),
-                                         km::identity());
+    km::game_object* s =
+        km::instantiate(content_template("templates/soldiers/soldier_desert.json"), km::vec3(3, 0, 8), km::identity());
     auto* d = s->get_component<enemy_damage>();
     const std::size_t blood_before = bloods();
     for (float h : r.hits) d->damage_is(h);
@@ -144,8 +144,8 @@ TEST_F(soldier_damage_test, an_air_strike_adds_its_explosion_even_on_the_dead_an
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
-    km::game_object* s = km::instantiate(content_template("templates/soldiers/soldier_urban.json"), km::vec3(-3, 0, 8),
-                                         km::identity());
+    km::game_object* s =
+        km::instantiate(content_template("templates/soldiers/soldier_urban.json"), km::vec3(-3, 0, 8), km::identity());
     auto* d = s->get_component<enemy_damage>();
     if (r.dead_before) d->damage_is(500.0f);
     const std::size_t blood_before = bloods(), explosion_before = explosions();
@@ -172,8 +172,8 @@ TEST_F(soldier_damage_test, the_last_waypoint_listing_the_soldier_is_its_own) {
   later->nextWaypoint.clear();
   auto* empty = object("W3").add_component<Tavix::TVXWaypoint>();
   empty->nextWaypoint.clear();
-  km::game_object* s = km::instantiate(content_template("templates/soldiers/soldier_night.json"), km::vec3(0, 0, 12),
-                                       km::identity());
+  km::game_object* s =
+      km::instantiate(content_template("templates/soldiers/soldier_night.json"), km::vec3(0, 0, 12), km::identity());
   rail_.waypoint->enemies.push_back(km::ref<km::game_object>(s));
   later->enemies = {km::ref<km::game_object>(s)};
   rail_.controller->waypoints = {km::ref<km::game_object>(&rail_.waypoint->owner()),

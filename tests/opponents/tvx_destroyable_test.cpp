@@ -104,7 +104,8 @@ TEST_F(destroyable_test, the_death_effect_plays_dead_and_turns_by_whole_degrees_
   auto controller = std::make_shared<km::animator_controller>();
   km::controller_layer layer;
   layer.name = "base";
-  layer.states = {km::controller_state{"Standing", "", {}, 1.0f, true}, km::controller_state{"Dead", "", {}, 1.0f, false}};
+  layer.states = {km::controller_state{"Standing", "", {}, 1.0f, true},
+                  km::controller_state{"Dead", "", {}, 1.0f, false}};
   controller->layers = {layer};
   d_->deathEffect = make_template("Wreck", [&](km::game_object& o) {
     o.add_component<km::animator>()->controller = km::asset_ref<km::animator_controller>(controller);

@@ -11,7 +11,7 @@ constexpr float frame_dt = 1.0f / 60.0f;
 
 struct path_case {
   const char* name;
-  int points;       // P0 (where it starts), P1, P2 of a right-angled track
+  int points;  // P0 (where it starts), P1, P2 of a right-angled track
   bool pingpong;
   std::vector<int> visits;  // the points walked to, in order
 };
@@ -64,12 +64,11 @@ TEST_P(enemy_path_test, the_walk_visits_the_points_in_order_with_a_fresh_pause_a
   EXPECT_EQ(path->startPosition, at[0]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    enemy_path, enemy_path_test,
-    ::testing::Values(path_case{"round_three_points", 3, false, {1, 2, 0, 1}},
-                      path_case{"one_point_kept", 1, false, {0, 0, 0}},
-                      path_case{"back_and_forth", 3, true, {1, 2, 1, 0, 1}}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(enemy_path, enemy_path_test,
+                         ::testing::Values(path_case{"round_three_points", 3, false, {1, 2, 0, 1}},
+                                           path_case{"one_point_kept", 1, false, {0, 0, 0}},
+                                           path_case{"back_and_forth", 3, true, {1, 2, 1, 0, 1}}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(opponents_test, an_empty_path_keeps_the_enemy_where_it_stands) {
   km::game_object& walker = object("Walker", nullptr, km::vec3(1, 2, 3));

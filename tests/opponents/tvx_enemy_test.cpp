@@ -43,7 +43,8 @@ class rail_enemy_test : public rail_player_test {
  protected:
   rail_enemy_test() : rail_player_test(km::vec3(0.0f), km::vec3(0, 1.6f, 0)) {
     rail_.controller->playerObject = km::ref<TVXPlayer>(player_);
-    round_ = make_template("Round", [](km::game_object& o) { o.add_component<TVXProjectile>()->speedRange = km::vec2(30, 30); });
+    round_ = make_template("Round",
+                           [](km::game_object& o) { o.add_component<TVXProjectile>()->speedRange = km::vec2(30, 30); });
     frames(1);
   }
 
@@ -84,8 +85,8 @@ class rail_enemy_test : public rail_player_test {
 };
 
 TEST_F(rail_enemy_test, a_gunner_attacks_after_its_pause_and_its_round_leaves_with_the_attack_s_values_at_the_event) {
-  km::game_object* g = km::instantiate(content_template("templates/rail_enemies/roof_gunner.json"),
-                                       km::vec3(8, 10, 30), km::identity());
+  km::game_object* g =
+      km::instantiate(content_template("templates/rail_enemies/roof_gunner.json"), km::vec3(8, 10, 30), km::identity());
   ASSERT_NE(g, nullptr);
   EXPECT_FALSE(g->active_self()) << "it waits hidden to be brought in";
   auto* gunner = g->get_component<TVXEnemy>();
@@ -170,7 +171,8 @@ TEST_P(attack_turn_test, every_execute_moves_on_to_the_next_kind_melee_ones_too)
   EXPECT_EQ(rounds().size(), static_cast<std::size_t>(ranged));
 }
 
-INSTANTIATE_TEST_SUITE_P(enemy, attack_turn_test, ::testing::Values(turn_case{"in_turn", false}, turn_case{"drawn", true}),
+INSTANTIATE_TEST_SUITE_P(enemy, attack_turn_test,
+                         ::testing::Values(turn_case{"in_turn", false}, turn_case{"drawn", true}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 struct blow_case {
@@ -195,7 +197,8 @@ TEST_P(melee_blow_test, a_blow_shows_the_hurt_picture_and_takes_health_only_outs
 }
 
 INSTANTIATE_TEST_SUITE_P(enemy, melee_blow_test,
-                         ::testing::Values(blow_case{"hurt_time_over", 0.0f, 7}, blow_case{"during_hurt_time", 0.5f, 10}),
+                         ::testing::Values(blow_case{"hurt_time_over", 0.0f, 7},
+                                           blow_case{"during_hurt_time", 0.5f, 10}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(rail_enemy_test, a_melee_attack_closes_in_holding_the_hovering_then_plays_and_pauses_again) {
@@ -269,9 +272,9 @@ TEST_F(rail_enemy_test, the_message_brings_in_the_enemy_of_the_object_it_names) 
 
 struct death_case {
   const char* name;
-  bool brought_in;      // the controller counted it in
-  bool moved_on;        // the player has reached another stop since
-  int enemies_left;     // after its death, from 3 at the stop where it dies
+  bool brought_in;   // the controller counted it in
+  bool moved_on;     // the player has reached another stop since
+  int enemies_left;  // after its death, from 3 at the stop where it dies
 };
 
 class enemy_death_count_test : public rail_enemy_test, public ::testing::WithParamInterface<death_case> {};
@@ -390,8 +393,10 @@ TEST_P(enemy_rules_test, a_rail_enemy_document_names_what_its_attacks_lack) {
   std::ofstream(root / "templates" / "dud.json") << R"({"kestrelmoor": "template", "object": {"name": "Dud"}})";
   std::ofstream(root / "templates" / "gunner.json") << std::string(R"({"kestrelmoor": "template", "object": {
     "id": "g", "name": "Gunner", "components": [
-      {"type": "TVXAttackType", "fields": {"projectile": ")") + GetParam().projectile + R"("}},
-      {"type": "TVXEnemy", "fields": {)" + GetParam().enemy_fields + R"(}}],
+      {"type": "TVXAttackType", "fields": {"projectile": ")") +
+                                                           GetParam().projectile + R"("}},
+      {"type": "TVXEnemy", "fields": {)" + GetParam().enemy_fields +
+                                                           R"(}}],
     "children": [{"id": "m", "name": "Muzzle"}]}})";
   km::content::content_system cs(e(), root);
   const auto found = km::content::check_all_content(cs);

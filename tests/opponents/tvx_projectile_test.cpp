@@ -83,14 +83,13 @@ TEST_P(enemy_shot_test, the_shot_hurts_whom_the_rules_say) {
 
 INSTANTIATE_TEST_SUITE_P(
     projectile, enemy_shot_test,
-    ::testing::Values(
-        enemy_shot_row{"body", {0, 1, 10.25f}, false, 0.0f, 0, true, 8, 0, 0, true},
-        enemy_shot_row{"head_only", {0.3f, 1.8f, 10.25f}, false, 0.0f, 0, true, 8, 0, 0, true},
-        enemy_shot_row{"passes_wide", {0.6f, 1.35f, 10.25f}, false, 0.0f, 0, false, 10, 0, 0, false},
-        enemy_shot_row{"cover_takes_it", {0, 1, 10.25f}, true, 0.0f, 0, true, 10, 0, 8, false},
-        enemy_shot_row{"hurt_timer_running", {0, 1, 10.25f}, false, 5.0f, 0, true, 10, 0, 0, true},
-        enemy_shot_row{"second_player_as_healthy", {0, 1, 10.25f}, false, 0.0f, 10, true, 10, 8, 0, true},
-        enemy_shot_row{"second_player_weaker", {0, 1, 10.25f}, false, 0.0f, 9, true, 8, 9, 0, true}),
+    ::testing::Values(enemy_shot_row{"body", {0, 1, 10.25f}, false, 0.0f, 0, true, 8, 0, 0, true},
+                      enemy_shot_row{"head_only", {0.3f, 1.8f, 10.25f}, false, 0.0f, 0, true, 8, 0, 0, true},
+                      enemy_shot_row{"passes_wide", {0.6f, 1.35f, 10.25f}, false, 0.0f, 0, false, 10, 0, 0, false},
+                      enemy_shot_row{"cover_takes_it", {0, 1, 10.25f}, true, 0.0f, 0, true, 10, 0, 8, false},
+                      enemy_shot_row{"hurt_timer_running", {0, 1, 10.25f}, false, 5.0f, 0, true, 10, 0, 0, true},
+                      enemy_shot_row{"second_player_as_healthy", {0, 1, 10.25f}, false, 0.0f, 10, true, 10, 8, 0, true},
+                      enemy_shot_row{"second_player_weaker", {0, 1, 10.25f}, false, 0.0f, 9, true, 8, 9, 0, true}),
     [](const ::testing::TestParamInfo<enemy_shot_row>& i) { return std::string(i.param.name); });
 
 TEST_F(projectile_test, cover_without_health_only_shows_the_hit) {

@@ -13,7 +13,8 @@ TEST(tvx_throw, pushes_once_as_a_force_at_start_or_when_asked) {
     bool asked;
     float vertical_speed;  // after the first physics step: force / mass × step
   };
-  for (const row r : {row{true, false, 30.0f / 2.0f * 0.02f}, row{false, false, 0.0f}, row{false, true, 30.0f / 2.0f * 0.02f}}) {
+  for (const row r :
+       {row{true, false, 30.0f / 2.0f * 0.02f}, row{false, false, 0.0f}, row{false, true, 30.0f / 2.0f * 0.02f}}) {
     SCOPED_TRACE(::testing::Message() << r.at_start << r.asked);
     km::engine e;
     km::physics::physics_system world(e);

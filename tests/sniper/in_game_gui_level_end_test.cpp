@@ -113,15 +113,14 @@ TEST_P(HudUnlock, OnlyAWinAtTheFrontierOpensTheNextLevel) {
   EXPECT_EQ(voice_->heard, std::vector<std::string>{c.won ? "play_success" : "play_fail"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HudUnlock,
-    ::testing::Values(unlock_case{"second_mission_brings_air_strikes", 9, 9, true, 10, 5},
-                      unlock_case{"replaying_an_older_level", 4, 7, true, 7, 2},
-                      unlock_case{"frontier", 5, 5, true, 6, 2},
-                      unlock_case{"first_win_of_a_fresh_profile", 1, -1, true, 1, 2},
-                      unlock_case{"loss_at_the_frontier", 9, 9, false, 9, 2},
-                      unlock_case{"loss_on_a_fresh_profile", 1, -1, false, -1, 2}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, HudUnlock,
+                         ::testing::Values(unlock_case{"second_mission_brings_air_strikes", 9, 9, true, 10, 5},
+                                           unlock_case{"replaying_an_older_level", 4, 7, true, 7, 2},
+                                           unlock_case{"frontier", 5, 5, true, 6, 2},
+                                           unlock_case{"first_win_of_a_fresh_profile", 1, -1, true, 1, 2},
+                                           unlock_case{"loss_at_the_frontier", 9, 9, false, 9, 2},
+                                           unlock_case{"loss_on_a_fresh_profile", 1, -1, false, -1, 2}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // [accuracy]
 
@@ -254,18 +253,17 @@ TEST_P(HudRating, AsksAfterAWinAndOffersTheRatePanelOnItsLevels) {
   EXPECT_EQ(shown(g.share_us_panel), c.share);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HudRating,
-    ::testing::Values(rating_case{"not_asked_yet", -1, 0, 3, true, true, false, true},
-                      rating_case{"agreed_first_level", 1, 0, 1, true, false, true, true},
-                      rating_case{"agreed_fourth_level", 1, 0, 4, true, false, true, true},
-                      rating_case{"agreed_eighth_level", 1, 0, 8, true, false, true, true},
-                      rating_case{"agreed_fifth_level", 1, 0, 5, true, false, false, false},
-                      rating_case{"already_rated", 1, 1, 4, true, false, false, false},
-                      rating_case{"already_rated_first_level", 1, 1, 1, true, false, false, false},
-                      rating_case{"declined", 0, 0, 4, true, false, false, true},
-                      rating_case{"lost_level_asks_nothing", -1, 0, 4, false, false, false, true}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, HudRating,
+                         ::testing::Values(rating_case{"not_asked_yet", -1, 0, 3, true, true, false, true},
+                                           rating_case{"agreed_first_level", 1, 0, 1, true, false, true, true},
+                                           rating_case{"agreed_fourth_level", 1, 0, 4, true, false, true, true},
+                                           rating_case{"agreed_eighth_level", 1, 0, 8, true, false, true, true},
+                                           rating_case{"agreed_fifth_level", 1, 0, 5, true, false, false, false},
+                                           rating_case{"already_rated", 1, 1, 4, true, false, false, false},
+                                           rating_case{"already_rated_first_level", 1, 1, 1, true, false, false, false},
+                                           rating_case{"declined", 0, 0, 4, true, false, false, true},
+                                           rating_case{"lost_level_asks_nothing", -1, 0, 4, false, false, false, true}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(HudRating, AnswersAreStoredAndAYesGoesOnToTheRatePanel) {
   prefs().set_int(keys::yes_no_rate_us, -1);

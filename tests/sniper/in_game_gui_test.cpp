@@ -114,15 +114,15 @@ TEST_P(HudHealth, FillsTheBarAndShowsArmourAbove100) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HudHealth,
-    ::testing::Values(health_case{"armour_above_the_maximum", true, 130, 100, 0, 1.3f, 100, 30},
-                      health_case{"more_damage_than_health", true, 40, 100, 50, -0.1f, 0, 0},
-                      health_case{"one_point_of_armour", true, 101, 100, 0, 1.01f, 100, 1},
-                      health_case{"full_health", true, 100, 100, 0, 1.0f, 100, 0},
-                      health_case{"hurt", true, 80, 100, 20, 0.6f, 60, 0},
-                      health_case{"wave_level_counts_down_from_100", false, 0, 0, 30, 0.7f, 70, 0}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, HudHealth,
+                         ::testing::Values(health_case{"armour_above_the_maximum", true, 130, 100, 0, 1.3f, 100, 30},
+                                           health_case{"more_damage_than_health", true, 40, 100, 50, -0.1f, 0, 0},
+                                           health_case{"one_point_of_armour", true, 101, 100, 0, 1.01f, 100, 1},
+                                           health_case{"full_health", true, 100, 100, 0, 1.0f, 100, 0},
+                                           health_case{"hurt", true, 80, 100, 20, 0.6f, 60, 0},
+                                           health_case{"wave_level_counts_down_from_100", false, 0, 0, 30, 0.7f, 70,
+                                                       0}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(HudHealth, ArmourGoneHidesItsLabel) {
   build_rail();
@@ -455,8 +455,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         item_case{"air_strike", &InGameGUI::air_strike_pressed, 2, 0, -1, strs{"bombard_enemies"},
                   strs{"play_request_air_strike"}, strs{}, false},
-        item_case{"air_strike_ends_its_tutorial_step", &InGameGUI::air_strike_pressed, 2, 0, 7,
-                  strs{"bombard_enemies"}, strs{"play_request_air_strike"}, strs{"complete_tut_end"}, false},
+        item_case{"air_strike_ends_its_tutorial_step", &InGameGUI::air_strike_pressed, 2, 0, 7, strs{"bombard_enemies"},
+                  strs{"play_request_air_strike"}, strs{"complete_tut_end"}, false},
         item_case{"air_strike_in_another_tutorial_step", &InGameGUI::air_strike_pressed, 2, 0, 6,
                   strs{"bombard_enemies"}, strs{"play_request_air_strike"}, strs{}, false},
         item_case{"no_air_strike_left", &InGameGUI::air_strike_pressed, 0, 3, -1, strs{}, strs{}, strs{}, true},
@@ -539,10 +539,9 @@ TEST_F(HudButtons, StartPlayLoadsTheLevelAgainAtFullSpeed) {
 class HudAds : public hud_fixture {
  protected:
   HudAds() {
-    kestrelmoor::set_interstitial_handler(
-        [this](km::game_object& ads, int kind, bool date_check) {
-          requested.push_back(ads.name() + ":" + std::to_string(kind) + (date_check ? ":dated" : ""));
-        });
+    kestrelmoor::set_interstitial_handler([this](km::game_object& ads, int kind, bool date_check) {
+      requested.push_back(ads.name() + ":" + std::to_string(kind) + (date_check ? ":dated" : ""));
+    });
   }
   ~HudAds() override { kestrelmoor::set_interstitial_handler({}); }
   std::vector<std::string> requested;

@@ -28,10 +28,26 @@ class voice_fixture : public game_scene_test {
   void fill_every_slot() {
     const auto c = silence(22050);
     interactive_sound_player& v = *voice_;
-    for (auto* slot : {&v.zoom_in, &v.zoom_out, &v.pointer, &v.fail_music, &v.success_music, &v.looser, &v.open_fire,
-                       &v.random_military_sound, &v.request_air_support, &v.you_not_forjob, &v.under_heavy_fire,
-                       &v.spotted_sound, &v.you_are_notgood, &v.head_shot, &v.shoot_for_head, &v.try_again,
-                       &v.try_some_time, &v.barrel_blast, &v.fire_sound, &v.heli_destroy_sound})
+    for (auto* slot : {&v.zoom_in,
+                       &v.zoom_out,
+                       &v.pointer,
+                       &v.fail_music,
+                       &v.success_music,
+                       &v.looser,
+                       &v.open_fire,
+                       &v.random_military_sound,
+                       &v.request_air_support,
+                       &v.you_not_forjob,
+                       &v.under_heavy_fire,
+                       &v.spotted_sound,
+                       &v.you_are_notgood,
+                       &v.head_shot,
+                       &v.shoot_for_head,
+                       &v.try_again,
+                       &v.try_some_time,
+                       &v.barrel_blast,
+                       &v.fire_sound,
+                       &v.heli_destroy_sound})
       *slot = c;
     for (auto* list : {&v.enemy_die_sound, &v.mission_accom, &v.generic_mission_fail, &v.wave_sounds,
                        &v.dont_waste_bullet, &v.golden_bullet, &v.kill_them_all, &v.mans_left})
@@ -89,17 +105,15 @@ INSTANTIATE_TEST_SUITE_P(
         cue_case{"open_fire", &V::play_open_fire, true},
         cue_case{"random_military", &V::play_random_military_sound, true},
         cue_case{"request_air_support", &V::play_request_air_support, true},
-        cue_case{"under_heavyfire", &V::play_under_heavyfire, true},
-        cue_case{"spotted", &V::play_spotted_sound, true},
+        cue_case{"under_heavyfire", &V::play_under_heavyfire, true}, cue_case{"spotted", &V::play_spotted_sound, true},
         cue_case{"generic_mission_fail", &V::play_generic_mission_fail, true},
         cue_case{"youare_notforjob", &V::play_youare_notforjob, true},
         cue_case{"youare_notgood", &V::play_youare_notgood, true},
         cue_case{"dont_waste_bulet", &V::play_dont_waste_bulet, true},
         cue_case{"golden_shot", &V::play_golden_shot, true}, cue_case{"head_shot", &V::play_head_shot, true},
-        cue_case{"kill_em_all", &V::play_kill_em_all, true},
-        cue_case{"kill_them_all", &V::play_kill_them_all, false},
-        cue_case{"shoot_for_head", &V::play_shoot_for_head, true},
-        cue_case{"try_again", &V::play_try_again, true}, cue_case{"try_some_othertime", &V::try_some_othertime, true},
+        cue_case{"kill_em_all", &V::play_kill_em_all, true}, cue_case{"kill_them_all", &V::play_kill_them_all, false},
+        cue_case{"shoot_for_head", &V::play_shoot_for_head, true}, cue_case{"try_again", &V::play_try_again, true},
+        cue_case{"try_some_othertime", &V::try_some_othertime, true},
         cue_case{"barrel_shot", &V::barrel_shot_sound, true}, cue_case{"fire", &V::play_fire_sound, true},
         cue_case{"heli_destroy", &V::heli_destroy_sound_func, true}),
     [](const auto& i) { return std::string(i.param.name); });

@@ -54,24 +54,24 @@ TEST_P(SoundEffects, FollowTheSoundSwitchWhereTheyShould) {
   EXPECT_TRUE(errors().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SoundEffects,
-    ::testing::Values(fx_case{"menu_click", false, "Click", true, false},
-                      fx_case{"play_button", false, "play_btn_pressed", true, false},
-                      fx_case{"hud_click", false, "play_click_sound", true, true},
-                      fx_case{"zoom_button", false, "zoom_pressed", false, false},
-                      fx_case{"zoom_slider", false, "zoom_slider", false, false},
-                      fx_case{"air_strike", false, "play_air_strike_sound", true, false},
-                      fx_case{"request_air_strike", false, "play_request_air_strike", true, false},
-                      fx_case{"open_fire", false, "play_open_fire_sound", true, false},
-                      fx_case{"mission_accomplish", false, "play_mission_accomplish_sound", true, false},
-                      fx_case{"under_heavy_fire", false, "play_under_heavy_fire", true, false},
-                      fx_case{"player_killed", false, "play_player_killed_sound", false, false},
-                      fx_case{"plain_hud_click", true, "play_click_sound", true, true},
-                      fx_case{"plain_menu_click", true, "Click", true, true},
-                      fx_case{"plain_zoom_button", true, "zoom_pressed", true, true},
-                      fx_case{"plain_zoom_slider", true, "zoom_slider", true, true}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SoundEffects,
+                         ::testing::Values(fx_case{"menu_click", false, "Click", true, false},
+                                           fx_case{"play_button", false, "play_btn_pressed", true, false},
+                                           fx_case{"hud_click", false, "play_click_sound", true, true},
+                                           fx_case{"zoom_button", false, "zoom_pressed", false, false},
+                                           fx_case{"zoom_slider", false, "zoom_slider", false, false},
+                                           fx_case{"air_strike", false, "play_air_strike_sound", true, false},
+                                           fx_case{"request_air_strike", false, "play_request_air_strike", true, false},
+                                           fx_case{"open_fire", false, "play_open_fire_sound", true, false},
+                                           fx_case{"mission_accomplish", false, "play_mission_accomplish_sound", true,
+                                                   false},
+                                           fx_case{"under_heavy_fire", false, "play_under_heavy_fire", true, false},
+                                           fx_case{"player_killed", false, "play_player_killed_sound", false, false},
+                                           fx_case{"plain_hud_click", true, "play_click_sound", true, true},
+                                           fx_case{"plain_menu_click", true, "Click", true, true},
+                                           fx_case{"plain_zoom_button", true, "zoom_pressed", true, true},
+                                           fx_case{"plain_zoom_slider", true, "zoom_slider", true, true}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(SoundEffects, ASoundThatIgnoresTheSwitchIsHeldSilentByAudioPause) {
   prefs().set_float(kestrelmoor::profile_keys::sound_value, 0.0f);

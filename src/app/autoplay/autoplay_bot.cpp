@@ -257,9 +257,7 @@ std::optional<vec3> autoplay_bot::aim_point(game_object& soldier, const vec3& fr
   return std::nullopt;
 }
 
-Tavix::TVXGameController* autoplay_bot::rail() const {
-  return kestrelmoor::find_rail_controller(eng_);
-}
+Tavix::TVXGameController* autoplay_bot::rail() const { return kestrelmoor::find_rail_controller(eng_); }
 
 // A control of the rail level's own HUD canvas, by name, while it is on screen.
 game_object* autoplay_bot::rail_control(std::string_view name) const {
@@ -352,7 +350,8 @@ bool autoplay_bot::aim_and_fire() {
     return true;
   }
   const vec2 next = look.at + drag;
-  if (next.x < screen.x * 0.12f || next.x > screen.x * 0.72f || next.y < screen.y * 0.15f || next.y > screen.y * 0.85f) {
+  if (next.x < screen.x * 0.12f || next.x > screen.x * 0.72f || next.y < screen.y * 0.15f ||
+      next.y > screen.y * 0.85f) {
     finger_up(look_finger);
     return true;
   }

@@ -91,9 +91,9 @@ class autoplay_bot {
   bool running_ = false;
   std::string activity_ = "off";
   finger_state fingers_[3];
-  int settle_frames_ = 0;     // frames the aim has been on target
-  int reaction_frames_ = 0;   // frames to wait on target before the first press
-  vec2 wobble_{0.0f};         // the aim's wander, pixels
+  int settle_frames_ = 0;    // frames the aim has been on target
+  int reaction_frames_ = 0;  // frames to wait on target before the first press
+  vec2 wobble_{0.0f};        // the aim's wander, pixels
   int fork_wait_ = 0;
   ref<game_object> fire_control_;
   std::uint64_t target_serial_ = 0;

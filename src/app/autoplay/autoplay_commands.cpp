@@ -35,8 +35,10 @@ void install_autoplay_commands(scenario_runner& r) {
     }
     return [on, skill](scenario_runner& run) {
       autoplay_bot& bot = run.session().autoplay();
-      if (on) bot.start({skill, run.session().options().seed});
-      else bot.stop();
+      if (on)
+        bot.start({skill, run.session().options().seed});
+      else
+        bot.stop();
       return step_outcome::ok();
     };
   });

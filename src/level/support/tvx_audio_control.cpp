@@ -46,8 +46,10 @@ void TVXAudioControl::on_create() {
   currentSoundVolume = km::prefs().get_float(profile_keys::sound_volume, currentSoundVolume);
   km::audio::set_listener_volume(currentSoundVolume);
   if (km::ui::text_label* t = label_of(owner())) {
-    if (t->text.find("MUSIC") != std::string::npos) t->text = currentMusicVolume > 0.0f ? "MUSIC:ON" : "MUSIC:OFF";
-    else if (t->text.find("SOUND") != std::string::npos) t->text = currentSoundVolume > 0.0f ? "SOUND:ON" : "SOUND:OFF";
+    if (t->text.find("MUSIC") != std::string::npos)
+      t->text = currentMusicVolume > 0.0f ? "MUSIC:ON" : "MUSIC:OFF";
+    else if (t->text.find("SOUND") != std::string::npos)
+      t->text = currentSoundVolume > 0.0f ? "SOUND:ON" : "SOUND:OFF";
   }
 }
 

@@ -20,7 +20,8 @@ km::content::scene_loader* loader(const km::component& who) {
 
 void TVXLoadLevel::on_start() {
   if (!soundSource)
-    if (km::game_object* s = km::engine::current().find_with_tag(soundSourceTag)) soundSource = km::ref<km::game_object>(s);
+    if (km::game_object* s = km::engine::current().find_with_tag(soundSourceTag))
+      soundSource = km::ref<km::game_object>(s);
 }
 
 void TVXLoadLevel::request(const char* then) {

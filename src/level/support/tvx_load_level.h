@@ -13,9 +13,9 @@ namespace Tavix {
 class TVXLoadLevel : public km::behaviour {
   KM_COMPONENT(TVXLoadLevel, km::behaviour)
  public:
-  float loadDelay = 1.0f;  // seconds of game time before the load, the restart or the address
-  std::string urlName;     // the address LoadURL opens
-  std::string levelName;   // the scene LoadLevel loads
+  float loadDelay = 1.0f;               // seconds of game time before the load, the restart or the address
+  std::string urlName;                  // the address LoadURL opens
+  std::string levelName;                // the scene LoadLevel loads
   km::ref<km::game_object> transition;  // kept for content; nothing reads it
   km::asset_ref<km::audio_clip> soundLoad;
   std::string soundSourceTag = "Sound";

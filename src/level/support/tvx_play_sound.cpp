@@ -27,8 +27,8 @@ void TVXPlaySound::PlaySound(const km::asset_ref<km::audio_clip>& clip) {
     km::game_object* tagged = e.find_with_tag(soundSourceTag);
     source = tagged != nullptr ? tagged->get_component<km::audio_source>() : nullptr;
     if (source == nullptr) {
-      km::log::error("TVXPlaySound on \"{}\": no object tagged \"{}\" with an audio_source to play on",
-                     owner().path(), soundSourceTag);
+      km::log::error("TVXPlaySound on \"{}\": no object tagged \"{}\" with an audio_source to play on", owner().path(),
+                     soundSourceTag);
       return;
     }
   } else {

@@ -50,9 +50,15 @@ enum class clip_wrap : std::uint8_t {
 
 // One animated value of a transform.
 enum class clip_channel : std::uint8_t {
-  position_x, position_y, position_z,  // local position, units
-  rotation_x, rotation_y, rotation_z,  // local Euler angles, degrees (Z, then X, then Y)
-  scale_x, scale_y, scale_z,           // local scale
+  position_x,
+  position_y,
+  position_z,  // local position, units
+  rotation_x,
+  rotation_y,
+  rotation_z,  // local Euler angles, degrees (Z, then X, then Y)
+  scale_x,
+  scale_y,
+  scale_z,  // local scale
 };
 inline constexpr std::size_t clip_channel_count = 9;
 
@@ -108,9 +114,9 @@ class animation_rig : public asset {
  public:
   static constexpr std::string_view asset_kind() { return "rig"; }
   struct bone {
-    std::string path;            // "Hips/Spine/Chest"
-    vec3 rest_position{0.0f};    // local to the parent bone, units
-    vec3 rest_rotation{0.0f};    // local Euler degrees
+    std::string path;          // "Hips/Spine/Chest"
+    vec3 rest_position{0.0f};  // local to the parent bone, units
+    vec3 rest_rotation{0.0f};  // local Euler degrees
   };
   std::string name;
   std::vector<bone> bones;
@@ -262,8 +268,8 @@ struct controller_transition {
 };
 
 struct controller_state {
-  std::string name;  // "idle_state"
-  std::string tag;   // "idle_look_tag"; may be empty
+  std::string name;                // "idle_state"
+  std::string tag;                 // "idle_look_tag"; may be empty
   asset_ref<animation_clip> clip;  // may be empty: the state then lasts 1 s and animates nothing
   float speed = 1.0f;
   bool loop = true;  // false: holds the end pose while the normalized time goes past 1

@@ -80,8 +80,8 @@ void animation_player::sync_states() {
     rt_->synced.push_back(clip.get());
   auto add_from = [this](const asset_ref<animation_clip>& c) {
     if (!c) return;
-    const bool known = std::any_of(states_.begin(), states_.end(),
-                                   [&](const auto& s) { return &s->clip() == c.get(); });
+    const bool known =
+        std::any_of(states_.begin(), states_.end(), [&](const auto& s) { return &s->clip() == c.get(); });
     if (!known) add_clip(c);
   };
   for (const auto& c : clips) add_from(c);
@@ -291,8 +291,8 @@ void animation_player::advance(float dt, bool visible) {
   for (auto& s : states_) {
     if (!s->enabled_) continue;
     const double len = s->clip_->length();
-    const bool ended = s->wrap_ == clip_wrap::once &&
-                       (s->speed_ >= 0.0f ? s->time_ >= len - end_slack : s->time_ <= end_slack);
+    const bool ended =
+        s->wrap_ == clip_wrap::once && (s->speed_ >= 0.0f ? s->time_ >= len - end_slack : s->time_ <= end_slack);
     if (ended || s->faded_out_) rewind(*s);
   }
   if (!events.empty()) {

@@ -95,9 +95,7 @@ void animation_system::update() {
     const bool visible = !w.visible || w.visible(p.owner());
     p.advance(p.unscaled_time ? t.unscaled_delta_time : t.delta_time, visible);
   });
-  run_listed(w.animators, [&](animator& a) {
-    a.advance(a.unscaled_time ? t.unscaled_delta_time : t.delta_time);
-  });
+  run_listed(w.animators, [&](animator& a) { a.advance(a.unscaled_time ? t.unscaled_delta_time : t.delta_time); });
 }
 
 void register_types() {

@@ -115,10 +115,14 @@ bool animator::ready() const {
 namespace {
 const char* type_word(parameter_type t) {
   switch (t) {
-    case parameter_type::boolean: return "a bool";
-    case parameter_type::integer: return "an int";
-    case parameter_type::real: return "a float";
-    case parameter_type::trigger: return "a trigger";
+    case parameter_type::boolean:
+      return "a bool";
+    case parameter_type::integer:
+      return "an int";
+    case parameter_type::real:
+      return "a float";
+    case parameter_type::trigger:
+      return "a trigger";
   }
   return "?";
 }
@@ -166,9 +170,7 @@ int animator::get_integer(std::string_view name) const {
   return static_cast<int>(value_of(parameter_index(name, parameter_type::integer)));
 }
 void animator::set_trigger(std::string_view name) { set_value(parameter_index(name, parameter_type::trigger), 1.0f); }
-void animator::reset_trigger(std::string_view name) {
-  set_value(parameter_index(name, parameter_type::trigger), 0.0f);
-}
+void animator::reset_trigger(std::string_view name) { set_value(parameter_index(name, parameter_type::trigger), 0.0f); }
 
 // ---- states --------------------------------------------------------------------------------
 
@@ -220,12 +222,18 @@ animator_state_info info_of(const controller_state& s, double time, float speed)
 
 bool condition_holds(const transition_condition& c, float v) {
   switch (c.mode) {
-    case condition_mode::if_true: return v != 0.0f;
-    case condition_mode::if_false: return v == 0.0f;
-    case condition_mode::greater: return v > c.threshold;
-    case condition_mode::less: return v < c.threshold;
-    case condition_mode::equals: return std::lround(v) == std::lround(c.threshold);
-    case condition_mode::not_equal: return std::lround(v) != std::lround(c.threshold);
+    case condition_mode::if_true:
+      return v != 0.0f;
+    case condition_mode::if_false:
+      return v == 0.0f;
+    case condition_mode::greater:
+      return v > c.threshold;
+    case condition_mode::less:
+      return v < c.threshold;
+    case condition_mode::equals:
+      return std::lround(v) == std::lround(c.threshold);
+    case condition_mode::not_equal:
+      return std::lround(v) != std::lround(c.threshold);
   }
   return false;
 }
@@ -376,7 +384,8 @@ void animator::advance(float dt_frame) {
     auto& run = rt_->layers[li];
     const auto& def = c.layers[li];
     mixer.begin_layer();
-    const float f = run.next >= 0 ? std::clamp(run.duration > 0.0f ? run.blend / run.duration : 1.0f, 0.0f, 1.0f) : 0.0f;
+    const float f =
+        run.next >= 0 ? std::clamp(run.duration > 0.0f ? run.blend / run.duration : 1.0f, 0.0f, 1.0f) : 0.0f;
     const auto& cur = def.states[static_cast<std::size_t>(run.current)];
     if (const auto* b = binding(li, run.current))
       mixer.add(*cur.clip.get(), *b, anim::detail::local_time(state_wrap(cur), run.time, cur.clip->length()), 1.0f - f);

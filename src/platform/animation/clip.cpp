@@ -34,8 +34,8 @@ void animation_clip::set_curve(std::string_view path, clip_channel channel, anim
 
 void animation_clip::add_event(float time_seconds, std::string_view method, message_arg arg) {
   clip_event e{time_seconds, message_id(method), std::move(arg)};
-  auto at = std::upper_bound(events_.begin(), events_.end(), e.time,
-                             [](float t, const clip_event& x) { return t < x.time; });
+  auto at =
+      std::upper_bound(events_.begin(), events_.end(), e.time, [](float t, const clip_event& x) { return t < x.time; });
   events_.insert(at, std::move(e));
 }
 
@@ -123,9 +123,10 @@ bool read_document(loader_context& ctx, const std::string&, const std::filesyste
 namespace {
 
 bool read_wrap(const json& v, clip_wrap& out, loader_context& ctx) {
-  static const std::pair<std::string_view, clip_wrap> names[] = {
-      {"once", clip_wrap::once}, {"loop", clip_wrap::loop}, {"ping_pong", clip_wrap::ping_pong},
-      {"clamp_forever", clip_wrap::clamp_forever}};
+  static const std::pair<std::string_view, clip_wrap> names[] = {{"once", clip_wrap::once},
+                                                                 {"loop", clip_wrap::loop},
+                                                                 {"ping_pong", clip_wrap::ping_pong},
+                                                                 {"clamp_forever", clip_wrap::clamp_forever}};
   if (v.is_string())
     for (auto& [n, w] : names)
       if (v.get<std::string>() == n) {
@@ -149,11 +150,16 @@ bool read_channel(std::string_view key, clip_channel& out) {
 }
 
 bool read_event_arg(const json& v, message_arg& out, loader_context& ctx) {
-  if (v.is_null()) out = std::monostate{};
-  else if (v.is_boolean()) out = v.get<bool>();
-  else if (v.is_number_integer()) out = v.get<int>();
-  else if (v.is_number()) out = v.get<float>();
-  else if (v.is_string()) out = v.get<std::string>();
+  if (v.is_null())
+    out = std::monostate{};
+  else if (v.is_boolean())
+    out = v.get<bool>();
+  else if (v.is_number_integer())
+    out = v.get<int>();
+  else if (v.is_number())
+    out = v.get<float>();
+  else if (v.is_string())
+    out = v.get<std::string>();
   else if (v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number())
     out = vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
   else {
@@ -176,8 +182,10 @@ std::shared_ptr<asset> load_clip(content::content_system& cs, const std::string&
   std::string name = std::filesystem::path(path).stem().string();
   if (auto n = doc.find("name"); n != doc.end()) {
     ctx.enter("name");
-    if (n->is_string() && !n->get<std::string>().empty()) name = n->get<std::string>();
-    else ctx.error("expected the clip's name as text");
+    if (n->is_string() && !n->get<std::string>().empty())
+      name = n->get<std::string>();
+    else
+      ctx.error("expected the clip's name as text");
     ctx.leave();
   }
   clip_wrap wrap = clip_wrap::once;
@@ -189,8 +197,10 @@ std::shared_ptr<asset> load_clip(content::content_system& cs, const std::string&
   std::shared_ptr<const animation_rig> rig;
   if (auto r = doc.find("rig"); r != doc.end()) {
     ctx.enter("rig");
-    if (r->is_string()) rig = std::dynamic_pointer_cast<const animation_rig>(ctx.load_asset(r->get<std::string>(), "rig"));
-    else ctx.error("expected the content path of a rig");
+    if (r->is_string())
+      rig = std::dynamic_pointer_cast<const animation_rig>(ctx.load_asset(r->get<std::string>(), "rig"));
+    else
+      ctx.error("expected the content path of a rig");
     ctx.leave();
   }
 
@@ -204,14 +214,16 @@ std::shared_ptr<asset> load_clip(content::content_system& cs, const std::string&
   float last_key = 0.0f;
   if (auto t = doc.find("tracks"); t != doc.end()) {
     ctx.enter("tracks");
-    if (!t->is_object()) ctx.error("expected {\"bone/path\": {\"rotation.x\": CURVE, ...}, ...}");
+    if (!t->is_object())
+      ctx.error("expected {\"bone/path\": {\"rotation.x\": CURVE, ...}, ...}");
     else
       for (auto bone = t->begin(); bone != t->end(); ++bone) {
         ctx.enter(bone.key());
         if (rig && !rig->has(bone.key()))
-          ctx.error(fmt::format("no bone \"{}\" in the rig {} (check the spelling of the path)", bone.key(),
-                                rig->path()));
-        if (!bone->is_object()) ctx.error("expected {\"position.x\": CURVE, \"rotation.y\": CURVE, ...}");
+          ctx.error(
+              fmt::format("no bone \"{}\" in the rig {} (check the spelling of the path)", bone.key(), rig->path()));
+        if (!bone->is_object())
+          ctx.error("expected {\"position.x\": CURVE, \"rotation.y\": CURVE, ...}");
         else
           for (auto ch = bone->begin(); ch != bone->end(); ++ch) {
             ctx.enter(ch.key());
@@ -232,8 +244,10 @@ std::shared_ptr<asset> load_clip(content::content_system& cs, const std::string&
   float length = last_key;
   if (auto l = doc.find("length"); l != doc.end()) {
     ctx.enter("length");
-    if (l->is_number() && l->get<double>() >= 0.0) length = l->get<float>();
-    else ctx.error("expected the length in seconds (0 or more)");
+    if (l->is_number() && l->get<double>() >= 0.0)
+      length = l->get<float>();
+    else
+      ctx.error("expected the length in seconds (0 or more)");
     ctx.leave();
   }
 
@@ -242,7 +256,8 @@ std::shared_ptr<asset> load_clip(content::content_system& cs, const std::string&
 
   if (auto ev = doc.find("events"); ev != doc.end()) {
     ctx.enter("events");
-    if (!ev->is_array()) ctx.error("expected a list of {\"time\": seconds, \"method\": \"name\", \"arg\": value}");
+    if (!ev->is_array())
+      ctx.error("expected a list of {\"time\": seconds, \"method\": \"name\", \"arg\": value}");
     else
       for (std::size_t i = 0; i < ev->size(); ++i) {
         const json& e = (*ev)[i];
@@ -272,8 +287,8 @@ std::shared_ptr<asset> load_clip(content::content_system& cs, const std::string&
 
 // ---- rigs ----------------------------------------------------------------------------------
 
-std::shared_ptr<asset> load_rig(content::content_system& cs, const std::string& path,
-                                const std::filesystem::path& file, content::error_list& errors) {
+std::shared_ptr<asset> load_rig(content::content_system& cs, const std::string& path, const std::filesystem::path& file,
+                                content::error_list& errors) {
   loader_context ctx(cs, path, errors);
   json doc;
   if (!read_document(ctx, path, file, doc)) return nullptr;
@@ -296,12 +311,14 @@ std::shared_ptr<asset> load_rig(content::content_system& cs, const std::string& 
         float f[3];
         if (e.contains("position")) {
           ctx.enter("position");
-          if (km::detail::read_floats(e["position"], f, 3, 3, "position [x, y, z]", ctx)) bone.rest_position = {f[0], f[1], f[2]};
+          if (km::detail::read_floats(e["position"], f, 3, 3, "position [x, y, z]", ctx))
+            bone.rest_position = {f[0], f[1], f[2]};
           ctx.leave();
         }
         if (e.contains("rotation")) {
           ctx.enter("rotation");
-          if (km::detail::read_floats(e["rotation"], f, 3, 3, "rotation [x, y, z]", ctx)) bone.rest_rotation = {f[0], f[1], f[2]};
+          if (km::detail::read_floats(e["rotation"], f, 3, 3, "rotation [x, y, z]", ctx))
+            bone.rest_rotation = {f[0], f[1], f[2]};
           ctx.leave();
         }
         const auto slash = bone.path.rfind('/');

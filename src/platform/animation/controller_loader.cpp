@@ -49,10 +49,14 @@ namespace {
 
 const char* type_name(parameter_type t) {
   switch (t) {
-    case parameter_type::boolean: return "bool";
-    case parameter_type::integer: return "int";
-    case parameter_type::real: return "float";
-    case parameter_type::trigger: return "trigger";
+    case parameter_type::boolean:
+      return "bool";
+    case parameter_type::integer:
+      return "int";
+    case parameter_type::real:
+      return "float";
+    case parameter_type::trigger:
+      return "trigger";
   }
   return "?";
 }
@@ -68,7 +72,8 @@ bool parse_type(const std::string& s, parameter_type& out) {
 
 void read_parameters(const json& v, animator_controller& c, loader_context& ctx) {
   if (!v.is_object()) {
-    ctx.error("expected {\"name\": \"bool\" | \"int\" | \"float\" | \"trigger\" | {\"type\": ..., \"default\": value}}");
+    ctx.error(
+        "expected {\"name\": \"bool\" | \"int\" | \"float\" | \"trigger\" | {\"type\": ..., \"default\": value}}");
     return;
   }
   for (auto it = v.begin(); it != v.end(); ++it) {
@@ -80,9 +85,12 @@ void read_parameters(const json& v, animator_controller& c, loader_context& ctx)
       if (ctx.only_keys(*it, {"type", "default"})) {
         type = it->contains("type") ? &(*it)["type"] : nullptr;
         if (auto d = it->find("default"); d != it->end()) {
-          if (d->is_boolean()) p.default_value = d->get<bool>() ? 1.0f : 0.0f;
-          else if (d->is_number()) p.default_value = d->get<float>();
-          else ctx.error("a default is true/false or a number");
+          if (d->is_boolean())
+            p.default_value = d->get<bool>() ? 1.0f : 0.0f;
+          else if (d->is_number())
+            p.default_value = d->get<float>();
+          else
+            ctx.error("a default is true/false or a number");
         }
       }
     }
@@ -135,10 +143,14 @@ bool parse_condition(const std::string& text, const animator_controller& c, tran
     return false;
   }
   const bool numeric = t == parameter_type::real || t == parameter_type::integer;
-  if (op == ">" && numeric) out.mode = condition_mode::greater;
-  else if (op == "<" && numeric) out.mode = condition_mode::less;
-  else if (op == "==" && t == parameter_type::integer) out.mode = condition_mode::equals;
-  else if (op == "!=" && t == parameter_type::integer) out.mode = condition_mode::not_equal;
+  if (op == ">" && numeric)
+    out.mode = condition_mode::greater;
+  else if (op == "<" && numeric)
+    out.mode = condition_mode::less;
+  else if (op == "==" && t == parameter_type::integer)
+    out.mode = condition_mode::equals;
+  else if (op == "!=" && t == parameter_type::integer)
+    out.mode = condition_mode::not_equal;
   else {
     ctx.error(fmt::format("\"{}\" cannot compare the {} \"{}\" (floats take > or <; ints also == and !=)", op,
                           type_name(t), name));
@@ -163,23 +175,30 @@ void read_state(const json& s, controller_state& out, loader_context& ctx) {
     return;
   }
   ctx.only_keys(s, {"name", "tag", "clip", "speed", "loop", "comment"});
-  if (!s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty()) ctx.error("a state needs a name");
-  else out.name = s["name"].get<std::string>();
+  if (!s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty())
+    ctx.error("a state needs a name");
+  else
+    out.name = s["name"].get<std::string>();
   if (auto t = s.find("tag"); t != s.end()) {
-    if (t->is_string()) out.tag = t->get<std::string>();
-    else ctx.error("a tag is text");
+    if (t->is_string())
+      out.tag = t->get<std::string>();
+    else
+      ctx.error("a tag is text");
   }
   if (auto c = s.find("clip"); c != s.end() && !c->is_null()) {
     ctx.enter("clip");
-    if (!c->is_string()) ctx.error("expected the content path of a clip");
+    if (!c->is_string())
+      ctx.error("expected the content path of a clip");
     else if (auto a = std::dynamic_pointer_cast<const animation_clip>(ctx.load_asset(c->get<std::string>(), "clip")))
       out.clip = asset_ref<animation_clip>(a);
     ctx.leave();
   }
   out.speed = read_number(s, "speed", 1.0f, ctx);
   if (auto l = s.find("loop"); l != s.end()) {
-    if (l->is_boolean()) out.loop = l->get<bool>();
-    else ctx.error("loop is true or false");
+    if (l->is_boolean())
+      out.loop = l->get<bool>();
+    else
+      ctx.error("loop is true or false");
   } else if (out.clip) {
     out.loop = out.clip->wrap() == clip_wrap::loop;
   }
@@ -203,8 +222,7 @@ void read_transition(const json& t, const animator_controller& c, const controll
     } else {
       for (std::size_t i = 0; i < layer.states.size(); ++i)
         if (layer.states[i].name == it->get<std::string>()) found = static_cast<int>(i);
-      if (found == -2)
-        ctx.error(fmt::format("no state \"{}\" in layer \"{}\"", it->get<std::string>(), layer_name));
+      if (found == -2) ctx.error(fmt::format("no state \"{}\" in layer \"{}\"", it->get<std::string>(), layer_name));
     }
     ctx.leave();
     return found;
@@ -213,13 +231,16 @@ void read_transition(const json& t, const animator_controller& c, const controll
   out.to = state_index("to", false);
   if (auto w = t.find("when"); w != t.end()) {
     ctx.enter("when");
-    if (!w->is_array()) ctx.error("expected a list of conditions");
+    if (!w->is_array())
+      ctx.error("expected a list of conditions");
     else
       for (std::size_t i = 0; i < w->size(); ++i) {
         ctx.enter(i);
         transition_condition cond;
-        if (!(*w)[i].is_string()) ctx.error("a condition is text such as \"run\" or \"speed > 0.5\"");
-        else if (parse_condition((*w)[i].get<std::string>(), c, cond, ctx)) out.conditions.push_back(cond);
+        if (!(*w)[i].is_string())
+          ctx.error("a condition is text such as \"run\" or \"speed > 0.5\"");
+        else if (parse_condition((*w)[i].get<std::string>(), c, cond, ctx))
+          out.conditions.push_back(cond);
         ctx.leave();
       }
     ctx.leave();
@@ -231,8 +252,10 @@ void read_transition(const json& t, const animator_controller& c, const controll
   out.duration = std::max(0.0f, read_number(t, "duration", 0.0f, ctx));
   out.offset = read_number(t, "offset", 0.0f, ctx);
   if (auto s = t.find("to_self"); s != t.end()) {
-    if (s->is_boolean()) out.to_self = s->get<bool>();
-    else ctx.error("to_self is true or false");
+    if (s->is_boolean())
+      out.to_self = s->get<bool>();
+    else
+      ctx.error("to_self is true or false");
   }
 }
 
@@ -274,7 +297,8 @@ void read_layer(const json& l, animator_controller& c, controller_layer& out, lo
   }
   if (auto t = l.find("transitions"); t != l.end()) {
     ctx.enter("transitions");
-    if (!t->is_array()) ctx.error("expected a list of transitions");
+    if (!t->is_array())
+      ctx.error("expected a list of transitions");
     else
       for (std::size_t i = 0; i < t->size(); ++i) {
         ctx.enter(i);

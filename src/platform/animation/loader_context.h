@@ -26,8 +26,7 @@ class loader_context final : public field_read_context {
     if (!path_.empty()) path_.pop_back();
   }
   void object_ref(const nlohmann::json& value, std::function<void(game_object*)> set) override;
-  void component_ref(const nlohmann::json& value, const type_info& type,
-                     std::function<void(component*)> set) override;
+  void component_ref(const nlohmann::json& value, const type_info& type, std::function<void(component*)> set) override;
   std::shared_ptr<const asset> load_asset(std::string_view path, std::string_view kind) override;
 
   bool failed() const { return errors_.size() > first_error_; }
@@ -52,8 +51,8 @@ bool read_document(loader_context& ctx, const std::string& path, const std::file
 
 std::shared_ptr<asset> load_clip(content::content_system& cs, const std::string& path,
                                  const std::filesystem::path& file, content::error_list& errors);
-std::shared_ptr<asset> load_rig(content::content_system& cs, const std::string& path,
-                                const std::filesystem::path& file, content::error_list& errors);
+std::shared_ptr<asset> load_rig(content::content_system& cs, const std::string& path, const std::filesystem::path& file,
+                                content::error_list& errors);
 std::shared_ptr<asset> load_controller(content::content_system& cs, const std::string& path,
                                        const std::filesystem::path& file, content::error_list& errors);
 

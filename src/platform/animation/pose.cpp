@@ -76,24 +76,26 @@ void collect_events(const animation_clip& c, clip_wrap wrap, double t0, double t
     const double lo = std::min(t0, t1), hi = std::max(t0, t1);
     const bool at_start = include_start && et == t0;
     bool inside = false;
-    if (forward) inside = et > lo && et <= std::min(hi, len);
-    else inside = et >= std::max(lo, 0.0) && et < hi;
+    if (forward)
+      inside = et > lo && et <= std::min(hi, len);
+    else
+      inside = et >= std::max(lo, 0.0) && et < hi;
     if (at_start || inside) found.push_back({et, &e});
   }
-  std::stable_sort(found.begin(), found.end(), [forward](const crossing& a, const crossing& b) {
-    return forward ? a.at < b.at : a.at > b.at;
-  });
+  std::stable_sort(found.begin(), found.end(),
+                   [forward](const crossing& a, const crossing& b) { return forward ? a.at < b.at : a.at > b.at; });
   const std::size_t n = std::min(found.size(), max_events_per_step);
   for (std::size_t i = 0; i < n; ++i) out.push_back(found[i].event);
 }
 
 void check_event_receivers(const game_object& root, const animation_clip& c) {
   for (const clip_event& e : c.events()) {
-    const bool handled = std::any_of(root.components().begin(), root.components().end(),
-                                     [&](const auto& comp) { return comp->component_type().handler(e.method) != nullptr; });
+    const bool handled = std::any_of(root.components().begin(), root.components().end(), [&](const auto& comp) {
+      return comp->component_type().handler(e.method) != nullptr;
+    });
     if (!handled && c.first_report("event:" + std::string(e.method.name())))
-      log::error("clip {}: the event \"{}\" at {} s reaches nothing: no component on \"{}\" handles it",
-                 c.describe(), e.method.name(), e.time, root.path());
+      log::error("clip {}: the event \"{}\" at {} s reaches nothing: no component on \"{}\" handles it", c.describe(),
+                 e.method.name(), e.time, root.path());
   }
 }
 
@@ -215,8 +217,8 @@ void pose_mixer::end_layer(float layer_weight) {
       p.touched |= 2;
     }
     if (p.scale_weight > 0.0f) {
-      const vec3 v = p.scale_weight >= 1.0f ? p.scale_sum / p.scale_weight
-                                            : p.scale_sum + (1.0f - p.scale_weight) * p.base_scale;
+      const vec3 v =
+          p.scale_weight >= 1.0f ? p.scale_sum / p.scale_weight : p.scale_sum + (1.0f - p.scale_weight) * p.base_scale;
       p.base_scale = p.base_scale + (v - p.base_scale) * lw;
       p.touched |= 4;
     }

@@ -60,15 +60,15 @@ class audio_source : public component {
 
   // Authored.
   asset_ref<audio_clip> clip;
-  float volume = 1.0f;                 // 0 to 1
-  float pitch = 1.0f;                  // playback rate: 0.5 an octave down; the playhead moves this fast
+  float volume = 1.0f;  // 0 to 1
+  float pitch = 1.0f;   // playback rate: 0.5 an octave down; the playhead moves this fast
   bool loop = false;
   bool mute = false;
-  bool play_on_awake = true;           // play `clip` whenever the source is enabled
-  bool ignore_listener_volume = false; // music that the sound volume switch must not silence
-  float spatial_blend = 0.0f;          // 0 flat, 1 placed in the world (at 0.5 and above it is placed)
-  float min_distance = 1.0f;           // units: full volume inside this distance
-  float max_distance = 500.0f;         // units: no further fading beyond this distance
+  bool play_on_awake = true;            // play `clip` whenever the source is enabled
+  bool ignore_listener_volume = false;  // music that the sound volume switch must not silence
+  float spatial_blend = 0.0f;           // 0 flat, 1 placed in the world (at 0.5 and above it is placed)
+  float min_distance = 1.0f;            // units: full volume inside this distance
+  float max_distance = 500.0f;          // units: no further fading beyond this distance
 
   // Starts `clip` from the beginning (again, if it was playing).
   void play();
@@ -139,7 +139,7 @@ void play_clip_at_point(const asset_ref<audio_clip>& c, const vec3& point, float
 enum class backend_choice : std::uint8_t {
   automatic,  // the null backend when headless, else OpenAL Soft, else the null backend
   null_device,
-  openal,     // OpenAL Soft or, when it cannot open a device, the null backend
+  openal,  // OpenAL Soft or, when it cannot open a device, the null backend
 };
 
 struct audio_options {

@@ -125,8 +125,10 @@ void audio_source::set_time(float seconds) {
 void audio_source::sync(audio::audio_system& sys) {
   audio::backend& dev = sys.device();
   if (main_.id) {
-    if (dev.alive(main_.id)) dev.update(main_.id, params_of(*this, heard_volume(main_.scale), loop));
-    else main_ = {};
+    if (dev.alive(main_.id))
+      dev.update(main_.id, params_of(*this, heard_volume(main_.scale), loop));
+    else
+      main_ = {};
   }
   std::erase_if(one_shots_, [&](const voice_ref& v) { return !dev.alive(v.id); });
   for (const voice_ref& v : one_shots_) dev.update(v.id, params_of(*this, heard_volume(v.scale), false));

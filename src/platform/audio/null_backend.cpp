@@ -64,8 +64,10 @@ class null_backend final : public backend {
       const double len = v.clip ? v.clip->length() : 0.0;
       v.time += real_seconds * std::max(0.0f, v.params.pitch);
       if (v.time < len) continue;
-      if (v.params.loop && len > 0.0) v.time = std::fmod(v.time, len);
-      else release(v);
+      if (v.params.loop && len > 0.0)
+        v.time = std::fmod(v.time, len);
+      else
+        release(v);
     }
   }
 

@@ -94,8 +94,10 @@ class openal_backend final : public backend {
     if (!v || v->paused == on) return;
     v->paused = on;
     if (v->silent) return;
-    if (on) alSourcePause(v->source);
-    else alSourcePlay(v->source);
+    if (on)
+      alSourcePause(v->source);
+    else
+      alSourcePlay(v->source);
   }
 
   bool alive(std::uint32_t id) const override {

@@ -47,7 +47,8 @@ std::shared_ptr<asset> load_template_file(content_system& cs, const std::string&
     std::rotate(loop.begin(), std::min_element(loop.begin(), loop.end()), loop.end());
     std::string chain;
     for (const auto& p : loop) chain += p + " -> ";
-    errors.push_back({cs.display_path(loop.front()), "", "templates include each other in a cycle: " + chain + loop.front()});
+    errors.push_back(
+        {cs.display_path(loop.front()), "", "templates include each other in a cycle: " + chain + loop.front()});
     return nullptr;
   }
   json_result parsed = read_json_file(file.string());
@@ -129,7 +130,9 @@ std::optional<fs::path> content_system::resolve(std::string_view path, std::stri
 
 void content_system::register_loader(std::string kind, loader_fn fn) { loaders_[std::move(kind)] = std::move(fn); }
 
-void content_system::register_stand_in(std::string kind, stand_in_fn fn) { stand_in_fns_[std::move(kind)] = std::move(fn); }
+void content_system::register_stand_in(std::string kind, stand_in_fn fn) {
+  stand_in_fns_[std::move(kind)] = std::move(fn);
+}
 
 void content_system::note_stand_in(std::string_view path, std::string_view inner_path, std::string_view why) {
   content_error e{display_path(path), std::string(inner_path), std::string(why)};
@@ -166,9 +169,9 @@ std::shared_ptr<const asset> content_system::load(std::string_view path, std::st
   }
   std::error_code ec;
   if (const auto size = fs::file_size(*file, ec); !ec && size > max_content_file_bytes) {
-    errors.push_back({display_path(path), "",
-                      fmt::format("the file is {} bytes; content files are limited to {} bytes", size,
-                                  max_content_file_bytes)});
+    errors.push_back(
+        {display_path(path), "",
+         fmt::format("the file is {} bytes; content files are limited to {} bytes", size, max_content_file_bytes)});
     return nullptr;
   }
   std::shared_ptr<asset> a = loader->second(*this, std::string(path), *file, errors);
@@ -218,7 +221,8 @@ bool content_system::load_project(error_list& errors) {
       const auto& e = (*s)[i];
       if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("file") ||
           !e["file"].is_string()) {
-        errors.push_back({display_path(path), fmt::format("/scenes[{}]", i), "expected {\"name\": ..., \"file\": ...}"});
+        errors.push_back(
+            {display_path(path), fmt::format("/scenes[{}]", i), "expected {\"name\": ..., \"file\": ...}"});
         continue;
       }
       const std::string name = e["name"].get<std::string>();

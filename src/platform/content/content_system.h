@@ -29,7 +29,7 @@ using loader_fn = std::function<std::shared_ptr<asset>(content_system& cs, const
                                                        const std::filesystem::path& file, error_list& errors)>;
 
 struct project_settings {
-  std::vector<std::string> scenes;  // build order; the first is the boot scene
+  std::vector<std::string> scenes;                 // build order; the first is the boot scene
   std::map<std::string, std::string> scene_files;  // scene name -> content path
 };
 

@@ -22,16 +22,20 @@ bool read_vec3(const json& v, vec3& out) {
   return std::isfinite(out.x) && std::isfinite(out.y) && std::isfinite(out.z);
 }
 
-const char* const plain_keys[] = {"id", "name", "tag", "layer", "active", "position", "rotation", "scale",
-                                  "components", "children"};
-const char* const instance_keys[] = {"template", "id", "name", "tag", "layer", "active", "position", "rotation",
-                                     "scale", "components", "children", "overrides"};
+const char* const plain_keys[] = {"id",       "name",     "tag",   "layer",      "active",
+                                  "position", "rotation", "scale", "components", "children"};
+const char* const instance_keys[] = {"template", "id",       "name",  "tag",        "layer",    "active",
+                                     "position", "rotation", "scale", "components", "children", "overrides"};
 
 }  // namespace
 
 document_builder::document_builder(content_system& cs, const json& document, std::string path, scene& target,
                                    error_list& errors)
-    : cs_(cs), doc_(document), file_(cs.display_path(path)), target_(target), errors_(errors),
+    : cs_(cs),
+      doc_(document),
+      file_(cs.display_path(path)),
+      target_(target),
+      errors_(errors),
       first_error_(errors.size()) {}
 
 // ---------------------------------------------------------------------------------------------
@@ -40,8 +44,10 @@ document_builder::document_builder(content_system& cs, const json& document, std
 std::string document_builder::path_text() const {
   std::string out;
   for (const auto& s : path_) {
-    if (!s.empty() && s.front() == '[') out += s;
-    else out += "/" + s;
+    if (!s.empty() && s.front() == '[')
+      out += s;
+    else
+      out += "/" + s;
   }
   return out;
 }
@@ -246,7 +252,8 @@ game_object* document_builder::build_instance(const json& node, game_object* par
 void document_builder::apply_common(const json& node, game_object& obj, bool is_instance) {
   (void)is_instance;
   if (auto it = node.find("name"); it != node.end()) {
-    if (it->is_string()) obj.set_name(it->get<std::string>());
+    if (it->is_string())
+      obj.set_name(it->get<std::string>());
     else {
       enter("name");
       error("expected text");
@@ -254,7 +261,8 @@ void document_builder::apply_common(const json& node, game_object& obj, bool is_
     }
   }
   if (auto it = node.find("tag"); it != node.end()) {
-    if (it->is_string() && !it->get_ref<const std::string&>().empty()) obj.set_tag(it->get<std::string>());
+    if (it->is_string() && !it->get_ref<const std::string&>().empty())
+      obj.set_tag(it->get<std::string>());
     else {
       enter("tag");
       error("expected a tag (non-empty text)");
@@ -272,12 +280,15 @@ void document_builder::apply_common(const json& node, game_object& obj, bool is_
     } else if (it->is_string()) {
       layer = layers::name_to_layer(it->get<std::string>());
     }
-    if (layer < 0 || layer > 31) error("expected a layer number 0 to 31 or a layer name from project.json");
-    else obj.set_layer(layer);
+    if (layer < 0 || layer > 31)
+      error("expected a layer number 0 to 31 or a layer name from project.json");
+    else
+      obj.set_layer(layer);
     leave();
   }
   if (auto it = node.find("active"); it != node.end()) {
-    if (it->is_boolean()) engine::set_active_quietly(obj, it->get<bool>());
+    if (it->is_boolean())
+      engine::set_active_quietly(obj, it->get<bool>());
     else {
       enter("active");
       error("expected true or false");
@@ -286,7 +297,8 @@ void document_builder::apply_common(const json& node, game_object& obj, bool is_
   }
   vec3 v;
   if (auto it = node.find("position"); it != node.end()) {
-    if (read_vec3(*it, v)) obj.tf().set_local_position(v);
+    if (read_vec3(*it, v))
+      obj.tf().set_local_position(v);
     else {
       enter("position");
       error("expected [x, y, z]");
@@ -294,7 +306,8 @@ void document_builder::apply_common(const json& node, game_object& obj, bool is_
     }
   }
   if (auto it = node.find("rotation"); it != node.end()) {
-    if (read_vec3(*it, v)) obj.tf().set_local_euler_angles(v);
+    if (read_vec3(*it, v))
+      obj.tf().set_local_euler_angles(v);
     else {
       enter("rotation");
       error("expected Euler degrees [x, y, z]");
@@ -302,7 +315,8 @@ void document_builder::apply_common(const json& node, game_object& obj, bool is_
     }
   }
   if (auto it = node.find("scale"); it != node.end()) {
-    if (read_vec3(*it, v)) obj.tf().set_local_scale(v);
+    if (read_vec3(*it, v))
+      obj.tf().set_local_scale(v);
     else {
       enter("scale");
       error("expected [x, y, z]");
@@ -347,7 +361,8 @@ void document_builder::apply_components(const json& list, game_object& obj) {
     std::unique_ptr<component> made = t->create();
     component* comp = made.get();
     if (auto e = c.find("enabled"); e != c.end()) {
-      if (e->is_boolean()) comp->set_enabled(e->get<bool>());
+      if (e->is_boolean())
+        comp->set_enabled(e->get<bool>());
       else {
         enter("enabled");
         error("expected true or false");
@@ -372,9 +387,12 @@ void document_builder::apply_fields(const json& fields, component& c, bool is_ov
   for (auto it = fields.begin(); it != fields.end(); ++it) {
     enter(it.key());
     const field_info* f = t.find_field(it.key());
-    if (!f) error(fmt::format("{} has no field \"{}\"", t.name, it.key()));
-    else if (f->internal) error(fmt::format("\"{}\" is a run-time field of {}; content cannot set it", it.key(), t.name));
-    else if (!is_override) f->ops->read(it.value(), f->address(c), *this);
+    if (!f)
+      error(fmt::format("{} has no field \"{}\"", t.name, it.key()));
+    else if (f->internal)
+      error(fmt::format("\"{}\" is a run-time field of {}; content cannot set it", it.key(), t.name));
+    else if (!is_override)
+      f->ops->read(it.value(), f->address(c), *this);
     else {
       void* at = f->address(c);
       if (auto earlier = override_fixups_.find(at); earlier != override_fixups_.end()) {
@@ -419,7 +437,8 @@ void document_builder::apply_overrides(const json& list, game_object& root) {
       continue;
     }
     if (auto a = o.find("active"); a != o.end()) {
-      if (a->is_boolean()) engine::set_active_quietly(at->owner(), a->get<bool>());
+      if (a->is_boolean())
+        engine::set_active_quietly(at->owner(), a->get<bool>());
       else {
         enter("active");
         error("expected true or false");
@@ -512,7 +531,8 @@ void document_builder::finish() {
 std::shared_ptr<const asset> document_builder::load_asset(std::string_view path, std::string_view kind) {
   const std::size_t before = errors_.size();
   auto a = cs_.load(path, kind, errors_);
-  if (!a && errors_.size() == before) error(fmt::format("the {} \"{}\" could not be loaded", kind, path));
+  if (!a && errors_.size() == before)
+    error(fmt::format("the {} \"{}\" could not be loaded", kind, path));
   else if (!a) {
     // Point the loader's own error at where the asset was named, too.
     error(fmt::format("the {} \"{}\" could not be loaded (see above)", kind, path));

@@ -43,8 +43,7 @@ class document_builder final : public field_read_context {
   void enter(std::size_t index) override;
   void leave() override;
   void object_ref(const nlohmann::json& value, std::function<void(game_object*)> set) override;
-  void component_ref(const nlohmann::json& value, const type_info& type,
-                     std::function<void(component*)> set) override;
+  void component_ref(const nlohmann::json& value, const type_info& type, std::function<void(component*)> set) override;
   std::shared_ptr<const asset> load_asset(std::string_view path, std::string_view kind) override;
 
  private:

@@ -11,12 +11,16 @@ int nesting_depth(std::string_view text, int limit) {
   bool in_string = false, escaped = false;
   for (char c : text) {
     if (in_string) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') in_string = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        in_string = false;
       continue;
     }
-    if (c == '"') in_string = true;
+    if (c == '"')
+      in_string = true;
     else if (c == '[' || c == '{') {
       if (++depth > limit) return -1;
       deepest = std::max(deepest, depth);
@@ -45,8 +49,8 @@ std::string position_of(std::string_view text, std::size_t byte) {
 json_result parse_json(std::string_view text, std::size_t max_bytes, int max_depth) {
   json_result r;
   if (text.size() > max_bytes) {
-    r.error = fmt::format("the document is {} bytes; content documents are limited to {} bytes", text.size(),
-                          max_bytes);
+    r.error =
+        fmt::format("the document is {} bytes; content documents are limited to {} bytes", text.size(), max_bytes);
     return r;
   }
   if (nesting_depth(text, max_depth) < 0) {

@@ -116,7 +116,8 @@ void scene_loader::advance(async_load& op) {
                             file ? why : fmt::format("no scene named \"{}\" in the build list", op.name_)});
     } else {
       json_result parsed = read_json_file(full->string());
-      if (!parsed.value) op.errors_.push_back({cs_.display_path(*file), "", parsed.error});
+      if (!parsed.value)
+        op.errors_.push_back({cs_.display_path(*file), "", parsed.error});
       else {
         op.path_ = *file;
         op.document_ = std::move(parsed.value);

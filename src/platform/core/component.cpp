@@ -84,9 +84,7 @@ std::string component::describe() const {
   return fmt::format("{} on \"{}\"", component_type().name, owner_ ? owner_->path() : std::string("(detached)"));
 }
 
-void behaviour::refresh_runnable() {
-  runnable_ = started_ && is_active_and_enabled();
-}
+void behaviour::refresh_runnable() { runnable_ = started_ && is_active_and_enabled(); }
 
 namespace detail {
 void start_routine_from_message(component& self, routine r) { self.start_routine(std::move(r)); }

@@ -126,13 +126,20 @@ struct is_ref<ref<T>> : std::true_type {
 template <typename P>
 constexpr param_kind kind_of_param() {
   using D = std::remove_cvref_t<P>;
-  if constexpr (std::is_same_v<D, bool>) return param_kind::boolean;
-  else if constexpr (std::is_same_v<D, int>) return param_kind::integer;
-  else if constexpr (std::is_same_v<D, float>) return param_kind::real;
-  else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>) return param_kind::text;
-  else if constexpr (std::is_same_v<D, vec3>) return param_kind::point;
-  else if constexpr (std::is_same_v<D, ray_hit>) return param_kind::hit;
-  else if constexpr (std::is_same_v<D, game_object*> || std::is_same_v<D, ref<game_object>>) return param_kind::object;
+  if constexpr (std::is_same_v<D, bool>)
+    return param_kind::boolean;
+  else if constexpr (std::is_same_v<D, int>)
+    return param_kind::integer;
+  else if constexpr (std::is_same_v<D, float>)
+    return param_kind::real;
+  else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
+    return param_kind::text;
+  else if constexpr (std::is_same_v<D, vec3>)
+    return param_kind::point;
+  else if constexpr (std::is_same_v<D, ray_hit>)
+    return param_kind::hit;
+  else if constexpr (std::is_same_v<D, game_object*> || std::is_same_v<D, ref<game_object>>)
+    return param_kind::object;
   else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<component, std::remove_pointer_t<D>>)
     return param_kind::component;
   else if constexpr (is_ref<D>::value) {
@@ -150,9 +157,12 @@ const type_info* component_type_of_param() {
   if constexpr (std::is_pointer_v<D> && std::is_base_of_v<component, std::remove_pointer_t<D>>)
     return &std::remove_pointer_t<D>::static_type();
   else if constexpr (is_ref<D>::value) {
-    if constexpr (std::is_base_of_v<component, typename is_ref<D>::target>) return &is_ref<D>::target::static_type();
-    else return nullptr;
-  } else return nullptr;
+    if constexpr (std::is_base_of_v<component, typename is_ref<D>::target>)
+      return &is_ref<D>::target::static_type();
+    else
+      return nullptr;
+  } else
+    return nullptr;
 }
 
 template <typename P>
@@ -181,13 +191,16 @@ void invoke_thunk(component& c, const message_arg& a) {
   using traits = method_traits<decltype(Method)>;
   auto& self = static_cast<typename traits::cls&>(c);
   if constexpr (traits::arity == 0) {
-    if constexpr (std::is_same_v<typename traits::ret, routine>) start_routine_from_message(c, (self.*Method)());
-    else (self.*Method)();
+    if constexpr (std::is_same_v<typename traits::ret, routine>)
+      start_routine_from_message(c, (self.*Method)());
+    else
+      (self.*Method)();
   } else {
     using P = std::tuple_element_t<0, typename traits::args>;
     if constexpr (std::is_same_v<typename traits::ret, routine>)
       start_routine_from_message(c, (self.*Method)(convert_arg<P>(a)));
-    else (self.*Method)(convert_arg<P>(a));
+    else
+      (self.*Method)(convert_arg<P>(a));
   }
 }
 
@@ -214,15 +227,15 @@ type_info& declare_type(std::string_view name) {
 }  // namespace km
 
 // Opens the body of every component type: its registry entry and its component_type() override.
-#define KM_COMPONENT(Type, Base)                                                    \
- public:                                                                            \
-  using base_type = Base;                                                           \
-  static ::km::type_info& static_type() {                                           \
-    static ::km::type_info& info = ::km::detail::declare_type<Type, Base>(#Type);   \
-    return info;                                                                    \
-  }                                                                                 \
+#define KM_COMPONENT(Type, Base)                                                   \
+ public:                                                                           \
+  using base_type = Base;                                                          \
+  static ::km::type_info& static_type() {                                          \
+    static ::km::type_info& info = ::km::detail::declare_type<Type, Base>(#Type);  \
+    return info;                                                                   \
+  }                                                                                \
   const ::km::type_info& component_type() const override { return static_type(); } \
-                                                                                    \
+                                                                                   \
  private:
 
 // Registration (type_builder) comes with every component header, so a type and its table read

@@ -133,8 +133,7 @@ game_object& engine::create_object(std::string_view name, scene* target) {
 
 void engine::dont_destroy_on_load(game_object& obj) {
   if (obj.parent()) {
-    log::error("\"{}\" is not a root object; only root objects can survive scene loads (nothing changed)",
-               obj.path());
+    log::error("\"{}\" is not a root object; only root objects can survive scene loads (nothing changed)", obj.path());
     return;
   }
   std::vector<game_object*> stack{&obj};
@@ -265,8 +264,10 @@ void engine::refresh_activation(game_object& obj) {
   for (auto& h : order) {
     game_object* o = h.get();
     if (!o) continue;
-    if (o->active_in_hierarchy_) activate_components(*o);
-    else deactivate_components(*o);
+    if (o->active_in_hierarchy_)
+      activate_components(*o);
+    else
+      deactivate_components(*o);
   }
 }
 
@@ -310,9 +311,9 @@ std::vector<game_object*> engine::find_all_with_tag(std::string_view tag) const 
 std::size_t engine::count_with_tag(std::string_view tag) const {
   auto it = tags_->by_tag.find(std::string(tag));
   if (it == tags_->by_tag.end()) return 0;
-  return static_cast<std::size_t>(
-      std::count_if(it->second.begin(), it->second.end(),
-                    [](const game_object* o) { return o->active_in_hierarchy() && o->visible_to_lookups(); }));
+  return static_cast<std::size_t>(std::count_if(it->second.begin(), it->second.end(), [](const game_object* o) {
+    return o->active_in_hierarchy() && o->visible_to_lookups();
+  }));
 }
 
 game_object* engine::find(std::string_view path) const {
@@ -581,8 +582,7 @@ void engine::run_fixed_steps() {
     time_.delta_time = frame_delta;
   }
   // A frame slower than the step budget drops the backlog instead of spiralling.
-  if (steps == time_.max_fixed_steps_per_frame && fixed_accumulator_ > time_.fixed_delta_time)
-    fixed_accumulator_ = 0.0;
+  if (steps == time_.max_fixed_steps_per_frame && fixed_accumulator_ > time_.fixed_delta_time) fixed_accumulator_ = 0.0;
 }
 
 void engine::frame(float unscaled_dt) {
@@ -603,10 +603,10 @@ void engine::frame(float unscaled_dt) {
     time_.unscaled_time += capped;
   }
 
-  run_hooks(frame_hook::input);                 // 1
-  run_starts();                                 // 2
-  if (play) run_fixed_steps();                  // 3
-  {                                             // 4
+  run_hooks(frame_hook::input);  // 1
+  run_starts();                  // 2
+  if (play) run_fixed_steps();   // 3
+  {                              // 4
     const std::size_t n = update_list_.size();
     for (std::size_t i = 0; i < n; ++i) {
       behaviour* b = update_list_[i];
@@ -614,9 +614,9 @@ void engine::frame(float unscaled_dt) {
     }
   }
   if (play) {
-    resume_routines(1);                         // 5
+    resume_routines(1);  // 5
     run_delayed_calls();
-    run_hooks(frame_hook::animation);           // 6
+    run_hooks(frame_hook::animation);  // 6
   }
   {
     const std::size_t n = late_list_.size();
@@ -625,8 +625,8 @@ void engine::frame(float unscaled_dt) {
       if (b->runnable_ && steps_now(*b)) b->on_late_update();
     }
   }
-  run_hooks(frame_hook::render);                // 7
-  if (play) {                                   // 8
+  run_hooks(frame_hook::render);  // 7
+  if (play) {                     // 8
     in_end_of_frame_ = true;
     resume_routines(2);
     in_end_of_frame_ = false;
@@ -758,8 +758,8 @@ routine_id engine::start_routine(component& owner, std::string_view name, routin
     return {};
   }
   if (!owner.attached() || !owner.owner().active_in_hierarchy() || owner.destroying_) {
-    log::error("cannot start routine{}{} on {}: the object is inactive or being destroyed",
-               name.empty() ? "" : " ", name, owner.describe());
+    log::error("cannot start routine{}{} on {}: the object is inactive or being destroyed", name.empty() ? "" : " ",
+               name, owner.describe());
     return {};  // r's destructor frees the unstarted frame
   }
   auto rec = std::make_unique<detail::routine_record>();
@@ -786,8 +786,10 @@ void engine::set_wait(detail::routine_record& r, wait_kind kind, double seconds)
   r.set_frame = time_.frame_count;
   r.set_fixed_step = time_.fixed_step_count;
   r.set_in_end_of_frame = in_end_of_frame_;
-  if (kind == wait_kind::game_seconds) r.wake_time = time_.time + seconds;
-  else if (kind == wait_kind::real_seconds) r.wake_time = time_.real_time_since_startup + seconds;
+  if (kind == wait_kind::game_seconds)
+    r.wake_time = time_.time + seconds;
+  else if (kind == wait_kind::real_seconds)
+    r.wake_time = time_.real_time_since_startup + seconds;
 }
 
 void engine::resume_routines(int phase) {
@@ -814,10 +816,18 @@ void engine::resume_routines(int phase) {
       const bool later_frame = time_.frame_count > r->set_frame;
       const bool timed_pass = phase == 1 && pass == 1;
       switch (r->wait) {
-        case wait_kind::fixed_update: due = phase == 0 && time_.fixed_step_count > r->set_fixed_step; break;
-        case wait_kind::end_of_frame: due = phase == 2 && (later_frame || !r->set_in_end_of_frame); break;
-        case wait_kind::next_frame: due = phase == 1 && pass == 0 && later_frame; break;
-        case wait_kind::none: due = phase == 1 && pass == 0; break;
+        case wait_kind::fixed_update:
+          due = phase == 0 && time_.fixed_step_count > r->set_fixed_step;
+          break;
+        case wait_kind::end_of_frame:
+          due = phase == 2 && (later_frame || !r->set_in_end_of_frame);
+          break;
+        case wait_kind::next_frame:
+          due = phase == 1 && pass == 0 && later_frame;
+          break;
+        case wait_kind::none:
+          due = phase == 1 && pass == 0;
+          break;
         case wait_kind::game_seconds:
           timed_waiting = true;
           due = timed_pass && later_frame && time_.time >= r->wake_time;
@@ -874,8 +884,8 @@ void engine::stop_all_routines(const component& owner) {
 }
 
 std::size_t engine::running_routine_count() const {
-  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
-                                                [](const auto& r) { return !r->stopped && !r->finished; }));
+  return static_cast<std::size_t>(
+      std::count_if(routines_.begin(), routines_.end(), [](const auto& r) { return !r->stopped && !r->finished; }));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -889,8 +899,8 @@ void engine::invoke(component& owner, message_id method, float delay, float repe
     return;
   }
   if (h->kind != param_kind::none) {
-    log::error("cannot invoke \"{}\" on {}: it takes a {} and delayed calls pass none", method.name(),
-               owner.describe(), param_kind_name(h->kind));
+    log::error("cannot invoke \"{}\" on {}: it takes a {} and delayed calls pass none", method.name(), owner.describe(),
+               param_kind_name(h->kind));
     return;
   }
   auto call = std::make_unique<detail::delayed_call>();
@@ -918,8 +928,10 @@ void engine::run_delayed_calls() {
       continue;
     }
     if (time_.time < c->due_time) continue;
-    if (c->repeat > 0.0f) c->due_time += c->repeat;
-    else c->cancelled = true;
+    if (c->repeat > 0.0f)
+      c->due_time += c->repeat;
+    else
+      c->cancelled = true;
     if (const message_handler* h = owner->component_type().handler(c->method)) h->invoke(*owner, message_arg{});
     any_done = any_done || c->cancelled;
   }
@@ -940,9 +952,8 @@ void engine::cancel_all_invokes(const component& owner) {
 }
 
 bool engine::is_invoking(const component& owner, message_id method) const {
-  return std::any_of(invokes_.begin(), invokes_.end(), [&](const auto& c) {
-    return !c->cancelled && c->owner_ptr == &owner && c->method == method;
-  });
+  return std::any_of(invokes_.begin(), invokes_.end(),
+                     [&](const auto& c) { return !c->cancelled && c->owner_ptr == &owner && c->method == method; });
 }
 
 bool engine::is_invoking(const component& owner) const {

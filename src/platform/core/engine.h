@@ -42,12 +42,12 @@ class layers {
 // Points in the frame where other engine services plug in (physics world step, animation,
 // rendering, input sampling, scene switching).
 enum class frame_hook : std::uint8_t {
-  input,           // 1: sample input
-  physics_step,    // 3: after behaviours' physics step and physics-step routines
+  input,             // 1: sample input
+  physics_step,      // 3: after behaviours' physics step and physics-step routines
   physics_contacts,  // 3: after the world step
-  animation,       // 6: before after-frame steps
-  render,          // 7
-  end_of_frame,    // 8: after end-of-frame routines and removals
+  animation,         // 6: before after-frame steps
+  render,            // 7
+  end_of_frame,      // 8: after end-of-frame routines and removals
   count
 };
 

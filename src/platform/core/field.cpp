@@ -15,15 +15,23 @@ using json = nlohmann::json;
 namespace {
 std::string kind_of(const json& v) {
   switch (v.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "true/false";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return "true/false";
     case json::value_t::number_integer:
-    case json::value_t::number_unsigned: return "a whole number";
-    case json::value_t::number_float: return "a number";
-    case json::value_t::string: return "text";
-    case json::value_t::array: return "a list";
-    case json::value_t::object: return "an object";
-    default: return "an unknown value";
+    case json::value_t::number_unsigned:
+      return "a whole number";
+    case json::value_t::number_float:
+      return "a number";
+    case json::value_t::string:
+      return "text";
+    case json::value_t::array:
+      return "a list";
+    case json::value_t::object:
+      return "an object";
+    default:
+      return "an unknown value";
   }
 }
 
@@ -40,8 +48,8 @@ bool read_bool(const json& v, bool& out, field_read_context& ctx) {
 
 bool read_int(const json& v, int& out, field_read_context& ctx) {
   // Read as signed, a number above the signed 64-bit range would wrap into a small one.
-  if (v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(
-                                                                   std::numeric_limits<int>::max())) {
+  if (v.is_number_unsigned() &&
+      v.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<int>::max())) {
     ctx.error(fmt::format("{} does not fit a 32-bit integer", v.get<unsigned long long>()));
     return false;
   }
@@ -182,9 +190,12 @@ bool read_wrap(const json& v, wrap_mode& out, field_read_context& ctx) {
 
 const char* wrap_name(wrap_mode m) {
   switch (m) {
-    case wrap_mode::clamp: return "clamp";
-    case wrap_mode::loop: return "loop";
-    case wrap_mode::ping_pong: return "ping_pong";
+    case wrap_mode::clamp:
+      return "clamp";
+    case wrap_mode::loop:
+      return "loop";
+    case wrap_mode::ping_pong:
+      return "ping_pong";
   }
   return "clamp";
 }
@@ -303,7 +314,8 @@ bool read_events(const json& v, event_list& out, field_read_context& ctx) {
     if (c.contains("arg")) {
       ctx.enter("arg");
       const json& a = c["arg"];
-      if (a.is_boolean()) calls[i].argument = a.get<bool>();
+      if (a.is_boolean())
+        calls[i].argument = a.get<bool>();
       else if (a.is_number_integer()) {
         int n = 0;
         ok = read_int(a, n, ctx) && ok;
@@ -312,7 +324,8 @@ bool read_events(const json& v, event_list& out, field_read_context& ctx) {
         float f = 0;
         ok = read_float(a, f, ctx) && ok;
         calls[i].argument = f;
-      } else if (a.is_string()) calls[i].argument = a.get<std::string>();
+      } else if (a.is_string())
+        calls[i].argument = a.get<std::string>();
       else if (a.is_array()) {
         float f[3];
         ok = read_floats(a, f, 3, 3, "a point [x, y, z]", ctx) && ok;

@@ -35,8 +35,23 @@ class component;
 struct type_info;
 
 enum class field_kind : std::uint8_t {
-  boolean, integer, real, text, enumeration, vector2, vector3, vector4, colour, rotation, rectangle, curve,
-  array, object_ref, component_ref, asset_ref, event_list
+  boolean,
+  integer,
+  real,
+  text,
+  enumeration,
+  vector2,
+  vector3,
+  vector4,
+  colour,
+  rotation,
+  rectangle,
+  curve,
+  array,
+  object_ref,
+  component_ref,
+  asset_ref,
+  event_list
 };
 
 // Where a loader reads values from; it knows the file and the JSON path for error lines.
@@ -139,7 +154,9 @@ const field_ops& field_ops_for() {
   static const field_ops ops{
       tr::kind,
       [](const nlohmann::json& v, void* f, field_read_context& ctx) { return tr::read(v, *static_cast<T*>(f), ctx); },
-      [](const void* f, nlohmann::json& out, field_write_context& ctx) { tr::write(*static_cast<const T*>(f), out, ctx); },
+      [](const void* f, nlohmann::json& out, field_write_context& ctx) {
+        tr::write(*static_cast<const T*>(f), out, ctx);
+      },
       [](void* dst, const void* src) { *static_cast<T*>(dst) = *static_cast<const T*>(src); },
       tr::has_refs ? +[](void* f, field_remap& m) { tr::remap(*static_cast<T*>(f), m); } : nullptr,
       &tr::describe,
@@ -253,8 +270,10 @@ struct field_traits<asset_ref<T>> : plain_field<asset_ref<T>> {
     return true;
   }
   static void write(const asset_ref<T>& a, nlohmann::json& out, field_write_context&) {
-    if (a) detail::write_text(a.path(), out);
-    else detail::write_null(out);
+    if (a)
+      detail::write_text(a.path(), out);
+    else
+      detail::write_null(out);
   }
   static std::string describe() { return std::string(T::asset_kind()); }
 };

@@ -93,7 +93,9 @@ struct field_traits<animation_curve> : plain_field<animation_curve> {
   static bool read(const nlohmann::json& v, animation_curve& o, field_read_context& c) {
     return detail::read_curve(v, o, c);
   }
-  static void write(const animation_curve& a, nlohmann::json& out, field_write_context&) { detail::write_curve(a, out); }
+  static void write(const animation_curve& a, nlohmann::json& out, field_write_context&) {
+    detail::write_curve(a, out);
+  }
   static std::string describe() { return "curve"; }
 };
 
@@ -136,7 +138,9 @@ struct field_traits<event_list> {
   static bool read(const nlohmann::json& v, event_list& o, field_read_context& c) {
     return detail::read_events(v, o, c);
   }
-  static void write(const event_list& e, nlohmann::json& out, field_write_context& c) { detail::write_events(e, out, c); }
+  static void write(const event_list& e, nlohmann::json& out, field_write_context& c) {
+    detail::write_events(e, out, c);
+  }
   static void remap(event_list& e, field_remap& m) {
     for (auto& call : e.persistent_calls()) {
       if (game_object* t = call.target.get()) call.target = ref<game_object>(m.object(t));

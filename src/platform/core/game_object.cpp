@@ -184,7 +184,9 @@ bool game_object::deliver_from(std::size_t first, message_id name, const message
 
 namespace {
 // Out of line: formatting the line would otherwise weigh on every send.
-[[gnu::noinline]] void report_no_receiver(std::string_view name) { log::error("SendMessage {} has no receiver!", name); }
+[[gnu::noinline]] void report_no_receiver(std::string_view name) {
+  log::error("SendMessage {} has no receiver!", name);
+}
 void report_no_receiver(message_id name) { report_no_receiver(name.name()); }
 }  // namespace
 

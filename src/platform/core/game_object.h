@@ -88,8 +88,7 @@ class game_object final : public object {
   }
 
   // Named messages. Inactive objects receive nothing; disabled components still do.
-  void send_message(message_id name, const message_arg& arg = {},
-                    send_options opts = send_options::require_receiver);
+  void send_message(message_id name, const message_arg& arg = {}, send_options opts = send_options::require_receiver);
   void send_message(std::string_view name, const message_arg& arg = {},
                     send_options opts = send_options::require_receiver);
   void send_message_upwards(message_id name, const message_arg& arg = {},

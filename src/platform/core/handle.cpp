@@ -38,8 +38,9 @@ void handle_table::release(std::uint32_t index) {
 }
 
 void report_dead_handle(const char* what) {
-  log::error("a {} handle was used; test it with `if (handle)` before use (the call went to a stand-in and had no effect)",
-             what);
+  log::error(
+      "a {} handle was used; test it with `if (handle)` before use (the call went to a stand-in and had no effect)",
+      what);
 }
 
 }  // namespace detail

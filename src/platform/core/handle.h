@@ -84,14 +84,11 @@ class ref {
   }
   ref(T& target) : ref(&target) {}  // NOLINT(google-explicit-constructor)
   template <typename U>
-    requires std::is_convertible_v<U*, T*>
-  ref(const ref<U>& other)  // NOLINT(google-explicit-constructor)
+  requires std::is_convertible_v<U*, T*> ref(const ref<U>& other)  // NOLINT(google-explicit-constructor)
       : index_(other.raw_index()), generation_(other.raw_generation()) {}
 
   // The target, or nullptr once it has been destroyed.
-  T* get() const {
-    return static_cast<T*>(detail::handle_table::instance().resolve(index_, generation_));
-  }
+  T* get() const { return static_cast<T*>(detail::handle_table::instance().resolve(index_, generation_)); }
   explicit operator bool() const { return get() != nullptr; }
 
   T* operator->() const { return &deref(); }
@@ -105,9 +102,7 @@ class ref {
   std::uint32_t raw_index() const { return index_; }
   std::uint32_t raw_generation() const { return generation_; }
 
-  friend bool operator==(const ref& a, const ref& b) {
-    return a.index_ == b.index_ && a.generation_ == b.generation_;
-  }
+  friend bool operator==(const ref& a, const ref& b) { return a.index_ == b.index_ && a.generation_ == b.generation_; }
 
  private:
   T& deref() const {

@@ -137,15 +137,24 @@ std::uint32_t message_id::count() { return static_cast<std::uint32_t>(table().na
 
 const char* param_kind_name(param_kind k) {
   switch (k) {
-    case param_kind::none: return "none";
-    case param_kind::boolean: return "bool";
-    case param_kind::integer: return "integer";
-    case param_kind::real: return "real";
-    case param_kind::text: return "text";
-    case param_kind::point: return "point";
-    case param_kind::object: return "scene object";
-    case param_kind::component: return "component";
-    case param_kind::hit: return "ray hit";
+    case param_kind::none:
+      return "none";
+    case param_kind::boolean:
+      return "bool";
+    case param_kind::integer:
+      return "integer";
+    case param_kind::real:
+      return "real";
+    case param_kind::text:
+      return "text";
+    case param_kind::point:
+      return "point";
+    case param_kind::object:
+      return "scene object";
+    case param_kind::component:
+      return "component";
+    case param_kind::hit:
+      return "ray hit";
   }
   return "?";
 }

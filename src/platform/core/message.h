@@ -50,8 +50,8 @@ struct ray_hit {
   ref<game_object> object;
 };
 
-using message_arg = std::variant<std::monostate, bool, int, float, std::string, vec3, ref<game_object>,
-                                 ref<component>, ray_hit>;
+using message_arg =
+    std::variant<std::monostate, bool, int, float, std::string, vec3, ref<game_object>, ref<component>, ray_hit>;
 
 enum class param_kind : std::uint8_t { none, boolean, integer, real, text, point, object, component, hit };
 
@@ -66,15 +66,24 @@ bool component_argument_reaches(const message_arg& arg, const type_info* compone
 // Inline: every send asks it once per receiver.
 inline bool argument_reaches(const message_arg& arg, param_kind kind, const type_info* component_type) {
   switch (kind) {
-    case param_kind::none: return true;
-    case param_kind::boolean: return std::holds_alternative<bool>(arg);
-    case param_kind::integer: return std::holds_alternative<int>(arg);
-    case param_kind::real: return std::holds_alternative<float>(arg) || std::holds_alternative<int>(arg);
-    case param_kind::text: return std::holds_alternative<std::string>(arg);
-    case param_kind::point: return std::holds_alternative<vec3>(arg);
-    case param_kind::object: return std::holds_alternative<ref<game_object>>(arg);
-    case param_kind::component: return detail::component_argument_reaches(arg, component_type);
-    case param_kind::hit: return std::holds_alternative<ray_hit>(arg);
+    case param_kind::none:
+      return true;
+    case param_kind::boolean:
+      return std::holds_alternative<bool>(arg);
+    case param_kind::integer:
+      return std::holds_alternative<int>(arg);
+    case param_kind::real:
+      return std::holds_alternative<float>(arg) || std::holds_alternative<int>(arg);
+    case param_kind::text:
+      return std::holds_alternative<std::string>(arg);
+    case param_kind::point:
+      return std::holds_alternative<vec3>(arg);
+    case param_kind::object:
+      return std::holds_alternative<ref<game_object>>(arg);
+    case param_kind::component:
+      return detail::component_argument_reaches(arg, component_type);
+    case param_kind::hit:
+      return std::holds_alternative<ray_hit>(arg);
   }
   return false;
 }

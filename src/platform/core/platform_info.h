@@ -12,8 +12,8 @@ enum class build_kind { debug, release };
 struct platform_info {
   platform_kind platform = platform_kind::android;  // a touch game: phone paths by default
   build_kind build = build_kind::release;
-  int screen_width = 1280;   // pixels
-  int screen_height = 720;   // pixels
+  int screen_width = 1280;  // pixels
+  int screen_height = 720;  // pixels
   bool headless = false;
 
   bool is_mobile() const { return platform == platform_kind::android; }

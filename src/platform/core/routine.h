@@ -21,7 +21,15 @@ namespace detail {
 struct routine_record;
 }
 
-enum class wait_kind : std::uint8_t { none, next_frame, game_seconds, real_seconds, fixed_update, end_of_frame, condition };
+enum class wait_kind : std::uint8_t {
+  none,
+  next_frame,
+  game_seconds,
+  real_seconds,
+  fixed_update,
+  end_of_frame,
+  condition
+};
 
 class routine {
  public:

@@ -3,11 +3,11 @@
 #pragma once
 
 #include <map>
-#include <vector>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace km {
 

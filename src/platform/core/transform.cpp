@@ -56,9 +56,7 @@ vec3 transform::right() const { return rotation() * vec3(1, 0, 0); }
 vec3 transform::up() const { return rotation() * vec3(0, 1, 0); }
 
 vec3 transform::transform_point(const vec3& p) const { return vec3(local_to_world() * glm::vec4(p, 1.0f)); }
-vec3 transform::inverse_transform_point(const vec3& p) const {
-  return vec3(world_to_local() * glm::vec4(p, 1.0f));
-}
+vec3 transform::inverse_transform_point(const vec3& p) const { return vec3(world_to_local() * glm::vec4(p, 1.0f)); }
 vec3 transform::transform_direction(const vec3& d) const { return rotation() * d; }
 vec3 transform::inverse_transform_direction(const vec3& d) const { return glm::inverse(rotation()) * d; }
 
@@ -68,8 +66,10 @@ void transform::translate(const vec3& delta, bool world_space) {
 
 void transform::rotate(const vec3& euler_degrees, bool world_space) {
   const quat r = euler(euler_degrees);
-  if (world_space) set_rotation(r * rotation());
-  else local_rotation_ = glm::normalize(local_rotation_ * r);
+  if (world_space)
+    set_rotation(r * rotation());
+  else
+    local_rotation_ = glm::normalize(local_rotation_ * r);
 }
 
 void transform::look_at(const vec3& target, const vec3& world_up) {
@@ -82,8 +82,8 @@ void transform::set_parent(transform* new_parent, bool keep_world_placement) {
   if (new_parent == parent_) return;
   for (transform* t = new_parent; t; t = t->parent_) {
     if (t == this) {
-      log::error("cannot make \"{}\" a child of its own descendant \"{}\"; the parent was not changed",
-                 owner_->path(), new_parent->owner_->path());
+      log::error("cannot make \"{}\" a child of its own descendant \"{}\"; the parent was not changed", owner_->path(),
+                 new_parent->owner_->path());
       return;
     }
   }

@@ -26,7 +26,7 @@ struct step_flags {
 struct type_info {
   std::string name;
   const type_info* base = nullptr;
-  std::vector<const type_info*> chain;  // root first, this type last
+  std::vector<const type_info*> chain;               // root first, this type last
   std::unique_ptr<component> (*create)() = nullptr;  // null for abstract types
   step_flags steps;
 

@@ -90,7 +90,7 @@ struct finger_state {
   vec2 previous{0.0f};
   bool release_due = false;
   touch_phase release_phase = touch_phase::ended;
-  bool emulated = false;  // the mouse acting as a finger: it does not drive the pointer again
+  bool emulated = false;        // the mouse acting as a finger: it does not drive the pointer again
   bool drives_pointer = false;  // the mouse's finger, or the real finger that moved the pointer
   double last_change = 0.0;
 };

@@ -9,9 +9,7 @@ namespace km {
 
 namespace {
 
-std::uint8_t to_byte(float channel) {
-  return static_cast<std::uint8_t>(round_to_int(clamp01(channel) * 255.0f));
-}
+std::uint8_t to_byte(float channel) { return static_cast<std::uint8_t>(round_to_int(clamp01(channel) * 255.0f)); }
 
 int hex_digit(char ch) {
   if (ch >= '0' && ch <= '9') return ch - '0';
@@ -22,16 +20,13 @@ int hex_digit(char ch) {
 
 }  // namespace
 
-color32 to_color32(const color& c) {
-  return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
-}
+color32 to_color32(const color& c) { return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)}; }
 
 std::optional<color> from_html(std::string_view text) {
   if (text.empty() || text.front() != '#') return std::nullopt;
   text.remove_prefix(1);
   std::array<int, 8> digits{};
-  if (text.size() != 3 && text.size() != 4 && text.size() != 6 && text.size() != 8)
-    return std::nullopt;
+  if (text.size() != 3 && text.size() != 4 && text.size() != 6 && text.size() != 8) return std::nullopt;
   for (std::size_t i = 0; i < text.size(); ++i) {
     digits[i] = hex_digit(text[i]);
     if (digits[i] < 0) return std::nullopt;
@@ -42,9 +37,8 @@ std::optional<color> from_html(std::string_view text) {
   for (std::size_t i = 0; i < count; ++i) {
     channels[i] = short_form ? digits[i] * 17 : digits[2 * i] * 16 + digits[2 * i + 1];
   }
-  return to_color(
-      color32{static_cast<std::uint8_t>(channels[0]), static_cast<std::uint8_t>(channels[1]),
-              static_cast<std::uint8_t>(channels[2]), static_cast<std::uint8_t>(channels[3])});
+  return to_color(color32{static_cast<std::uint8_t>(channels[0]), static_cast<std::uint8_t>(channels[1]),
+                          static_cast<std::uint8_t>(channels[2]), static_cast<std::uint8_t>(channels[3])});
 }
 
 std::string to_html(const color& c, bool with_alpha) {

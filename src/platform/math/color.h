@@ -48,15 +48,9 @@ inline constexpr color color::grey{0.5f, 0.5f, 0.5f, 1.0f};
 inline constexpr color color::clear{0.0f, 0.0f, 0.0f, 0.0f};
 
 // Component-wise, alpha included.
-constexpr color operator+(const color& x, const color& y) {
-  return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a};
-}
-constexpr color operator-(const color& x, const color& y) {
-  return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a};
-}
-constexpr color operator*(const color& x, const color& y) {
-  return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
-}
+constexpr color operator+(const color& x, const color& y) { return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a}; }
+constexpr color operator-(const color& x, const color& y) { return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a}; }
+constexpr color operator*(const color& x, const color& y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
 constexpr color operator*(const color& c, float s) { return {c.r * s, c.g * s, c.b * s, c.a * s}; }
 constexpr color operator*(float s, const color& c) { return c * s; }
 constexpr color operator/(const color& c, float s) { return {c.r / s, c.g / s, c.b / s, c.a / s}; }
@@ -70,12 +64,10 @@ inline bool approximately(const color& x, const color& y, float tolerance = 1e-5
 // Component-wise, alpha included; t clamped to [0, 1].
 inline color lerp(const color& x, const color& y, float t) {
   t = clamp01(t);
-  return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
-          x.a + (y.a - x.a) * t};
+  return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
 }
 inline color lerp_unclamped(const color& x, const color& y, float t) {
-  return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
-          x.a + (y.a - x.a) * t};
+  return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
 }
 
 inline vec4 to_vec4(const color& c) { return {c.r, c.g, c.b, c.a}; }
@@ -94,8 +86,8 @@ struct color32 {
 color32 to_color32(const color& c);
 // Each channel / 255.
 constexpr color to_color(const color32& c) {
-  return {static_cast<float>(c.r) / 255.0f, static_cast<float>(c.g) / 255.0f,
-          static_cast<float>(c.b) / 255.0f, static_cast<float>(c.a) / 255.0f};
+  return {static_cast<float>(c.r) / 255.0f, static_cast<float>(c.g) / 255.0f, static_cast<float>(c.b) / 255.0f,
+          static_cast<float>(c.a) / 255.0f};
 }
 
 // Parses "#RRGGBB" or "#RRGGBBAA" (hex digits in either case; alpha 255 when left out), and the

@@ -29,8 +29,7 @@ float wrap_time(float t, float start, float end, wrap_mode mode) {
 
 animation_curve::animation_curve(std::vector<keyframe> keys) { set_keys(std::move(keys)); }
 
-animation_curve::animation_curve(std::initializer_list<keyframe> keys)
-    : animation_curve(std::vector<keyframe>(keys)) {}
+animation_curve::animation_curve(std::initializer_list<keyframe> keys) : animation_curve(std::vector<keyframe>(keys)) {}
 
 void animation_curve::set_keys(std::vector<keyframe> keys) {
   keys_ = std::move(keys);
@@ -66,8 +65,8 @@ float animation_curve::evaluate(float t) const noexcept {
   }
   // The first key later than t; the segment is the one before it. t equal to a key's time
   // therefore starts that key's segment and gives its value exactly.
-  const auto right = std::upper_bound(keys_.begin(), keys_.end(), t,
-                                      [](float time, const keyframe& k) { return time < k.time; });
+  const auto right =
+      std::upper_bound(keys_.begin(), keys_.end(), t, [](float time, const keyframe& k) { return time < k.time; });
   if (right == keys_.begin()) return keys_.front().value;
   if (right == keys_.end()) return keys_.back().value;
   const keyframe& k0 = *(right - 1);
@@ -89,8 +88,7 @@ std::optional<std::size_t> animation_curve::move_key(std::size_t index, keyframe
   if (index >= keys_.size()) return std::nullopt;
   const float old_time = keys_[index].time;
   keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(index));
-  const bool taken = std::any_of(keys_.begin(), keys_.end(),
-                                 [&](const keyframe& k) { return k.time == key.time; });
+  const bool taken = std::any_of(keys_.begin(), keys_.end(), [&](const keyframe& k) { return k.time == key.time; });
   if (taken) key.time = old_time;
   // upper_bound keeps a key among equal times after its fellows.
   const auto at = std::upper_bound(keys_.begin(), keys_.end(), key, by_time);

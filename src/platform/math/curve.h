@@ -86,8 +86,8 @@ class animation_curve {
 inline float hermite(float p0, float m0, float p1, float m1, float s) {
   const float s2 = s * s;
   const float s3 = s2 * s;
-  return (2.0f * s3 - 3.0f * s2 + 1.0f) * p0 + (s3 - 2.0f * s2 + s) * m0 +
-         (-2.0f * s3 + 3.0f * s2) * p1 + (s3 - s2) * m1;
+  return (2.0f * s3 - 3.0f * s2 + 1.0f) * p0 + (s3 - 2.0f * s2 + s) * m0 + (-2.0f * s3 + 3.0f * s2) * p1 +
+         (s3 - s2) * m1;
 }
 
 }  // namespace km

@@ -28,9 +28,7 @@ vec3 project_point(const mat4& m, const vec3& p) {
   return vec3(r) / r.w;
 }
 
-vec3 transform_vector(const mat4& m, const vec3& v) {
-  return vec3(m[0]) * v.x + vec3(m[1]) * v.y + vec3(m[2]) * v.z;
-}
+vec3 transform_vector(const mat4& m, const vec3& v) { return vec3(m[0]) * v.x + vec3(m[1]) * v.y + vec3(m[2]) * v.z; }
 
 vec3 transform_direction(const mat4& m, const vec3& d) {
   // The columns of a trs() matrix are the rotated axes times the scale: unit columns leave the
@@ -42,8 +40,7 @@ mat4 perspective(float fov_y_degrees, float aspect, float near_plane, float far_
   return glm::perspectiveLH_NO(fov_y_degrees * deg_to_rad, aspect, near_plane, far_plane);
 }
 
-mat4 orthographic(float left, float right, float bottom, float top, float near_plane,
-                  float far_plane) {
+mat4 orthographic(float left, float right, float bottom, float top, float near_plane, float far_plane) {
   return glm::orthoLH_NO(left, right, bottom, top, near_plane, far_plane);
 }
 

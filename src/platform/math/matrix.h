@@ -31,7 +31,6 @@ vec3 transform_direction(const mat4& m, const vec3& d);
 // height.
 mat4 perspective(float fov_y_degrees, float aspect, float near_plane, float far_plane);
 // Left-handed orthographic projection for GL clip space, same depth mapping as perspective().
-mat4 orthographic(float left, float right, float bottom, float top, float near_plane,
-                  float far_plane);
+mat4 orthographic(float left, float right, float bottom, float top, float near_plane, float far_plane);
 
 }  // namespace km

@@ -14,8 +14,7 @@ using dquat = glm::dquat;
 
 dquat to_double(const quat& q) { return dquat(q.w, q.x, q.y, q.z); }
 quat to_float(const dquat& q) {
-  return quat(static_cast<float>(q.w), static_cast<float>(q.x), static_cast<float>(q.y),
-              static_cast<float>(q.z));
+  return quat(static_cast<float>(q.w), static_cast<float>(q.x), static_cast<float>(q.y), static_cast<float>(q.z));
 }
 
 dquat normalize_d(const dquat& q) {
@@ -24,9 +23,7 @@ dquat normalize_d(const dquat& q) {
   return dquat(q.w / len, q.x / len, q.y / len, q.z / len);
 }
 
-double dot_d(const dquat& a, const dquat& b) {
-  return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z;
-}
+double dot_d(const dquat& a, const dquat& b) { return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z; }
 
 dvec3 normalize_d(const dvec3& v) {
   const double len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
@@ -59,8 +56,7 @@ dquat from_to_d(const dvec3& from, const dvec3& to) {
   const double d = a.x * b.x + a.y * b.y + a.z * b.z;
   if (d < -1.0 + 1e-12) {
     // Opposite: half a turn about any axis perpendicular to from.
-    const vec3 p = any_perpendicular(
-        vec3(static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.z)));
+    const vec3 p = any_perpendicular(vec3(static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.z)));
     const dvec3 pd(p);
     const dvec3 axis = normalize_d(pd - a * (pd.x * a.x + pd.y * a.y + pd.z * a.z));
     return dquat(0.0, axis.x, axis.y, axis.z);
@@ -94,9 +90,8 @@ axis_angle to_angle_axis(const quat& q) {
   const double s = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
   if (s < 1e-12) return {0.0f, vec3_right};
   const double degrees = 2.0 * std::atan2(s, n.w) * kRadToDeg;
-  return {
-      static_cast<float>(degrees),
-      vec3(static_cast<float>(n.x / s), static_cast<float>(n.y / s), static_cast<float>(n.z / s))};
+  return {static_cast<float>(degrees),
+          vec3(static_cast<float>(n.x / s), static_cast<float>(n.y / s), static_cast<float>(n.z / s))};
 }
 
 quat euler(float x, float y, float z) {
@@ -132,9 +127,7 @@ vec3 euler_angles(const quat& q) {
   return {wrap_degrees(a * kRadToDeg), wrap_degrees(b * kRadToDeg), wrap_degrees(g * kRadToDeg)};
 }
 
-quat from_to_rotation(const vec3& from, const vec3& to) {
-  return to_float(from_to_d(dvec3(from), dvec3(to)));
-}
+quat from_to_rotation(const vec3& from, const vec3& to) { return to_float(from_to_d(dvec3(from), dvec3(to))); }
 
 quat look_rotation(const vec3& forward, const vec3& up) {
   const dvec3 f = normalize_d(dvec3(forward));
@@ -143,8 +136,7 @@ quat look_rotation(const vec3& forward, const vec3& up) {
   const double r_len = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
   const double up_len = std::sqrt(static_cast<double>(dot(up, up)));
   // Forward parallel to up (or no up): no plane to keep up in; turn +Z onto forward the short way.
-  if (!(r_len > 1e-6 * up_len) || up_len == 0.0)
-    return to_float(from_to_d(dvec3(0.0, 0.0, 1.0), f));
+  if (!(r_len > 1e-6 * up_len) || up_len == 0.0) return to_float(from_to_d(dvec3(0.0, 0.0, 1.0), f));
   r /= r_len;
   const dvec3 u = cross_d(f, r);
   const glm::dmat3 basis(r, u, f);  // columns: where +X, +Y and +Z go

@@ -16,9 +16,7 @@ namespace km {
 
 inline quat identity() { return quat_identity; }
 
-inline float dot(const quat& a, const quat& b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-}
+inline float dot(const quat& a, const quat& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 
 // The unit quaternion of q; a quaternion too short to normalise gives the identity.
 quat normalize(const quat& q);

@@ -45,8 +45,7 @@ struct rect {
   constexpr bool overlaps(const rect& o) const {
     const rect a = normalized();
     const rect b = o.normalized();
-    return b.x_max() > a.x_min() && b.x_min() < a.x_max() && b.y_max() > a.y_min() &&
-           b.y_min() < a.y_max();
+    return b.x_max() > a.x_min() && b.x_min() < a.x_max() && b.y_max() > a.y_min() && b.y_min() < a.y_max();
   }
 
   // The same area with a non-negative width and height.

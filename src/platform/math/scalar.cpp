@@ -4,8 +4,7 @@
 namespace km {
 
 // The spring of Game Programming Gems 4, 1.10, as authoring tools use it.
-float smooth_damp(float current, float target, float& velocity, float smooth_time, float max_speed,
-                  float dt) {
+float smooth_damp(float current, float target, float& velocity, float smooth_time, float max_speed, float dt) {
   if (!(dt > 0.0f)) return current;
   smooth_time = max(0.0001f, smooth_time);
   const float omega = 2.0f / smooth_time;
@@ -25,10 +24,8 @@ float smooth_damp(float current, float target, float& velocity, float smooth_tim
   return output;
 }
 
-float smooth_damp_angle(float current, float target, float& velocity, float smooth_time,
-                        float max_speed, float dt) {
-  return smooth_damp(current, current + delta_angle(current, target), velocity, smooth_time,
-                     max_speed, dt);
+float smooth_damp_angle(float current, float target, float& velocity, float smooth_time, float max_speed, float dt) {
+  return smooth_damp(current, current + delta_angle(current, target), velocity, smooth_time, max_speed, dt);
 }
 
 }  // namespace km

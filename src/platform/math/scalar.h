@@ -99,9 +99,7 @@ inline bool approximately(float a, float b) {
   const float tiny = std::numeric_limits<float>::denorm_min() * 8.0f;
   return std::fabs(b - a) < max(1e-6f * max(std::fabs(a), std::fabs(b)), tiny);
 }
-inline bool approximately(float a, float b, float tolerance) {
-  return std::fabs(b - a) <= tolerance;
-}
+inline bool approximately(float a, float b, float tolerance) { return std::fabs(b - a) <= tolerance; }
 
 // Rounds to the nearest whole value, halves to the even neighbour: round_half_even(2.5) == 2,
 // (3.5) == 4, (-2.5) == -2. Independent of the floating-point rounding mode. Not named round():
@@ -134,14 +132,11 @@ inline int ceil_to_int(float f) { return detail::saturate_to_int(std::ceil(f)); 
 // (at least 0.0001), never faster than max_speed units per second and never past it.
 // velocity is the caller's state (units per second), read and written on each call; dt is the
 // frame time in seconds. dt of 0 returns current and keeps the velocity.
-float smooth_damp(float current, float target, float& velocity, float smooth_time, float max_speed,
-                  float dt);
-inline float smooth_damp(float current, float target, float& velocity, float smooth_time,
-                         float dt) {
+float smooth_damp(float current, float target, float& velocity, float smooth_time, float max_speed, float dt);
+inline float smooth_damp(float current, float target, float& velocity, float smooth_time, float dt) {
   return smooth_damp(current, target, velocity, smooth_time, infinity, dt);
 }
 // smooth_damp for angles in degrees, the short way round.
-float smooth_damp_angle(float current, float target, float& velocity, float smooth_time,
-                        float max_speed, float dt);
+float smooth_damp_angle(float current, float target, float& velocity, float smooth_time, float max_speed, float dt);
 
 }  // namespace km

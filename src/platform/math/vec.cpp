@@ -11,15 +11,13 @@ template <typename V>
 V move_towards_impl(const V& current, const V& target, float max_distance_delta) {
   const V to = target - current;
   const float sqr = dot(to, to);
-  if (sqr == 0.0f || (max_distance_delta >= 0.0f && sqr <= max_distance_delta * max_distance_delta))
-    return target;
+  if (sqr == 0.0f || (max_distance_delta >= 0.0f && sqr <= max_distance_delta * max_distance_delta)) return target;
   return current + to * (max_distance_delta / std::sqrt(sqr));
 }
 
 // The spring of Game Programming Gems 4, 1.10 (as authoring tools use it), per vector.
 template <typename V>
-V smooth_damp_impl(const V& current, V target, V& velocity, float smooth_time, float max_speed,
-                   float dt) {
+V smooth_damp_impl(const V& current, V target, V& velocity, float smooth_time, float max_speed, float dt) {
   if (!(dt > 0.0f)) return current;
   smooth_time = max(0.0001f, smooth_time);
   const float omega = 2.0f / smooth_time;
@@ -54,12 +52,12 @@ vec4 move_towards(const vec4& current, const vec4& target, float max_distance_de
   return move_towards_impl(current, target, max_distance_delta);
 }
 
-vec2 smooth_damp(const vec2& current, const vec2& target, vec2& velocity, float smooth_time,
-                 float max_speed, float dt) {
+vec2 smooth_damp(const vec2& current, const vec2& target, vec2& velocity, float smooth_time, float max_speed,
+                 float dt) {
   return smooth_damp_impl(current, target, velocity, smooth_time, max_speed, dt);
 }
-vec3 smooth_damp(const vec3& current, const vec3& target, vec3& velocity, float smooth_time,
-                 float max_speed, float dt) {
+vec3 smooth_damp(const vec3& current, const vec3& target, vec3& velocity, float smooth_time, float max_speed,
+                 float dt) {
   return smooth_damp_impl(current, target, velocity, smooth_time, max_speed, dt);
 }
 
@@ -82,15 +80,12 @@ float signed_angle(const vec3& from, const vec3& to, const vec3& axis) {
   return angle(from, to) * sign(dot(axis, cross(from, to)));
 }
 
-float signed_angle(const vec2& from, const vec2& to) {
-  return angle(from, to) * sign(cross(from, to));
-}
+float signed_angle(const vec2& from, const vec2& to) { return angle(from, to) * sign(cross(from, to)); }
 
 vec3 any_perpendicular(const vec3& v) {
   const vec3 a{std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
   // Cross with the axis least aligned with v: the result is never short.
-  const vec3 other =
-      (a.x <= a.y && a.x <= a.z) ? vec3_right : (a.y <= a.z ? vec3_up : vec3_forward);
+  const vec3 other = (a.x <= a.y && a.x <= a.z) ? vec3_right : (a.y <= a.z ? vec3_up : vec3_forward);
   const vec3 p = normalized(cross(v, other));
   return sqr_magnitude(p) > 0.0f ? p : vec3_right;
 }
@@ -119,12 +114,10 @@ vec3 slerp(const vec3& a, const vec3& b, float t) {
   return slerp_unclamped(a, b, t);
 }
 
-vec3 rotate_towards(const vec3& current, const vec3& target, float max_degrees,
-                    float max_magnitude_delta) {
+vec3 rotate_towards(const vec3& current, const vec3& target, float max_degrees, float max_magnitude_delta) {
   const float lc = magnitude(current);
   const float lt = magnitude(target);
-  if (lc < vector_epsilon || lt < vector_epsilon)
-    return move_towards(current, target, max_magnitude_delta);
+  if (lc < vector_epsilon || lt < vector_epsilon) return move_towards(current, target, max_magnitude_delta);
   const vec3 dc = current / lc;
   const vec3 dt = target / lt;
   const float c = dot(dc, dt);

@@ -14,9 +14,7 @@ namespace km {
 
 inline float dot(const vec2& a, const vec2& b) { return a.x * b.x + a.y * b.y; }
 inline float dot(const vec3& a, const vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline float dot(const vec4& a, const vec4& b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-}
+inline float dot(const vec4& a, const vec4& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 
 // The standard formula; in our left-handed frame cross(up, forward) == right.
 inline vec3 cross(const vec3& a, const vec3& b) {
@@ -57,27 +55,18 @@ inline vec3 scale(const vec3& a, const vec3& b) { return a * b; }
 inline vec4 scale(const vec4& a, const vec4& b) { return a * b; }
 
 inline vec2 min(const vec2& a, const vec2& b) { return {min(a.x, b.x), min(a.y, b.y)}; }
-inline vec3 min(const vec3& a, const vec3& b) {
-  return {min(a.x, b.x), min(a.y, b.y), min(a.z, b.z)};
-}
-inline vec4 min(const vec4& a, const vec4& b) {
-  return {min(a.x, b.x), min(a.y, b.y), min(a.z, b.z), min(a.w, b.w)};
-}
+inline vec3 min(const vec3& a, const vec3& b) { return {min(a.x, b.x), min(a.y, b.y), min(a.z, b.z)}; }
+inline vec4 min(const vec4& a, const vec4& b) { return {min(a.x, b.x), min(a.y, b.y), min(a.z, b.z), min(a.w, b.w)}; }
 inline vec2 max(const vec2& a, const vec2& b) { return {max(a.x, b.x), max(a.y, b.y)}; }
-inline vec3 max(const vec3& a, const vec3& b) {
-  return {max(a.x, b.x), max(a.y, b.y), max(a.z, b.z)};
-}
-inline vec4 max(const vec4& a, const vec4& b) {
-  return {max(a.x, b.x), max(a.y, b.y), max(a.z, b.z), max(a.w, b.w)};
-}
+inline vec3 max(const vec3& a, const vec3& b) { return {max(a.x, b.x), max(a.y, b.y), max(a.z, b.z)}; }
+inline vec4 max(const vec4& a, const vec4& b) { return {max(a.x, b.x), max(a.y, b.y), max(a.z, b.z), max(a.w, b.w)}; }
 
 // Per-component absolute tolerance.
 inline bool approximately(const vec2& a, const vec2& b, float tolerance) {
   return approximately(a.x, b.x, tolerance) && approximately(a.y, b.y, tolerance);
 }
 inline bool approximately(const vec3& a, const vec3& b, float tolerance) {
-  return approximately(a.x, b.x, tolerance) && approximately(a.y, b.y, tolerance) &&
-         approximately(a.z, b.z, tolerance);
+  return approximately(a.x, b.x, tolerance) && approximately(a.y, b.y, tolerance) && approximately(a.z, b.z, tolerance);
 }
 inline bool approximately(const vec4& a, const vec4& b, float tolerance) {
   return approximately(a.x, b.x, tolerance) && approximately(a.y, b.y, tolerance) &&
@@ -109,17 +98,13 @@ vec3 slerp_unclamped(const vec3& a, const vec3& b, float t);
 
 // Turns current toward target by at most max_degrees and changes its length toward target's by
 // at most max_magnitude_delta, never overshooting either.
-vec3 rotate_towards(const vec3& current, const vec3& target, float max_degrees,
-                    float max_magnitude_delta);
+vec3 rotate_towards(const vec3& current, const vec3& target, float max_degrees, float max_magnitude_delta);
 
 // Follows target like a critically damped spring (see the float version in scalar.h); velocity
 // is the caller's state in units per second, max_speed limits the speed, dt is in seconds.
-vec2 smooth_damp(const vec2& current, const vec2& target, vec2& velocity, float smooth_time,
-                 float max_speed, float dt);
-vec3 smooth_damp(const vec3& current, const vec3& target, vec3& velocity, float smooth_time,
-                 float max_speed, float dt);
-inline vec3 smooth_damp(const vec3& current, const vec3& target, vec3& velocity, float smooth_time,
-                        float dt) {
+vec2 smooth_damp(const vec2& current, const vec2& target, vec2& velocity, float smooth_time, float max_speed, float dt);
+vec3 smooth_damp(const vec3& current, const vec3& target, vec3& velocity, float smooth_time, float max_speed, float dt);
+inline vec3 smooth_damp(const vec3& current, const vec3& target, vec3& velocity, float smooth_time, float dt) {
   return smooth_damp(current, target, velocity, smooth_time, infinity, dt);
 }
 
@@ -142,9 +127,7 @@ inline vec3 project(const vec3& v, const vec3& on_normal) {
   return on_normal * (dot(v, on_normal) / sqr);
 }
 // v with its component along plane_normal removed.
-inline vec3 project_on_plane(const vec3& v, const vec3& plane_normal) {
-  return v - project(v, plane_normal);
-}
+inline vec3 project_on_plane(const vec3& v, const vec3& plane_normal) { return v - project(v, plane_normal); }
 
 // direction mirrored by the plane of a unit normal.
 inline vec2 reflect(const vec2& direction, const vec2& normal) {

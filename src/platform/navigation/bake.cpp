@@ -53,9 +53,9 @@ struct fnv {
 std::uint64_t content_hash(const geometry& g, const build_settings& s) {
   fnv f;
   f.value(format_version);
-  const float fields[] = {s.cell_size, s.cell_height, s.agent_height, s.agent_radius, s.agent_max_climb,
-                          s.agent_max_slope, s.region_min_size, s.region_merge_size, s.edge_max_length,
-                          s.edge_max_error, s.detail_sample_distance, s.detail_sample_max_error};
+  const float fields[] = {s.cell_size,       s.cell_height,     s.agent_height,           s.agent_radius,
+                          s.agent_max_climb, s.agent_max_slope, s.region_min_size,        s.region_merge_size,
+                          s.edge_max_length, s.edge_max_error,  s.detail_sample_distance, s.detail_sample_max_error};
   f.bytes(fields, sizeof(fields));
   f.value(g.vertices.size());
   f.bytes(g.vertices.data(), g.vertices.size() * sizeof(float));
@@ -89,9 +89,10 @@ mesh_bytes bake(const geometry& g, const build_settings& s) {
   cfg.bmax[1] += s.agent_height;
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
   if (cfg.width <= 0 || cfg.height <= 0 || static_cast<long long>(cfg.width) * cfg.height > 64ll * 1024 * 1024) {
-    log::error("navigation: the level is {} by {} cells at {} m a cell, too large (or empty) for one mesh; "
-               "raise cell_size in physics.json's navigation settings",
-               cfg.width, cfg.height, cfg.cs);
+    log::error(
+        "navigation: the level is {} by {} cells at {} m a cell, too large (or empty) for one mesh; "
+        "raise cell_size in physics.json's navigation settings",
+        cfg.width, cfg.height, cfg.cs);
     return {};
   }
 
@@ -212,8 +213,7 @@ bool write_cached(const std::filesystem::path& file, std::uint64_t hash, const m
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out) {
-      log::info("navigation: cannot write the mesh cache at {}; the mesh will be baked again next time",
-                file.string());
+      log::info("navigation: cannot write the mesh cache at {}; the mesh will be baked again next time", file.string());
       return false;
     }
     const std::uint64_t size = data.size();

@@ -34,7 +34,6 @@ constexpr float arrive_epsilon = 0.05f;
 
 inline const float* ptr(const vec3& v) { return &v.x; }
 
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -61,8 +60,10 @@ nav_world::nav_world(engine& e, nav_system& sys) : eng(e), system(sys), cache_di
 void nav_world::adopt_live() {
   if (ties.empty()) return;  // refused: another world serves this engine
   eng.for_each_live_component([this](component& c) {
-    if (auto* s = dynamic_cast<nav_mesh_source*>(&c)) add_source(*s);
-    else if (auto* a = dynamic_cast<nav_agent*>(&c)) add_agent(*a);
+    if (auto* s = dynamic_cast<nav_mesh_source*>(&c))
+      add_source(*s);
+    else if (auto* a = dynamic_cast<nav_agent*>(&c))
+      add_agent(*a);
   });
 }
 
@@ -184,8 +185,9 @@ bool nav_world::ensure_mesh() {
   if (!data) {
     auto bytes = std::make_shared<mesh_bytes>(bake(g, settings));
     if (bytes->empty()) {
-      log::error("navigation: the sources gave no walkable surface (check that nav_mesh_source objects have "
-                 "colliders with flat tops and walkable true)");
+      log::error(
+          "navigation: the sources gave no walkable surface (check that nav_mesh_source objects have "
+          "colliders with flat tops and walkable true)");
       return false;
     }
     data = std::move(bytes);
@@ -246,15 +248,17 @@ bool nav_world::join_crowd(agent_slot& s) {
   if (s.index >= 0 || !crowd) return s.index >= 0;
   nav_agent& a = *s.comp;
   const vec3 feet = a.tf().position() - vec3(0.0f, a.base_offset(), 0.0f);
-  const float ext[3] = {std::max(a.radius() * 2.0f, 0.5f), std::max(a.height(), 1.0f), std::max(a.radius() * 2.0f, 0.5f)};
+  const float ext[3] = {std::max(a.radius() * 2.0f, 0.5f), std::max(a.height(), 1.0f),
+                        std::max(a.radius() * 2.0f, 0.5f)};
   dtPolyRef ref = 0;
   vec3 on{0.0f};
   if (!nearest(feet, ext, ref, on)) {
     a.on_mesh_ = false;
     if (!std::exchange(s.reported, true))
-      log::error("navigation: nav_agent on {} has no navigation mesh to stand on at ({}, {}, {}); it stays where it "
-                 "is until it is moved onto the mesh",
-                 a.owner().describe(), feet.x, feet.y, feet.z);
+      log::error(
+          "navigation: nav_agent on {} has no navigation mesh to stand on at ({}, {}, {}); it stays where it "
+          "is until it is moved onto the mesh",
+          a.owner().describe(), feet.x, feet.y, feet.z);
     return false;
   }
   const dtCrowdAgentParams p = params_of(a);
@@ -390,8 +394,8 @@ void nav_world::update(float dt) {
         a.has_path_ = false;
         a.path_pending_ = false;
         s->has_target = false;
-        log::error("navigation: nav_agent on {} found no path to ({}, {}, {})", a.owner().describe(),
-                   a.destination_.x, a.destination_.y, a.destination_.z);
+        log::error("navigation: nav_agent on {} found no path to ({}, {}, {})", a.owner().describe(), a.destination_.x,
+                   a.destination_.y, a.destination_.z);
       }
     } else if (!a.has_path_) {
       a.remaining_distance_ = glm::distance(pos, a.destination_);
@@ -471,7 +475,8 @@ nav_agent::~nav_agent() {
 }
 
 void nav_agent::on_enable() {
-  if (nav_world* w = nav_world::current()) w->add_agent(*this);
+  if (nav_world* w = nav_world::current())
+    w->add_agent(*this);
   else
     log::error("navigation: nav_agent on {} has no navigation world; construct km::nav::nav_system with the engine",
                owner().describe());
@@ -518,9 +523,10 @@ bool nav_agent::set_destination(const vec3& target) {
   if (!slot_) return false;
   nav_world& w = *slot_->w;
   if (!w.ensure_mesh()) {
-    log::error("navigation: nav_agent on {} cannot go anywhere: there is no navigation mesh (add nav_mesh_source to "
-               "the level's ground)",
-               owner().describe());
+    log::error(
+        "navigation: nav_agent on {} cannot go anywhere: there is no navigation mesh (add nav_mesh_source to "
+        "the level's ground)",
+        owner().describe());
     return false;
   }
   if (slot_->index < 0 && !w.join_crowd(*slot_)) return false;
@@ -542,8 +548,10 @@ void nav_agent::set_is_stopped(bool stopped) {
   if (!slot_ || slot_->index < 0) return;
   refresh_params(slot_);
   nav_world& w = *slot_->w;
-  if (stopped) w.crowd->resetMoveTarget(slot_->index);
-  else if (slot_->has_target) w.request(*slot_);
+  if (stopped)
+    w.crowd->resetMoveTarget(slot_->index);
+  else if (slot_->has_target)
+    w.request(*slot_);
 }
 
 void nav_agent::reset_path() {

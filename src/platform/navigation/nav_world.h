@@ -35,7 +35,7 @@ struct agent_slot {
   int index = -1;  // in the crowd; -1 while the agent is off the mesh
   bool has_target = false;
   vec3 target{0.0f};
-  vec3 written{0.0f};  // where the agent last put its object
+  vec3 written{0.0f};     // where the agent last put its object
   bool reported = false;  // "off the mesh" was logged for the current mesh
 };
 

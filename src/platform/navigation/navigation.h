@@ -37,16 +37,16 @@ struct agent_slot;
 
 // How the mesh is built. Content's physics.json may set them under "navigation".
 struct build_settings {
-  float cell_size = 0.3f;         // m, horizontal voxel size
-  float cell_height = 0.2f;       // m, vertical voxel size
-  float agent_height = 2.0f;      // m of head room
-  float agent_radius = 0.5f;      // m kept from walls
-  float agent_max_climb = 0.4f;   // m of step an agent walks up
-  float agent_max_slope = 45.0f;  // degrees a walkable surface may tilt
-  float region_min_size = 8.0f;   // cells (side of a square); smaller islands are dropped
-  float region_merge_size = 20.0f;  // cells; smaller regions merge into neighbours
-  float edge_max_length = 12.0f;  // m
-  float edge_max_error = 1.3f;    // cells
+  float cell_size = 0.3f;                // m, horizontal voxel size
+  float cell_height = 0.2f;              // m, vertical voxel size
+  float agent_height = 2.0f;             // m of head room
+  float agent_radius = 0.5f;             // m kept from walls
+  float agent_max_climb = 0.4f;          // m of step an agent walks up
+  float agent_max_slope = 45.0f;         // degrees a walkable surface may tilt
+  float region_min_size = 8.0f;          // cells (side of a square); smaller islands are dropped
+  float region_merge_size = 20.0f;       // cells; smaller regions merge into neighbours
+  float edge_max_length = 12.0f;         // m
+  float edge_max_error = 1.3f;           // cells
   float detail_sample_distance = 6.0f;   // cells
   float detail_sample_max_error = 1.0f;  // cells of height
   bool operator==(const build_settings&) const = default;
@@ -93,8 +93,8 @@ class nav_agent : public component {
   void set_angular_speed(float d) { angular_speed_ = d; }
   float stopping_distance() const { return stopping_distance_; }  // m short of the destination, typical 0
   void set_stopping_distance(float m) { stopping_distance_ = std::max(0.0f, m); }
-  float radius() const { return radius_; }  // m, typical 0.5
-  float height() const { return height_; }  // m, typical 2
+  float radius() const { return radius_; }            // m, typical 0.5
+  float height() const { return height_; }            // m, typical 2
   float base_offset() const { return base_offset_; }  // m from the mesh up to the object's origin
 
   // Sets off towards `target` (snapped to the nearest reachable point); false when there is no

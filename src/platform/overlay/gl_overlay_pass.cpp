@@ -116,8 +116,9 @@ void gl_overlay_pass::draw(const ImDrawData& data, const texture* glyphs) {
       glScissor(static_cast<GLint>(x0), static_cast<GLint>(static_cast<float>(height) - y1),
                 static_cast<GLsizei>(x1 - x0), static_cast<GLsizei>(y1 - y0));
       const texture* t = overlay_system::impl::texture_of(cmd.GetTexID());
-      glBindTexture(GL_TEXTURE_2D,
-                    t ? render::gl::shared_texture(*t, context_, white_, t == glyphs ? GL_LINEAR : GL_NEAREST) : white_);
+      glBindTexture(
+          GL_TEXTURE_2D,
+          t ? render::gl::shared_texture(*t, context_, white_, t == glyphs ? GL_LINEAR : GL_NEAREST) : white_);
       glDrawElementsBaseVertex(
           GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), GL_UNSIGNED_SHORT,
           reinterpret_cast<const void*>(static_cast<std::size_t>(cmd.IdxOffset) * sizeof(ImDrawIdx)),

@@ -37,8 +37,8 @@ struct sweep final : btCollisionWorld::ClosestConvexResultCallback {
       : ClosestConvexResultCallback(from, to), self(s), mask(m), motion(to - from) {}
   bool needsCollision(btBroadphaseProxy* p) const override { return solid_for(p, self, mask); }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
-    const btVector3 n =
-        normal_in_world ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const btVector3 n = normal_in_world ? r.m_hitNormalLocal
+                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     // Surfaces we move away from do not stop us (they would pin a character that starts touching).
     if (n.dot(motion) >= 0.0f) return m_closestHitFraction;
     return ClosestConvexResultCallback::addSingleResult(r, normal_in_world);
@@ -135,9 +135,12 @@ collision_flags character_body::move(const vec3& motion) {
     pos += dir * travel;
     btVector3 rest = dir * (len - travel);
     const bool floor = n.y() >= min_up;
-    if (floor) flags = flags | collision_flags::below;
-    else if (n.y() <= -0.7f) flags = flags | collision_flags::above;
-    else flags = flags | collision_flags::sides;
+    if (floor)
+      flags = flags | collision_flags::below;
+    else if (n.y() <= -0.7f)
+      flags = flags | collision_flags::above;
+    else
+      flags = flags | collision_flags::sides;
 
     // A ledge no higher than the step offset: up, across, down onto it.
     const btVector3 across(rest.x(), 0.0f, rest.z());
@@ -152,8 +155,7 @@ collision_flags character_body::move(const vec3& motion) {
         const btVector3 over = raised + across.normalized() * fwd;
         // Landing on the ledge, or on its edge a little higher than we were (the next moves
         // carry us onto it).
-        if (cast(over, btVector3(0, -(up + skin), 0), down, n_down) &&
-            (n_down.y() >= min_up || up - down > 1e-3f)) {
+        if (cast(over, btVector3(0, -(up + skin), 0), down, n_down) && (n_down.y() >= min_up || up - down > 1e-3f)) {
           pos = over - btVector3(0, down, 0);
           stepped = true;
           rest = blocked ? across.normalized() * (across.length() - fwd) : btVector3(0, 0, 0);

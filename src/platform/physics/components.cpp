@@ -23,9 +23,10 @@ void report_no_world(const component& c) {
   const engine* e = engine::has_current() ? &engine::current() : nullptr;
   if (e == no_world_reported_for()) return;
   no_world_reported_for() = e;
-  log::error("physics: {} on {} has no physics world to join; construct km::physics::physics_system with the "
-             "engine before scenes load",
-             c.component_type().name, c.owner().describe());
+  log::error(
+      "physics: {} on {} has no physics world to join; construct km::physics::physics_system with the "
+      "engine before scenes load",
+      c.component_type().name, c.owner().describe());
 }
 
 bool finite(const vec3& v) { return all_finite(v); }
@@ -56,8 +57,10 @@ collider::~collider() {
 }
 
 void collider::on_enable() {
-  if (world* w = world::current()) w->add_collider(*this);
-  else report_no_world(*this);
+  if (world* w = world::current())
+    w->add_collider(*this);
+  else
+    report_no_world(*this);
 }
 
 void collider::on_disable() {
@@ -111,7 +114,8 @@ struct single_ray final : btCollisionWorld::RayResultCallback {
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
-    normal = normal_in_world ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    normal =
+        normal_in_world ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     triangle = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     return r.m_hitFraction;
   }
@@ -252,8 +256,10 @@ rigid_body::~rigid_body() {
 }
 
 void rigid_body::on_enable() {
-  if (world* w = world::current()) w->add_body(*this);
-  else report_no_world(*this);
+  if (world* w = world::current())
+    w->add_body(*this);
+  else
+    report_no_world(*this);
 }
 
 void rigid_body::on_disable() {
@@ -262,9 +268,10 @@ void rigid_body::on_disable() {
 
 void rigid_body::set_mass(float kg) {
   if (!(kg > 0.0f) || !std::isfinite(kg)) {
-    log::error("physics: rigid_body on {}: mass {} is not a positive finite number of kilograms; it stays {} (use "
-               "is_kinematic for a body that must not move)",
-               owner().describe(), kg, mass_);
+    log::error(
+        "physics: rigid_body on {}: mass {} is not a positive finite number of kilograms; it stays {} (use "
+        "is_kinematic for a body that must not move)",
+        owner().describe(), kg, mass_);
     return;
   }
   mass_ = kg;
@@ -354,10 +361,18 @@ void rigid_body::add_force(const vec3& f, force_mode mode) {
   btRigidBody& rb = *slot_->rb;
   const btVector3 v = to_bt(f);
   switch (mode) {
-    case force_mode::force: rb.applyCentralForce(v); break;
-    case force_mode::acceleration: rb.applyCentralForce(v * mass_); break;
-    case force_mode::impulse: rb.applyCentralImpulse(v); break;
-    case force_mode::velocity_change: rb.applyCentralImpulse(v * mass_); break;
+    case force_mode::force:
+      rb.applyCentralForce(v);
+      break;
+    case force_mode::acceleration:
+      rb.applyCentralForce(v * mass_);
+      break;
+    case force_mode::impulse:
+      rb.applyCentralImpulse(v);
+      break;
+    case force_mode::velocity_change:
+      rb.applyCentralImpulse(v * mass_);
+      break;
   }
   rb.activate(true);
 }
@@ -372,10 +387,18 @@ void rigid_body::add_force_at_position(const vec3& f, const vec3& world_point, f
   const btVector3 rel = to_bt(world_point) - rb.getCenterOfMassPosition();
   const btVector3 v = to_bt(f);
   switch (mode) {
-    case force_mode::force: rb.applyForce(v, rel); break;
-    case force_mode::acceleration: rb.applyForce(v * mass_, rel); break;
-    case force_mode::impulse: rb.applyImpulse(v, rel); break;
-    case force_mode::velocity_change: rb.applyImpulse(v * mass_, rel); break;
+    case force_mode::force:
+      rb.applyForce(v, rel);
+      break;
+    case force_mode::acceleration:
+      rb.applyForce(v * mass_, rel);
+      break;
+    case force_mode::impulse:
+      rb.applyImpulse(v, rel);
+      break;
+    case force_mode::velocity_change:
+      rb.applyImpulse(v * mass_, rel);
+      break;
   }
   rb.activate(true);
 }
@@ -387,10 +410,18 @@ void rigid_body::add_torque(const vec3& t, force_mode mode) {
   // Acceleration and velocity change are angles (degrees); torque and its impulse are physical.
   const btVector3 angular = v * deg_to_rad;
   switch (mode) {
-    case force_mode::force: rb.applyTorque(v); break;
-    case force_mode::acceleration: rb.applyTorque(world_inertia_times(rb, angular)); break;
-    case force_mode::impulse: rb.applyTorqueImpulse(v); break;
-    case force_mode::velocity_change: rb.applyTorqueImpulse(world_inertia_times(rb, angular)); break;
+    case force_mode::force:
+      rb.applyTorque(v);
+      break;
+    case force_mode::acceleration:
+      rb.applyTorque(world_inertia_times(rb, angular));
+      break;
+    case force_mode::impulse:
+      rb.applyTorqueImpulse(v);
+      break;
+    case force_mode::velocity_change:
+      rb.applyTorqueImpulse(world_inertia_times(rb, angular));
+      break;
   }
   rb.activate(true);
 }
@@ -400,9 +431,10 @@ void rigid_body::add_relative_torque(const vec3& t, force_mode mode) { add_torqu
 void rigid_body::add_explosion_force(float force, const vec3& position, float radius, float upwards_modifier,
                                      force_mode mode) {
   if (!all_finite(force, radius, upwards_modifier) || !check_finite(position, *this, "an explosion's centre")) {
-    log::error("physics: an explosion on {} was given a non-finite force, radius or upwards modifier; nothing "
-               "happened",
-               owner().describe());
+    log::error(
+        "physics: an explosion on {} was given a non-finite force, radius or upwards modifier; nothing "
+        "happened",
+        owner().describe());
     return;
   }
   if (!slot_ || is_kinematic_) return;
@@ -473,8 +505,10 @@ joint::~joint() {
 }
 
 void joint::on_enable() {
-  if (world* w = world::current()) w->add_joint(*this);
-  else report_no_world(*this);
+  if (world* w = world::current())
+    w->add_joint(*this);
+  else
+    report_no_world(*this);
 }
 
 void joint::on_disable() {
@@ -499,7 +533,8 @@ void joint::set_anchor(const vec3& a) {
 void joint::set_axis(const vec3& a) {
   if (!check_finite(a, *this, "the axis")) return;
   if (glm::length(a) < 1e-6f) {
-    log::error("physics: {} on {} was given a zero axis; the axis stays as it was", component_type().name, owner().describe());
+    log::error("physics: {} on {} was given a zero axis; the axis stays as it was", component_type().name,
+               owner().describe());
     return;
   }
   axis_ = a;
@@ -518,9 +553,10 @@ bool joint::in_world() const {
 
 void hinge_joint::set_limits(bool use, float min_degrees, float max_degrees) {
   if (!all_finite(min_degrees, max_degrees) || min_degrees > max_degrees) {
-    log::error("physics: hinge_joint on {}: limits {} to {} are not an increasing pair of angles; they stay as they "
-               "were",
-               owner().describe(), min_degrees, max_degrees);
+    log::error(
+        "physics: hinge_joint on {}: limits {} to {} are not an increasing pair of angles; they stay as they "
+        "were",
+        owner().describe(), min_degrees, max_degrees);
     return;
   }
   use_limits_ = use;

@@ -41,8 +41,10 @@ bool pair_filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphasePro
   if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
       (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0)
     return false;
-  const auto* a = static_cast<const bt_owner*>(static_cast<const btCollisionObject*>(p0->m_clientObject)->getUserPointer());
-  const auto* b = static_cast<const bt_owner*>(static_cast<const btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+  const auto* a =
+      static_cast<const bt_owner*>(static_cast<const btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+  const auto* b =
+      static_cast<const bt_owner*>(static_cast<const btCollisionObject*>(p1->m_clientObject)->getUserPointer());
   if (!a || !b) return true;
   if (a->body && a->body == b->body) return false;  // parts of one body never touch each other
   if (a->kind == motion::dynamic || b->kind == motion::dynamic) return true;
@@ -90,7 +92,8 @@ void world::collect_contacts() {
     const bool trigger = a->comp->is_trigger() || b->comp->is_trigger();
     if (d > (trigger ? 0.0f : collision_begin_distance)) continue;
     const pair_state& p =
-        pairs.emplace(key, pair_state{ref<collider>(a->comp), ref<collider>(b->comp), step_count, trigger}).first->second;
+        pairs.emplace(key, pair_state{ref<collider>(a->comp), ref<collider>(b->comp), step_count, trigger})
+            .first->second;
     contact_event e = make_event(trigger ? event_kind::trigger_enter : event_kind::collision_enter, p);
     e.point = to_km((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
     e.normal_on_a = to_km(pt.m_normalWorldOnB);
@@ -102,7 +105,8 @@ void world::collect_contacts() {
       ++it;
       continue;
     }
-    events.push_back(make_event(it->second.trigger ? event_kind::trigger_exit : event_kind::collision_exit, it->second));
+    events.push_back(
+        make_event(it->second.trigger ? event_kind::trigger_exit : event_kind::collision_exit, it->second));
     it = pairs.erase(it);
   }
 }
@@ -129,10 +133,18 @@ void tell(collider* self, collider* other, game_object* body_obj, const contact_
   message_id id;
   message_arg arg;
   switch (e.kind) {
-    case event_kind::trigger_enter: id = w.msg_trigger_enter; break;
-    case event_kind::trigger_exit: id = w.msg_trigger_exit; break;
-    case event_kind::collision_enter: id = w.msg_collision_enter; break;
-    case event_kind::collision_exit: id = w.msg_collision_exit; break;
+    case event_kind::trigger_enter:
+      id = w.msg_trigger_enter;
+      break;
+    case event_kind::trigger_exit:
+      id = w.msg_trigger_exit;
+      break;
+    case event_kind::collision_enter:
+      id = w.msg_collision_enter;
+      break;
+    case event_kind::collision_exit:
+      id = w.msg_collision_exit;
+      break;
   }
   if (e.kind == event_kind::collision_enter) {
     ray_hit h;

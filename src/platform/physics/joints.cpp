@@ -31,7 +31,9 @@ btMatrix3x3 frame_basis(vec3 axis, vec3 second, int primary) {
   return btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
 }
 
-void forget(std::vector<joint_slot*>& list, joint_slot* j) { list.erase(std::remove(list.begin(), list.end(), j), list.end()); }
+void forget(std::vector<joint_slot*>& list, joint_slot* j) {
+  list.erase(std::remove(list.begin(), list.end(), j), list.end());
+}
 
 }  // namespace
 
@@ -62,9 +64,10 @@ void world::try_make_joint(joint_slot& j) {
   }
   if (b == a) {
     if (std::exchange(j.reported, true)) return;
-    log::error("physics: {} on {} is connected to its own rigid_body; connect it to another body or to none (the "
-               "world)",
-               c.component_type().name, own.describe());
+    log::error(
+        "physics: {} on {} is connected to its own rigid_body; connect it to another body or to none (the "
+        "world)",
+        c.component_type().name, own.describe());
     return;
   }
   if (!a->in_world || (b && !b->in_world)) return;
@@ -85,13 +88,12 @@ void world::try_make_joint(joint_slot& j) {
   }
   // Bullet frames are relative to each body's centre of mass.
   const btTransform frame_a = btTransform(btQuaternion::getIdentity(), -to_bt(a->com)) * frame_a_obj;
-  const btTransform frame_b = b ? btTransform(btQuaternion::getIdentity(), -to_bt(b->com)) * j.frame_b_object
-                                : j.frame_b_object;
+  const btTransform frame_b =
+      b ? btTransform(btQuaternion::getIdentity(), -to_bt(b->com)) * j.frame_b_object : j.frame_b_object;
   btRigidBody& rb_b = b ? *b->rb : btTypedConstraint::getFixedBody();
   if (const auto* hinge = dynamic_cast<const hinge_joint*>(&c)) {
     auto h = std::make_unique<btHingeConstraint>(*a->rb, rb_b, frame_a, frame_b);
-    if (hinge->use_limits())
-      h->setLimit(hinge->min_limit() * deg_to_rad, hinge->max_limit() * deg_to_rad);
+    if (hinge->use_limits()) h->setLimit(hinge->min_limit() * deg_to_rad, hinge->max_limit() * deg_to_rad);
     j.constraint = std::move(h);
   } else if (cone) {
     auto ct = std::make_unique<btConeTwistConstraint>(*a->rb, rb_b, frame_a, frame_b);

@@ -40,7 +40,7 @@ inline collider_slot* ray_target(const btCollisionObject* o, const btCollisionWo
   if (!b->compound) return b->children[0];
   const int i = info ? info->m_triangleIndex : -1;
   return i >= 0 && static_cast<std::size_t>(i) < b->children.size() ? b->children[static_cast<std::size_t>(i)]
-                                                                       : nullptr;
+                                                                    : nullptr;
 }
 
 struct closest_ray final : btCollisionWorld::RayResultCallback {
@@ -62,7 +62,8 @@ struct closest_ray final : btCollisionWorld::RayResultCallback {
     m_collisionObject = r.m_collisionObject;
     slot = s;
     triangle = tri;
-    normal = normal_in_world ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    normal =
+        normal_in_world ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     return r.m_hitFraction;
   }
 };
@@ -113,7 +114,8 @@ struct sphere_overlap final : btCollisionWorld::ContactResultCallback {
     } else {
       const auto* b = static_cast<const body_slot*>(own);
       if (b->children.empty()) return 0;
-      if (!b->compound) s = b->children[0];
+      if (!b->compound)
+        s = b->children[0];
       else if (index >= 0 && static_cast<std::size_t>(index) < b->children.size())
         s = b->children[static_cast<std::size_t>(index)];
     }
@@ -141,8 +143,8 @@ bool prepare_ray(const vec3& origin, const vec3& direction, float max_distance, 
 
 }  // namespace
 
-void world::fill_hit(ray_hit& hit, const collider_slot& s, const btVector3& from, const btVector3& to,
-                     float fraction, const btVector3& normal, int triangle, float length) const {
+void world::fill_hit(ray_hit& hit, const collider_slot& s, const btVector3& from, const btVector3& to, float fraction,
+                     const btVector3& normal, int triangle, float length) const {
   const btVector3 point = from.lerp(to, fraction);
   hit.point = to_km(point);
   const float nl = normal.length();
@@ -156,7 +158,8 @@ void world::fill_hit(ray_hit& hit, const collider_slot& s, const btVector3& from
   const std::size_t t = static_cast<std::size_t>(triangle) * 3;
   if (t + 2 >= m->triangles.size()) return;
   // Barycentric weights of the hit point in the triangle, in the mesh's own (unscaled) space.
-  const btVector3 local = s.object->getWorldTransform().invXform(point) / to_bt(glm::max(glm::abs(s.built_scale), vec3(1e-6f)));
+  const btVector3 local =
+      s.object->getWorldTransform().invXform(point) / to_bt(glm::max(glm::abs(s.built_scale), vec3(1e-6f)));
   const vec3 p = to_km(local);
   const std::uint32_t i0 = m->triangles[t], i1 = m->triangles[t + 1], i2 = m->triangles[t + 2];
   const vec3 a = m->points[i0], b = m->points[i1], c = m->points[i2];

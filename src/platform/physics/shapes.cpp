@@ -83,13 +83,13 @@ bool world::build_shape(collider_slot& s, const pose& p) {
     case shape_kind::box: {
       vec3 he = desc.half_extents;
       if (he.x < 0.0f || he.y < 0.0f || he.z < 0.0f) {
-        log::error("physics: {} on {} has a negative size ({}, {}, {}); sizes are edge lengths above 0, so its "
-                   "absolute value is used — fix the content",
-                   type, who, 2 * he.x, 2 * he.y, 2 * he.z);
+        log::error(
+            "physics: {} on {} has a negative size ({}, {}, {}); sizes are edge lengths above 0, so its "
+            "absolute value is used — fix the content",
+            type, who, 2 * he.x, 2 * he.y, 2 * he.z);
       }
       if (!all_finite(he.x, he.y, he.z)) {
-        log::error("physics: {} on {} has a size that is not a number; it stays out of the physics world", type,
-                   who);
+        log::error("physics: {} on {} has a size that is not a number; it stays out of the physics world", type, who);
         return false;
       }
       he = glm::max(glm::abs(he) * scale, vec3(smallest_size));
@@ -103,13 +103,14 @@ bool world::build_shape(collider_slot& s, const pose& p) {
       float r = desc.radius;
       float h = desc.height;
       if (r < 0.0f || (desc.kind == shape_kind::capsule && h < 0.0f)) {
-        log::error("physics: {} on {} has a negative {} ({}); its absolute value is used — fix the content", type,
-                   who, r < 0.0f ? "radius" : "height", r < 0.0f ? r : h);
+        log::error("physics: {} on {} has a negative {} ({}); its absolute value is used — fix the content", type, who,
+                   r < 0.0f ? "radius" : "height", r < 0.0f ? r : h);
       }
       if (!all_finite(r, h)) {
-        log::error("physics: {} on {} has a radius or height that is not a number; it stays out of the physics "
-                   "world",
-                   type, who);
+        log::error(
+            "physics: {} on {} has a radius or height that is not a number; it stays out of the physics "
+            "world",
+            type, who);
         return false;
       }
       r = std::abs(r);
@@ -123,17 +124,21 @@ bool world::build_shape(collider_slot& s, const pose& p) {
       if (desc.axis == capsule_axis::z) along = scale.z, across = std::max(scale.x, scale.y);
       const float radius = std::max(smallest_size, r * across);
       const float cylinder = std::max(0.0f, h * along - 2.0f * radius);
-      if (desc.axis == capsule_axis::x) s.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
-      else if (desc.axis == capsule_axis::z) s.shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
-      else s.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
+      if (desc.axis == capsule_axis::x)
+        s.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
+      else if (desc.axis == capsule_axis::z)
+        s.shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+      else
+        s.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
       break;
     }
     case shape_kind::convex: {
       const collision_mesh* m = desc.mesh.get();
       if (!m || m->points.size() < 3) {
-        log::error("physics: {} on {} is convex but has {} points; a convex hull needs at least 4 points not in "
-                   "one plane (give it points, or set_mesh at run time)",
-                   type, who, m ? m->points.size() : 0);
+        log::error(
+            "physics: {} on {} is convex but has {} points; a convex hull needs at least 4 points not in "
+            "one plane (give it points, or set_mesh at run time)",
+            type, who, m ? m->points.size() : 0);
         return false;
       }
       if (!all_points_finite(m->points)) {
@@ -147,9 +152,10 @@ bool world::build_shape(collider_slot& s, const pose& p) {
         log::error("physics: {} on {} is convex but its points lie in one plane; it collides as a flat hull", type,
                    who);
       } else if (inside > 0) {
-        log::error("physics: {} on {} is marked convex but {} of its {} points lie inside their convex hull, so the "
-                   "shape is not convex; it collides as that hull (set convex to false for a triangle mesh)",
-                   type, who, inside, m->points.size());
+        log::error(
+            "physics: {} on {} is marked convex but {} of its {} points lie inside their convex hull, so the "
+            "shape is not convex; it collides as that hull (set convex to false for a triangle mesh)",
+            type, who, inside, m->points.size());
       }
       // Bullet rounds a hull by its margin outside the points: shrink the hull by as much, so
       // that the surface stays where the points are.
@@ -179,16 +185,18 @@ bool world::build_shape(collider_slot& s, const pose& p) {
         return false;
       }
       if (m->triangles.size() % 3 != 0) {
-        log::error("physics: {} on {} has {} triangle indices, which is not a multiple of 3; it stays out of the "
-                   "physics world",
-                   type, who, m->triangles.size());
+        log::error(
+            "physics: {} on {} has {} triangle indices, which is not a multiple of 3; it stays out of the "
+            "physics world",
+            type, who, m->triangles.size());
         return false;
       }
       for (std::size_t i = 0; i < m->triangles.size(); ++i) {
         if (m->triangles[i] >= m->points.size()) {
-          log::error("physics: {} on {}: triangle index {} (at {}) points past the {} points; it stays out of the "
-                     "physics world",
-                     type, who, m->triangles[i], i, m->points.size());
+          log::error(
+              "physics: {} on {}: triangle index {} (at {}) points past the {} points; it stays out of the "
+              "physics world",
+              type, who, m->triangles[i], i, m->points.size());
           return false;
         }
       }
@@ -272,7 +280,9 @@ void collider::collect_triangles(std::vector<vec3>& vertices, std::vector<std::u
   const vec3 origin = p.position + p.rotation * (center_ * p.scale);
   const btTransform t = to_bt(origin, p.rotation);
   switch (desc.kind) {
-    case shape_kind::box: add_box(t, glm::abs(desc.half_extents) * scale, vertices, indices); break;
+    case shape_kind::box:
+      add_box(t, glm::abs(desc.half_extents) * scale, vertices, indices);
+      break;
     case shape_kind::sphere: {
       const float r = std::abs(desc.radius) * std::max({scale.x, scale.y, scale.z});
       add_prism(t, r, r, vertices, indices);
@@ -321,7 +331,8 @@ void collider::collect_triangles(std::vector<vec3>& vertices, std::vector<std::u
       }
       break;
     }
-    case shape_kind::none: break;
+    case shape_kind::none:
+      break;
   }
 }
 

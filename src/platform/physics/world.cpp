@@ -121,8 +121,9 @@ world::world(engine& e, physics_system& sys) : eng(e), system(sys) {
 
   engine_tie slots = e.provide(*this, sys);
   if (!slots) {
-    log::error("physics: this engine already has a physics world; the second physics_system is ignored "
-               "(keep one per engine)");
+    log::error(
+        "physics: this engine already has a physics world; the second physics_system is ignored "
+        "(keep one per engine)");
     return;
   }
   ties.push_back(std::move(slots));
@@ -136,9 +137,12 @@ world::world(engine& e, physics_system& sys) : eng(e), system(sys) {
 void world::adopt_live() {
   if (ties.empty()) return;  // refused: another world serves this engine
   eng.for_each_live_component([this](component& c) {
-    if (auto* b = dynamic_cast<rigid_body*>(&c)) add_body(*b);
-    else if (auto* col = dynamic_cast<collider*>(&c)) add_collider(*col);
-    else if (auto* j = dynamic_cast<joint*>(&c)) add_joint(*j);
+    if (auto* b = dynamic_cast<rigid_body*>(&c))
+      add_body(*b);
+    else if (auto* col = dynamic_cast<collider*>(&c))
+      add_collider(*col);
+    else if (auto* j = dynamic_cast<joint*>(&c))
+      add_joint(*j);
   });
 }
 
@@ -246,17 +250,20 @@ void world::collider_changed(collider& c) {
   detach(*s);
   s->shape_dirty = true;
   mark_pending(*s);
-  if (delivering || !events.empty()) events.insert(events.end(), ended.begin(), ended.end());
-  else send_events(ended);
+  if (delivering || !events.empty())
+    events.insert(events.end(), ended.begin(), ended.end());
+  else
+    send_events(ended);
 }
 
 void world::add_body(rigid_body& b) {
   if (b.slot_) return;
   ensure_settings();
   if (!(b.mass_ > 0.0f) || !std::isfinite(b.mass_)) {
-    log::error("physics: rigid_body on {} has mass {}; a mass is a positive finite number of kilograms "
-               "(use is_kinematic for a body that must not move); it uses 1",
-               b.owner().describe(), b.mass_);
+    log::error(
+        "physics: rigid_body on {} has mass {}; a mass is a positive finite number of kilograms "
+        "(use is_kinematic for a body that must not move); it uses 1",
+        b.owner().describe(), b.mass_);
     b.mass_ = 1.0f;
   }
   auto* s = new body_slot;
@@ -444,9 +451,10 @@ void world::place(collider_slot& s) {
     return;
   }
   if (b && triangles && !b->kinematic()) {
-    log::error("physics: mesh_collider on {} is not convex, so it cannot be part of the dynamic rigid_body on {}; "
-               "it only moves with it (set convex to true, or make the body kinematic)",
-               s.obj->describe(), b->obj->describe());
+    log::error(
+        "physics: mesh_collider on {} is not convex, so it cannot be part of the dynamic rigid_body on {}; "
+        "it only moves with it (set convex to true, or make the body kinematic)",
+        s.obj->describe(), b->obj->describe());
   }
   make_standalone(s, b);
   if (b) {
@@ -638,8 +646,10 @@ void world::rebuild_body(body_slot& b) {
   b.last_good = t;
   dyn->addRigidBody(b.rb.get(), body_group(b), body_mask(b));
   for (collider_slot* c : b.children) c->last_layer = c->layer();
-  if (b.kinematic()) b.rb->forceActivationState(DISABLE_DEACTIVATION);
-  else b.rb->forceActivationState(ACTIVE_TAG);
+  if (b.kinematic())
+    b.rb->forceActivationState(DISABLE_DEACTIVATION);
+  else
+    b.rb->forceActivationState(ACTIVE_TAG);
   b.rb->activate(true);
   b.in_world = true;
   for (joint_slot* j : joints)
@@ -768,9 +778,10 @@ void world::sync_out() {
 }
 
 void world::reset_body(body_slot& b, const char* why) {
-  log::error("physics: {} got a non-finite placement in a physics step ({}); it was put back at its last good "
-             "placement and stopped",
-             b.obj->describe(), why);
+  log::error(
+      "physics: {} got a non-finite placement in a physics step ({}); it was put back at its last good "
+      "placement and stopped",
+      b.obj->describe(), why);
   btRigidBody& rb = *b.rb;
   rb.setCenterOfMassTransform(b.last_good);
   rb.setInterpolationWorldTransform(b.last_good);
@@ -900,7 +911,8 @@ bool physics_system::load_settings(const std::filesystem::path& file) {
         const auto& pair = value[i];
         int a = 0, b = 0;
         std::string why;
-        if (!pair.is_array() || pair.size() != 2) why = "each entry is a pair [layer, layer]";
+        if (!pair.is_array() || pair.size() != 2)
+          why = "each entry is a pair [layer, layer]";
         else if (detail::read_layer(pair[0], a, why) && detail::read_layer(pair[1], b, why)) {
           set_layers_collide(a, b, false);
           continue;
@@ -1006,8 +1018,7 @@ std::size_t overlap_sphere(const vec3& center, float radius, std::vector<collide
   return w->overlap_sphere(center, radius, out, mask, triggers);
 }
 
-std::vector<collider*> overlap_sphere(const vec3& center, float radius, std::uint32_t mask,
-                                      query_triggers triggers) {
+std::vector<collider*> overlap_sphere(const vec3& center, float radius, std::uint32_t mask, query_triggers triggers) {
   std::vector<collider*> out;
   overlap_sphere(center, radius, out, mask, triggers);
   return out;

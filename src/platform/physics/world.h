@@ -24,9 +24,7 @@ struct pose {
   vec3 position{0.0f};
   quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   vec3 scale{1.0f};
-  bool operator==(const pose& o) const {
-    return position == o.position && rotation == o.rotation && scale == o.scale;
-  }
+  bool operator==(const pose& o) const { return position == o.position && rotation == o.rotation && scale == o.scale; }
 };
 // One walk up the parent chain (no matrices), the same numbers every time for the same input.
 pose world_pose(const transform& t);
@@ -201,7 +199,7 @@ class world {
   void collider_changed(collider& c);  // shape, centre or trigger flag
   void add_body(rigid_body& b);
   void remove_body(rigid_body& b);
-  void body_changed(body_slot& b);  // kinematic switch, constraints, mass
+  void body_changed(body_slot& b);         // kinematic switch, constraints, mass
   void apply_body_settings(body_slot& b);  // gravity, damping, factors (no re-adding)
   void add_joint(joint& j);
   void remove_joint(joint& j);
@@ -251,8 +249,8 @@ class world {
   // [queries] (queries.cpp)
   bool raycast(const vec3& origin, const vec3& direction, ray_hit& hit, float max_distance, std::uint32_t mask,
                query_triggers triggers);
-  std::size_t raycast_all(const vec3& origin, const vec3& direction, std::vector<ray_hit>& hits,
-                          float max_distance, std::uint32_t mask, query_triggers triggers);
+  std::size_t raycast_all(const vec3& origin, const vec3& direction, std::vector<ray_hit>& hits, float max_distance,
+                          std::uint32_t mask, query_triggers triggers);
   std::size_t overlap_sphere(const vec3& center, float radius, std::vector<collider*>& out, std::uint32_t mask,
                              query_triggers triggers);
   void fill_hit(ray_hit& hit, const collider_slot& s, const btVector3& from, const btVector3& to, float fraction,

@@ -136,8 +136,10 @@ world2d::world2d(engine& e, physics2d_system& s) : eng(e), system(s) {
 void world2d::adopt_live() {
   if (ties.empty()) return;  // refused: another world serves this engine
   eng.for_each_live_component([this](component& c) {
-    if (auto* b = dynamic_cast<rigid_body_2d*>(&c)) add_body(*b);
-    else if (auto* col = dynamic_cast<collider_2d*>(&c)) add_collider(*col);
+    if (auto* b = dynamic_cast<rigid_body_2d*>(&c))
+      add_body(*b);
+    else if (auto* col = dynamic_cast<collider_2d*>(&c))
+      add_collider(*col);
   });
 }
 
@@ -246,9 +248,15 @@ void world2d::apply_body(body_slot& s) {
   b2Body& body = *s.body;
   const rigid_body_2d& c = *s.comp;
   switch (c.body_type()) {
-    case body_type::dynamic: body.SetType(b2_dynamicBody); break;
-    case body_type::kinematic: body.SetType(b2_kinematicBody); break;
-    case body_type::fixed: body.SetType(b2_staticBody); break;
+    case body_type::dynamic:
+      body.SetType(b2_dynamicBody);
+      break;
+    case body_type::kinematic:
+      body.SetType(b2_kinematicBody);
+      break;
+    case body_type::fixed:
+      body.SetType(b2_staticBody);
+      break;
   }
   body.SetGravityScale(c.gravity_scale());
   body.SetLinearDamping(c.linear_drag());
@@ -288,9 +296,10 @@ void world2d::make_fixture(collider_slot& s, b2Body& on, const pose2d& body_pose
   const pose2d p = pose_of(s.obj->tf());
   vec2 size = boxc->size();
   if (size.x < 0.0f || size.y < 0.0f) {
-    log::error("physics2d: box_collider_2d on {} has a negative size ({}, {}); its absolute value is used — fix the "
-               "content",
-               s.obj->describe(), size.x, size.y);
+    log::error(
+        "physics2d: box_collider_2d on {} has a negative size ({}, {}); its absolute value is used — fix the "
+        "content",
+        s.obj->describe(), size.x, size.y);
   }
   size = glm::max(glm::abs(size * p.scale), vec2(0.01f));
   // The box's centre and turn relative to the body it is part of.
@@ -371,8 +380,8 @@ void world2d::sync_in(float dt) {
     if (b->body->GetType() == b2_kinematicBody && dt > 0.0f) {
       // Kinematic bodies get there by moving, so that they push what they meet.
       const b2Vec2 target = to_b2(p.position);
-      b->body->SetLinearVelocity(b2Vec2((target.x - b->body->GetPosition().x) / dt,
-                                        (target.y - b->body->GetPosition().y) / dt));
+      b->body->SetLinearVelocity(
+          b2Vec2((target.x - b->body->GetPosition().x) / dt, (target.y - b->body->GetPosition().y) / dt));
     } else {
       b->body->SetTransform(to_b2(p.position), p.angle);
       b->body->SetAwake(true);
@@ -430,9 +439,11 @@ collider_2d::~collider_2d() {
 }
 
 void collider_2d::on_enable() {
-  if (world2d* w = world2d::current()) w->add_collider(*this);
-  else log::error("physics2d: {} on {} has no 2D world to join; construct km::physics2d::physics2d_system with the engine",
-                  component_type().name, owner().describe());
+  if (world2d* w = world2d::current())
+    w->add_collider(*this);
+  else
+    log::error("physics2d: {} on {} has no 2D world to join; construct km::physics2d::physics2d_system with the engine",
+               component_type().name, owner().describe());
 }
 
 void collider_2d::on_disable() {
@@ -468,10 +479,13 @@ rigid_body_2d::~rigid_body_2d() {
 }
 
 void rigid_body_2d::on_enable() {
-  if (world2d* w = world2d::current()) w->add_body(*this);
-  else log::error("physics2d: rigid_body_2d on {} has no 2D world to join; construct km::physics2d::physics2d_system "
-                  "with the engine",
-                  owner().describe());
+  if (world2d* w = world2d::current())
+    w->add_body(*this);
+  else
+    log::error(
+        "physics2d: rigid_body_2d on {} has no 2D world to join; construct km::physics2d::physics2d_system "
+        "with the engine",
+        owner().describe());
 }
 
 void rigid_body_2d::on_disable() {
@@ -528,8 +542,10 @@ void rigid_body_2d::set_angular_velocity(float degrees_per_second) {
 
 void rigid_body_2d::add_force(const vec2& f, force_mode_2d mode) {
   if (!slot_ || !detail::finite(f)) return;
-  if (mode == force_mode_2d::force) slot_->body->ApplyForceToCenter(detail::to_b2(f), true);
-  else slot_->body->ApplyLinearImpulseToCenter(detail::to_b2(f), true);
+  if (mode == force_mode_2d::force)
+    slot_->body->ApplyForceToCenter(detail::to_b2(f), true);
+  else
+    slot_->body->ApplyLinearImpulseToCenter(detail::to_b2(f), true);
 }
 
 // ---------------------------------------------------------------------------------------------

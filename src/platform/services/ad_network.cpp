@@ -4,49 +4,68 @@ namespace km::services {
 
 std::string_view to_string(ad_init_error e) {
   switch (e) {
-    case ad_init_error::invalid_argument: return "invalid_argument";
-    case ad_init_error::internal: return "internal";
+    case ad_init_error::invalid_argument:
+      return "invalid_argument";
+    case ad_init_error::internal:
+      return "internal";
   }
   return "unknown";
 }
 
 std::string_view to_string(ad_load_error e) {
   switch (e) {
-    case ad_load_error::not_initialized: return "not_initialized";
-    case ad_load_error::invalid_argument: return "invalid_argument";
-    case ad_load_error::no_fill: return "no_fill";
-    case ad_load_error::offline: return "offline";
-    case ad_load_error::internal: return "internal";
+    case ad_load_error::not_initialized:
+      return "not_initialized";
+    case ad_load_error::invalid_argument:
+      return "invalid_argument";
+    case ad_load_error::no_fill:
+      return "no_fill";
+    case ad_load_error::offline:
+      return "offline";
+    case ad_load_error::internal:
+      return "internal";
   }
   return "unknown";
 }
 
 std::string_view to_string(ad_show_error e) {
   switch (e) {
-    case ad_show_error::not_initialized: return "not_initialized";
-    case ad_show_error::not_ready: return "not_ready";
-    case ad_show_error::already_showing: return "already_showing";
-    case ad_show_error::invalid_argument: return "invalid_argument";
-    case ad_show_error::offline: return "offline";
-    case ad_show_error::internal: return "internal";
+    case ad_show_error::not_initialized:
+      return "not_initialized";
+    case ad_show_error::not_ready:
+      return "not_ready";
+    case ad_show_error::already_showing:
+      return "already_showing";
+    case ad_show_error::invalid_argument:
+      return "invalid_argument";
+    case ad_show_error::offline:
+      return "offline";
+    case ad_show_error::internal:
+      return "internal";
   }
   return "unknown";
 }
 
 std::string_view to_string(ad_show_state s) {
   switch (s) {
-    case ad_show_state::skipped: return "skipped";
-    case ad_show_state::completed: return "completed";
-    case ad_show_state::undetermined: return "undetermined";
+    case ad_show_state::skipped:
+      return "skipped";
+    case ad_show_state::completed:
+      return "completed";
+    case ad_show_state::undetermined:
+      return "undetermined";
   }
   return "unknown";
 }
 
 std::string_view to_string(ad_finish_result r) {
   switch (r) {
-    case ad_finish_result::failed: return "failed";
-    case ad_finish_result::skipped: return "skipped";
-    case ad_finish_result::finished: return "finished";
+    case ad_finish_result::failed:
+      return "failed";
+    case ad_finish_result::skipped:
+      return "skipped";
+    case ad_finish_result::finished:
+      return "finished";
   }
   return "unknown";
 }

@@ -14,7 +14,14 @@ namespace km::services {
 
 enum class ad_init_error : std::uint8_t { invalid_argument, internal };
 enum class ad_load_error : std::uint8_t { not_initialized, invalid_argument, no_fill, offline, internal };
-enum class ad_show_error : std::uint8_t { not_initialized, not_ready, already_showing, invalid_argument, offline, internal };
+enum class ad_show_error : std::uint8_t {
+  not_initialized,
+  not_ready,
+  already_showing,
+  invalid_argument,
+  offline,
+  internal
+};
 // How a show that started ended.
 enum class ad_show_state : std::uint8_t { skipped, completed, undetermined };
 // The single end-of-show callback older game code listens to.

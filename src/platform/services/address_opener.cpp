@@ -45,9 +45,9 @@ bool is_acceptable_store_scheme(std::string_view scheme) {
     const bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
     if (!(lower || (i > 0 && other))) return false;
   }
-  static constexpr std::array<std::string_view, 12> local = {
-      "javascript", "vbscript", "file", "data", "blob", "about", "filesystem", "content", "intent", "jar",
-      "view-source", "ms-settings"};
+  static constexpr std::array<std::string_view, 12> local = {"javascript", "vbscript", "file",        "data",
+                                                             "blob",       "about",    "filesystem",  "content",
+                                                             "intent",     "jar",      "view-source", "ms-settings"};
   if (std::find(local.begin(), local.end(), scheme) != local.end()) return false;
   return scheme != "http" && scheme != "https";
 }
@@ -63,8 +63,7 @@ std::optional<std::string> address_refusal(std::string_view url, const std::vect
   if (!web && !names_scheme(store_schemes, scheme)) return "the scheme '" + scheme + "' is not one the game opens";
   for (std::size_t i = 0; i < url.size(); ++i) {
     if (!is_allowed_byte(url[i])) {
-      return fmt::format("byte {} ({}) may not appear unencoded in an address", i,
-                         detail::printable(url.substr(i, 1)));
+      return fmt::format("byte {} ({}) may not appear unencoded in an address", i, detail::printable(url.substr(i, 1)));
     }
     if (url[i] == '%' && (i + 2 >= url.size() || !is_hex(url[i + 1]) || !is_hex(url[i + 2]))) {
       return fmt::format("byte {} starts a broken %-escape", i);

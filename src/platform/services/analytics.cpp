@@ -152,8 +152,8 @@ void file_analytics::event(std::string_view name, const event_data& data) {
   for (const auto& [k, v] : *checked) line["data"][k] = v;
   std::string text = line.dump();
   if (out_ != nullptr) {
-    const bool written = std::fwrite(text.data(), 1, text.size(), out_) == text.size() && std::fputc('\n', out_) != EOF &&
-                         std::fflush(out_) == 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), out_) == text.size() &&
+                         std::fputc('\n', out_) != EOF && std::fflush(out_) == 0;
     if (!written) {
       log::error("analytics: writing {} failed; later events are not kept on disk", options_.file.string());
       std::fclose(out_);
@@ -170,8 +170,9 @@ void file_analytics::enqueue_for_endpoint(std::string line) {
   queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(excess));
   // One line when dropping starts and then one per hundred, so a long outage cannot flood the log.
   if (dropped_ % 100 == 0) {
-    log::error("analytics: {} events are waiting for the endpoint; dropping the oldest ({} so far, all kept in the file)",
-               options_.queue_limit, dropped_ + excess);
+    log::error(
+        "analytics: {} events are waiting for the endpoint; dropping the oldest ({} so far, all kept in the file)",
+        options_.queue_limit, dropped_ + excess);
   }
   dropped_ += excess;
 }
@@ -201,7 +202,8 @@ void file_analytics::poll(double real_seconds) {
         queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(excess));
         dropped_ += excess;
       }
-      retry_wait_ = retry_wait_ <= 0.0 ? options_.first_retry_seconds : std::min(retry_wait_ * 2.0, options_.max_retry_seconds);
+      retry_wait_ =
+          retry_wait_ <= 0.0 ? options_.first_retry_seconds : std::min(retry_wait_ * 2.0, options_.max_retry_seconds);
       wait_left_ = retry_wait_;
       log::info("analytics: posting to the endpoint failed ({}); trying again in {} s", detail::printable(error),
                 retry_wait_);

@@ -93,8 +93,8 @@ class file_analytics final : public analytics {
   analytics_options options_;
   const utc_clock& clock_;
   std::FILE* out_ = nullptr;
-  std::deque<std::string> queue_;        // JSON objects not yet posted, oldest first
-  std::vector<std::string> in_flight_;   // the batch being posted
+  std::deque<std::string> queue_;       // JSON objects not yet posted, oldest first
+  std::vector<std::string> in_flight_;  // the batch being posted
   std::size_t dropped_ = 0;
   std::size_t posted_ = 0;
   double retry_wait_ = 0.0;

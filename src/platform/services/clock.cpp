@@ -12,9 +12,7 @@ calendar_date utc_clock::today_utc() const {
                        static_cast<int>(static_cast<unsigned>(ymd.month())), static_cast<int>(ymd.year())};
 }
 
-manual_utc_clock::manual_utc_clock() {
-  now_ = chr::sys_days{chr::year{2026} / chr::January / 1} + chr::hours{12};
-}
+manual_utc_clock::manual_utc_clock() { now_ = chr::sys_days{chr::year{2026} / chr::January / 1} + chr::hours{12}; }
 
 bool manual_utc_clock::set_date(calendar_date d) {
   if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31) return false;

@@ -8,8 +8,8 @@
 namespace km::services {
 
 struct calendar_date {
-  int day = 1;     // 1..31
-  int month = 1;   // 1..12
+  int day = 1;    // 1..31
+  int month = 1;  // 1..12
   int year = 1970;
   friend bool operator==(const calendar_date&, const calendar_date&) = default;
 };

@@ -33,7 +33,7 @@ namespace {
 // Where a pointer leads in one document: the value, or the first step that is not an object.
 struct walk_result {
   const json* value = nullptr;
-  std::string blocked_at;            // pointer prefix whose value is not an object
+  std::string blocked_at;  // pointer prefix whose value is not an object
   const json* blocked_value = nullptr;
 };
 
@@ -45,7 +45,8 @@ walk_result walk(const json& doc, std::string_view pointer) {
   if (pointer.empty() || pointer.front() != '/') return r;
   while (pos < pointer.size()) {
     const std::size_t next = pointer.find('/', pos + 1);
-    const std::string key(pointer.substr(pos + 1, next == std::string_view::npos ? std::string_view::npos : next - pos - 1));
+    const std::string key(
+        pointer.substr(pos + 1, next == std::string_view::npos ? std::string_view::npos : next - pos - 1));
     if (!cur->is_object()) {
       r.blocked_at = prefix.empty() ? "/" : prefix;
       r.blocked_value = cur;
@@ -92,7 +93,8 @@ std::optional<std::string> parse_layer(std::string_view text, json& out) {
     }
     return "is not valid JSON: " + what;
   }
-  if (!out.is_object()) return "should hold a JSON object at the top, found " + std::string(detail::describe_json_type(out));
+  if (!out.is_object())
+    return "should hold a JSON object at the top, found " + std::string(detail::describe_json_type(out));
   return std::nullopt;
 }
 
@@ -265,7 +267,8 @@ string_check fetchable(bool allow_file) {
       return std::nullopt;
     }
     if (scheme != "http" && scheme != "https") {
-      return std::string(allow_file ? "should be an http, https or file address" : "should be an http or https address");
+      return std::string(allow_file ? "should be an http, https or file address"
+                                    : "should be an http or https address");
     }
     if (auto why = address_refusal(s, {})) return "is not a usable address: " + *why;
     return std::nullopt;
@@ -382,8 +385,10 @@ void configuration::resolve() {
   v.application_id = lookup_in<std::string>(L, "/application_id", d.application_id, text(identifier(128, true)));
   v.online = lookup_in<bool>(L, "/online", d.online, boolean());
 
-  v.store.schemes = lookup_in<std::vector<std::string>>(L, "/store/schemes", d.store.schemes, text_list(store_scheme()));
-  v.store.web_prefix = lookup_in<std::string>(L, "/store/web_prefix", d.store.web_prefix, text(openable_prefix(&v.store.schemes)));
+  v.store.schemes =
+      lookup_in<std::vector<std::string>>(L, "/store/schemes", d.store.schemes, text_list(store_scheme()));
+  v.store.web_prefix =
+      lookup_in<std::string>(L, "/store/web_prefix", d.store.web_prefix, text(openable_prefix(&v.store.schemes)));
   v.store.market_prefix =
       lookup_in<std::string>(L, "/store/market_prefix", d.store.market_prefix, text(openable_prefix(&v.store.schemes)));
 
@@ -415,8 +420,8 @@ void configuration::resolve() {
   v.ads.test_mode = lookup_in<bool>(L, "/ads/test_mode", d.ads.test_mode, boolean());
   v.ads.load_delay_seconds = lookup_in<double>(L, "/ads/load_delay_seconds", d.ads.load_delay_seconds, number(0, 600));
   v.ads.fill_rate = lookup_in<double>(L, "/ads/fill_rate", d.ads.fill_rate, number(0, 1));
-  v.ads.interstitial_close_after_seconds = lookup_in<double>(
-      L, "/ads/interstitial_close_after_seconds", d.ads.interstitial_close_after_seconds, number(0, 600));
+  v.ads.interstitial_close_after_seconds = lookup_in<double>(L, "/ads/interstitial_close_after_seconds",
+                                                             d.ads.interstitial_close_after_seconds, number(0, 600));
   v.ads.rewarded_length_seconds =
       lookup_in<double>(L, "/ads/rewarded_length_seconds", d.ads.rewarded_length_seconds, number(0, 600));
   v.ads.interstitial_placement = lookup_in<std::string>(L, "/ads/interstitial_placement", d.ads.interstitial_placement,
@@ -433,8 +438,9 @@ void configuration::resolve() {
       lookup_in<bool>(L, "/ads/screen/campaign_pictures", d.ads.screen.campaign_pictures, boolean());
   if (v.ads.interstitial_placement == v.ads.rewarded_placement) {
     ++L.problems;
-    log::error("config: /ads/interstitial_placement and /ads/rewarded_placement are both \"{}\"; using \"{}\" and \"{}\"",
-               detail::printable(v.ads.rewarded_placement, 64), d.ads.interstitial_placement, d.ads.rewarded_placement);
+    log::error(
+        "config: /ads/interstitial_placement and /ads/rewarded_placement are both \"{}\"; using \"{}\" and \"{}\"",
+        detail::printable(v.ads.rewarded_placement, 64), d.ads.interstitial_placement, d.ads.rewarded_placement);
     v.ads.interstitial_placement = d.ads.interstitial_placement;
     v.ads.rewarded_placement = d.ads.rewarded_placement;
   }
@@ -446,8 +452,9 @@ bool configuration::get_bool(std::string_view pointer, bool def) const {
 }
 
 std::int64_t configuration::get_int(std::string_view pointer, std::int64_t def) const {
-  return lookup_in<std::int64_t>(*layers_, pointer, def,
-                                 integer(std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()));
+  return lookup_in<std::int64_t>(
+      *layers_, pointer, def,
+      integer(std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()));
 }
 
 double configuration::get_number(std::string_view pointer, double def) const {

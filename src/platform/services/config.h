@@ -36,8 +36,8 @@ inline constexpr std::size_t max_config_bytes = 256 * 1024;
 inline constexpr int max_config_depth = 32;
 
 struct store_settings {
-  std::string web_prefix;                   // "https://play.google.com/store/apps/details?id="
-  std::string market_prefix;                // "market://details?id="
+  std::string web_prefix;                      // "https://play.google.com/store/apps/details?id="
+  std::string market_prefix;                   // "market://details?id="
   std::vector<std::string> schemes{"market"};  // store schemes the address opener accepts
 };
 
@@ -51,37 +51,37 @@ struct game_links {
 
 // The house ad's own screen.
 struct ad_screen_settings {
-  std::string title = "Kestrelmoor";      // the game's name on the screen without a campaign picture
-  std::string tagline;                    // the line under it; empty: none
-  bool campaign_pictures = true;          // false: always the themed screen, never a campaign's picture
+  std::string title = "Kestrelmoor";  // the game's name on the screen without a campaign picture
+  std::string tagline;                // the line under it; empty: none
+  bool campaign_pictures = true;      // false: always the themed screen, never a campaign's picture
 };
 
 struct ad_settings {
   std::string game_id;
   bool test_mode = true;
-  double load_delay_seconds = 1.0;                 // real seconds until a load answers
-  double fill_rate = 1.0;                          // 0..1, share of loads that fill
-  double interstitial_close_after_seconds = 5.0;   // real seconds before "close" works
-  double rewarded_length_seconds = 15.0;           // real seconds a rewarded video runs
+  double load_delay_seconds = 1.0;                // real seconds until a load answers
+  double fill_rate = 1.0;                         // 0..1, share of loads that fill
+  double interstitial_close_after_seconds = 5.0;  // real seconds before "close" works
+  double rewarded_length_seconds = 15.0;          // real seconds a rewarded video runs
   std::string interstitial_placement = "video";
   std::string rewarded_placement = "rewardedVideo";
-  std::uint32_t seed = 1;                          // seeds the fill draw
+  std::uint32_t seed = 1;  // seeds the fill draw
   ad_screen_settings screen;
 };
 
 struct analytics_settings {
-  std::string endpoint;              // empty: events go to the local file only
-  std::size_t queue_limit = 512;     // events waiting for the endpoint, oldest dropped beyond
-  std::size_t batch_size = 50;       // events per post
+  std::string endpoint;           // empty: events go to the local file only
+  std::size_t queue_limit = 512;  // events waiting for the endpoint, oldest dropped beyond
+  std::size_t batch_size = 50;    // events per post
 };
 
 struct config_values {
   std::string application_id;
-  bool online = true;                // false: no request leaves the machine
+  bool online = true;  // false: no request leaves the machine
   store_settings store;
   game_links links;
-  std::string promo_base_url;        // ends with '/'
-  std::string remote_config_url;     // empty: remote configuration completes with defaults
+  std::string promo_base_url;     // ends with '/'
+  std::string remote_config_url;  // empty: remote configuration completes with defaults
   analytics_settings analytics;
   ad_settings ads;
 };

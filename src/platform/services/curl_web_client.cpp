@@ -85,7 +85,8 @@ class web_transfer final : public detail::transfer {
         a.protocol_error = true;
         a.error = detail_text;
         return;
-      default: break;
+      default:
+        break;
     }
     a.network_error = true;
     a.error = detail_text;

@@ -20,15 +20,15 @@ class curl_runner;
 }
 
 struct web_limits {
-  long connect_timeout_ms = 5000;           // typically 5 s
-  long total_timeout_ms = 15000;            // typically 15 s
-  long low_speed_bytes_per_second = 1024;   // abort below this rate...
-  long low_speed_seconds = 10;              // ...kept up this long
+  long connect_timeout_ms = 5000;          // typically 5 s
+  long total_timeout_ms = 15000;           // typically 15 s
+  long low_speed_bytes_per_second = 1024;  // abort below this rate...
+  long low_speed_seconds = 10;             // ...kept up this long
   long max_redirects = 3;
   std::size_t max_text_bytes = services::max_text_bytes;
   std::size_t max_picture_bytes = services::max_picture_bytes;
   int max_picture_side = services::max_picture_side;  // pixels
-  std::size_t max_parallel = 4;             // transfers running at once
+  std::size_t max_parallel = 4;                       // transfers running at once
 };
 
 class curl_web_client final : public web_client {

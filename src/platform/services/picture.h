@@ -16,9 +16,9 @@ namespace km::services {
 inline constexpr int max_picture_side = 4096;
 
 struct picture {
-  int width = 0;                    // pixels
-  int height = 0;                   // pixels
-  std::vector<std::uint8_t> rgba;   // width * height * 4 bytes, rows top to bottom
+  int width = 0;                   // pixels
+  int height = 0;                  // pixels
+  std::vector<std::uint8_t> rgba;  // width * height * 4 bytes, rows top to bottom
 };
 
 struct decoded_picture {

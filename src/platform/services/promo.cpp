@@ -90,13 +90,14 @@ promo_campaign read_campaign(std::string_view json_text, const promo_rules& rule
   std::set<std::string> seen_ids;
   for (std::size_t i = 0; i < games->size(); ++i) {
     if (i == max_campaign_games) {
-      out.problems.push_back({npos, "games", "more than " + std::to_string(max_campaign_games) +
-                                                 " games; the rest are left out"});
+      out.problems.push_back(
+          {npos, "games", "more than " + std::to_string(max_campaign_games) + " games; the rest are left out"});
       break;
     }
     const json& e = (*games)[i];
     if (!e.is_object()) {
-      out.problems.push_back({i, {}, "the entry should be an object, found " + std::string(detail::describe_json_type(e))});
+      out.problems.push_back(
+          {i, {}, "the entry should be an object, found " + std::string(detail::describe_json_type(e))});
       continue;
     }
     const std::size_t before = out.problems.size();

@@ -43,7 +43,7 @@ struct promo_campaign {
 };
 
 struct promo_rules {
-  std::string store_prefix;                     // prefix for entries that give only a store id
+  std::string store_prefix;                          // prefix for entries that give only a store id
   std::vector<std::string> store_schemes{"market"};  // schemes a link may use besides http/https
 };
 

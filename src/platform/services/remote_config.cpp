@@ -16,7 +16,9 @@ struct remote_config::values {
 };
 
 remote_config::remote_config(web_client& web, std::string url)
-    : web_(web), url_(std::move(url)), values_(std::make_unique<values>()),
+    : web_(web),
+      url_(std::move(url)),
+      values_(std::make_unique<values>()),
       self_(std::make_shared<remote_config*>(this)) {}
 
 remote_config::~remote_config() = default;

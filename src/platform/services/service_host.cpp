@@ -33,9 +33,7 @@ service_host::~service_host() {
   if (installed_ && installed() && &current().ads == &ads_) uninstall();
 }
 
-service_set service_host::set() {
-  return {config_, ads_, *stats_, *web_, *remote_, network_, share_, opener_, clock_};
-}
+service_set service_host::set() { return {config_, ads_, *stats_, *web_, *remote_, network_, share_, opener_, clock_}; }
 
 void service_host::install() {
   services::install(set());

@@ -29,7 +29,7 @@ class engine;
 namespace km::services {
 
 struct service_host_options {
-  std::filesystem::path analytics_file;      // default_analytics_path() when empty
+  std::filesystem::path analytics_file;  // default_analytics_path() when empty
   std::string opener_program = "xdg-open";
   web_limits web;
 };

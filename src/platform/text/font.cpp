@@ -66,7 +66,8 @@ struct font_face::impl {
 font_face::font_face(std::unique_ptr<impl> p, std::string name) : impl_(std::move(p)), name_(std::move(name)) {}
 font_face::~font_face() = default;
 
-std::shared_ptr<font_face> font_face::from_memory(std::vector<std::uint8_t> bytes, std::string name, std::string& error) {
+std::shared_ptr<font_face> font_face::from_memory(std::vector<std::uint8_t> bytes, std::string name,
+                                                  std::string& error) {
   FT_Library lib = library();
   if (!lib) {
     error = "FreeType is not available";
@@ -298,6 +299,8 @@ std::shared_ptr<asset> load_font(content::content_system& cs, const std::string&
 
 }  // namespace
 
-void register_font_loader(content::content_system& cs) { cs.register_loader(std::string(font::asset_kind()), load_font); }
+void register_font_loader(content::content_system& cs) {
+  cs.register_loader(std::string(font::asset_kind()), load_font);
+}
 
 }  // namespace km::text

@@ -53,12 +53,12 @@ class font_face {
 };
 
 struct glyph {
-  atlas_area area;             // where its bitmap is in the atlas (empty for spaces)
-  float advance = 0.0f;        // pixels from this pen position to the next
-  float left = 0.0f;           // pixels from the pen to the bitmap's left edge
-  float top = 0.0f;            // pixels from the baseline up to the bitmap's top edge
-  std::int16_t face = -1;      // index into the font's faces; -1 for the missing-glyph box
-  std::uint32_t index = 0;     // glyph index in that face
+  atlas_area area;               // where its bitmap is in the atlas (empty for spaces)
+  float advance = 0.0f;          // pixels from this pen position to the next
+  float left = 0.0f;             // pixels from the pen to the bitmap's left edge
+  float top = 0.0f;              // pixels from the baseline up to the bitmap's top edge
+  std::int16_t face = -1;        // index into the font's faces; -1 for the missing-glyph box
+  std::uint32_t index = 0;       // glyph index in that face
   std::uint64_t generation = 0;  // atlas generation the area belongs to
 };
 

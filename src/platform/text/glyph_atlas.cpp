@@ -18,8 +18,10 @@ bool glyph_atlas::grow() {
   const int h = image_->height();
   if (w >= max_side_ && h >= max_side_) return false;
   // Taller first: new shelves need height, and a wider picture gives every shelf more room.
-  if (h <= w && h < max_side_) image_->grow(w, std::min(h * 2, max_side_));
-  else image_->grow(std::min(w * 2, max_side_), h);
+  if (h <= w && h < max_side_)
+    image_->grow(w, std::min(h * 2, max_side_));
+  else
+    image_->grow(std::min(w * 2, max_side_), h);
   return true;
 }
 
@@ -61,8 +63,8 @@ void glyph_atlas::write_coverage(const atlas_area& area, const std::uint8_t* cov
     const int y = area.y + area.height - 1 - row;
     const std::uint8_t* src = coverage + static_cast<std::ptrdiff_t>(row) * pitch;
     for (int col = 0; col < area.width; ++col) {
-      const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                             static_cast<std::size_t>(area.x + col)) * 4;
+      const std::size_t i =
+          (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(area.x + col)) * 4;
       px[i] = px[i + 1] = px[i + 2] = 255;
       px[i + 3] = src[col];
     }

@@ -16,7 +16,7 @@
 namespace km::text {
 
 enum class base_direction : std::uint8_t {
-  automatic,      // from the first strong letter; left to right when there is none
+  automatic,  // from the first strong letter; left to right when there is none
   left_to_right,
   right_to_left
 };

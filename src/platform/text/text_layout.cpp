@@ -18,16 +18,30 @@ struct line_range {
 
 float horizontal_factor(text_anchor a) {
   switch (a) {
-    case text_anchor::upper_left: case text_anchor::middle_left: case text_anchor::lower_left: return 0.0f;
-    case text_anchor::upper_center: case text_anchor::middle_center: case text_anchor::lower_center: return 0.5f;
-    default: return 1.0f;
+    case text_anchor::upper_left:
+    case text_anchor::middle_left:
+    case text_anchor::lower_left:
+      return 0.0f;
+    case text_anchor::upper_center:
+    case text_anchor::middle_center:
+    case text_anchor::lower_center:
+      return 0.5f;
+    default:
+      return 1.0f;
   }
 }
 float vertical_factor(text_anchor a) {  // 1 top, 0.5 middle, 0 bottom
   switch (a) {
-    case text_anchor::upper_left: case text_anchor::upper_center: case text_anchor::upper_right: return 1.0f;
-    case text_anchor::middle_left: case text_anchor::middle_center: case text_anchor::middle_right: return 0.5f;
-    default: return 0.0f;
+    case text_anchor::upper_left:
+    case text_anchor::upper_center:
+    case text_anchor::upper_right:
+      return 1.0f;
+    case text_anchor::middle_left:
+    case text_anchor::middle_center:
+    case text_anchor::middle_right:
+      return 0.5f;
+    default:
+      return 0.0f;
   }
 }
 

@@ -70,8 +70,8 @@ void canvas::fit_screen(int screen_width, int screen_height) {
   t.set_rotation(quat_identity);
   const vec3 parent_scale = t.parent() ? t.parent()->lossy_scale() : vec3(1.0f);
   const auto safe = [](float s) { return std::abs(s) > 1e-12f ? s : 1.0f; };
-  t.set_local_scale(vec3(scale_factor_ / safe(parent_scale.x), scale_factor_ / safe(parent_scale.y),
-                         1.0f / safe(parent_scale.z)));
+  t.set_local_scale(
+      vec3(scale_factor_ / safe(parent_scale.x), scale_factor_ / safe(parent_scale.y), 1.0f / safe(parent_scale.z)));
   t.set_position(vec3(w * 0.5f, h * 0.5f, 0.0f));
 }
 

@@ -18,7 +18,7 @@ class canvas : public component {
   KM_COMPONENT(canvas, component)
  public:
   render_mode mode = render_mode::screen_space_overlay;  // content: "render_mode"
-  int sort_order = 0;                                      // content: "sort_order"; higher draws later, on top
+  int sort_order = 0;                                    // content: "sort_order"; higher draws later, on top
 
   // Raster pixels per UI unit: the scaler's factor on screen-space canvases, 1 in the world.
   float scale_factor() const { return scale_factor_; }
@@ -47,10 +47,10 @@ class canvas_scaler : public component {
   KM_COMPONENT(canvas_scaler, component)
  public:
   scale_mode mode = scale_mode::scale_with_screen_size;  // content: "scale_mode"
-  float scale_factor = 1.0f;                               // content: "scale_factor", constant mode only
-  vec2 reference_resolution{1280.0f, 720.0f};              // content: "reference_resolution", pixels
+  float scale_factor = 1.0f;                             // content: "scale_factor", constant mode only
+  vec2 reference_resolution{1280.0f, 720.0f};            // content: "reference_resolution", pixels
   // 0 follows the width, 1 the height, between blends the two (on a log scale); typically 0.5.
-  float match_width_or_height = 0.5f;                      // content: "match_width_or_height"
+  float match_width_or_height = 0.5f;  // content: "match_width_or_height"
 
   // Pixels per UI unit on a screen of this size, e.g. 1.5 for 1920x1080 against 1280x720.
   float factor_for(int screen_width, int screen_height) const;

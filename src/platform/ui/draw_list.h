@@ -24,10 +24,10 @@ struct draw_quad {
   // Screen pixels (z = 0) on screen-space canvases, world units on world-space canvases. Draw as
   // the triangles (0, 1, 2) and (0, 2, 3); a triangle is a quad whose corners 2 and 3 coincide.
   std::array<vec3, 4> corners;
-  std::array<vec2, 4> uv;       // 0..1, v = 0 at the picture's bottom row
-  color tint{1, 1, 1, 1};       // multiplies the sampled colour; alpha blended, not premultiplied
+  std::array<vec2, 4> uv;  // 0..1, v = 0 at the picture's bottom row
+  color tint{1, 1, 1, 1};  // multiplies the sampled colour; alpha blended, not premultiplied
   draw_texture texture;
-  int clip = -1;                // index into draw_list::clips, -1 when unclipped
+  int clip = -1;  // index into draw_list::clips, -1 when unclipped
 };
 
 // A run of consecutive quads with one texture and one clip rectangle: one draw call.
@@ -39,9 +39,9 @@ struct draw_batch {
 };
 
 struct draw_canvas {
-  bool world_space = false;   // world-space canvases are drawn with the scene's camera
+  bool world_space = false;  // world-space canvases are drawn with the scene's camera
   int sort_order = 0;
-  std::string name;           // the canvas object's path, for debugging views
+  std::string name;  // the canvas object's path, for debugging views
   std::uint32_t first_batch = 0;
   std::uint32_t batch_count = 0;
   std::uint32_t first_quad = 0;

@@ -8,13 +8,20 @@ bool has_anything(const event_list& l) { return !l.persistent_calls().empty() ||
 
 const event_list* event_trigger::list_for(pointer_event_kind kind) const {
   switch (kind) {
-    case pointer_event_kind::down: return &on_pointer_down;
-    case pointer_event_kind::up: return &on_pointer_up;
-    case pointer_event_kind::click: return &on_click;
-    case pointer_event_kind::begin_drag: return &on_begin_drag;
-    case pointer_event_kind::drag: return &on_drag;
-    case pointer_event_kind::end_drag: return &on_end_drag;
-    default: return nullptr;
+    case pointer_event_kind::down:
+      return &on_pointer_down;
+    case pointer_event_kind::up:
+      return &on_pointer_up;
+    case pointer_event_kind::click:
+      return &on_click;
+    case pointer_event_kind::begin_drag:
+      return &on_begin_drag;
+    case pointer_event_kind::drag:
+      return &on_drag;
+    case pointer_event_kind::end_drag:
+      return &on_end_drag;
+    default:
+      return nullptr;
   }
 }
 

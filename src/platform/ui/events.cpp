@@ -34,7 +34,8 @@ void send_pointer_event(game_object* target, const pointer_event& e) {
   }
 }
 
-pointer_event event_system::make_event(pointer_event_kind kind, int id, const pointer_state& p, const vec2& delta) const {
+pointer_event event_system::make_event(pointer_event_kind kind, int id, const pointer_state& p,
+                                       const vec2& delta) const {
   pointer_event e;
   e.kind = kind;
   e.pointer_id = id;
@@ -50,7 +51,8 @@ pointer_event event_system::make_event(pointer_event_kind kind, int id, const po
 void event_system::update_hover(int id, pointer_state& p, const vec2& delta) {
   game_object* now = find_handler(p.hit.get(), pointer_event_kind::enter);
   if (now == p.enter_target.get()) return;
-  if (game_object* old = p.enter_target.get()) send_pointer_event(old, make_event(pointer_event_kind::exit, id, p, delta));
+  if (game_object* old = p.enter_target.get())
+    send_pointer_event(old, make_event(pointer_event_kind::exit, id, p, delta));
   p.enter_target = ref<game_object>(now);
   if (now) send_pointer_event(now, make_event(pointer_event_kind::enter, id, p, delta));
 }
@@ -93,7 +95,8 @@ void event_system::release(int id, pointer_state& p, bool cancelled, const vec2&
   if (!cancelled && pressed && find_handler(p.hit.get(), pointer_event_kind::click) == pressed)
     send_pointer_event(pressed, make_event(pointer_event_kind::click, id, p, delta));
   if (p.dragging) {
-    if (game_object* d = p.drag_target.get()) send_pointer_event(d, make_event(pointer_event_kind::end_drag, id, p, delta));
+    if (game_object* d = p.drag_target.get())
+      send_pointer_event(d, make_event(pointer_event_kind::end_drag, id, p, delta));
   }
   p.down = false;
   p.dragging = false;

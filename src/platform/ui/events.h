@@ -42,7 +42,17 @@ struct pointer_sample {
   pointer_phase phase = pointer_phase::began;
 };
 
-enum class pointer_event_kind : std::uint8_t { enter, exit, down, up, click, initialize_drag, begin_drag, drag, end_drag };
+enum class pointer_event_kind : std::uint8_t {
+  enter,
+  exit,
+  down,
+  up,
+  click,
+  initialize_drag,
+  begin_drag,
+  drag,
+  end_drag
+};
 
 struct pointer_event {
   pointer_event_kind kind = pointer_event_kind::down;

@@ -16,14 +16,14 @@ vec2 uv_at(const rect& r, const rect& uv, const vec2& p) {
 }  // namespace
 
 void add_simple(std::vector<local_quad>& out, const rect& r, const rect& uv) {
-  out.push_back({{vec2(r.x_min(), r.y_min()), vec2(r.x_max(), r.y_min()), vec2(r.x_max(), r.y_max()),
-                  vec2(r.x_min(), r.y_max())},
-                 {vec2(uv.x_min(), uv.y_min()), vec2(uv.x_max(), uv.y_min()), vec2(uv.x_max(), uv.y_max()),
-                  vec2(uv.x_min(), uv.y_max())}});
+  out.push_back(
+      {{vec2(r.x_min(), r.y_min()), vec2(r.x_max(), r.y_min()), vec2(r.x_max(), r.y_max()), vec2(r.x_min(), r.y_max())},
+       {vec2(uv.x_min(), uv.y_min()), vec2(uv.x_max(), uv.y_min()), vec2(uv.x_max(), uv.y_max()),
+        vec2(uv.x_min(), uv.y_max())}});
 }
 
-void add_sliced(std::vector<local_quad>& out, const rect& r, const rect& uv, const vec4& border,
-                const vec4& border_uv, bool fill_center) {
+void add_sliced(std::vector<local_quad>& out, const rect& r, const rect& uv, const vec4& border, const vec4& border_uv,
+                bool fill_center) {
   vec4 b = glm::max(border, vec4(0.0f));
   const float w = std::abs(r.width);
   const float h = std::abs(r.height);
@@ -98,7 +98,8 @@ void add_filled(std::vector<local_quad>& out, const rect& r, const rect& uv, fil
   const float step = clockwise ? -1.0f : 1.0f;
   float corner = 45.0f + 90.0f * std::floor((a0 - 45.0f) / 90.0f);
   while (clockwise ? corner >= a0 : corner <= a0) corner += 90.0f * step;
-  for (; clockwise ? corner > a0 + sweep : corner < a0 + sweep; corner += 90.0f * step) rim.push_back(square_point(corner));
+  for (; clockwise ? corner > a0 + sweep : corner < a0 + sweep; corner += 90.0f * step)
+    rim.push_back(square_point(corner));
   rim.push_back(square_point(a0 + sweep));
   for (std::size_t i = 0; i + 1 < rim.size(); ++i) {
     local_quad q;

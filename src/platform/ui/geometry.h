@@ -23,8 +23,8 @@ void add_simple(std::vector<local_quad>& out, const rect& r, const rect& uv);
 // Nine quads: corners keep their size (`border` in units: left, bottom, right, top), edges
 // stretch one way, the centre both (left out unless `fill_center`). Borders wider than the
 // rectangle shrink in proportion. `border_uv` is the border as fractions of the picture.
-void add_sliced(std::vector<local_quad>& out, const rect& r, const rect& uv, const vec4& border,
-                const vec4& border_uv, bool fill_center);
+void add_sliced(std::vector<local_quad>& out, const rect& r, const rect& uv, const vec4& border, const vec4& border_uv,
+                bool fill_center);
 
 // The part `amount` (0..1) of `r`. horizontal: origin 0 left, 1 right; vertical: 0 bottom,
 // 1 top; radial: a sweep about the centre starting at 0 bottom, 1 right, 2 top, 3 left, made of

@@ -48,7 +48,9 @@ void image::build(std::vector<local_quad>& out, const km::rect& local, const vec
   if (preserve_aspect && source && source->height() > 0 && type != image_type::sliced)
     r = fit_aspect(local, source->width() / source->height(), pivot);
   switch (type) {
-    case image_type::simple: add_simple(out, r, uv); break;
+    case image_type::simple:
+      add_simple(out, r, uv);
+      break;
     case image_type::sliced: {
       if (!source || !source->has_border()) {
         add_simple(out, r, uv);
@@ -60,7 +62,9 @@ void image::build(std::vector<local_quad>& out, const km::rect& local, const vec
       add_sliced(out, r, uv, b, vec4(b.x / pw, b.y / ph, b.z / pw, b.w / ph), fill_center);
       break;
     }
-    case image_type::filled: add_filled(out, r, uv, fill, fill_origin, fill_amount, fill_clockwise); break;
+    case image_type::filled:
+      add_filled(out, r, uv, fill, fill_origin, fill_amount, fill_clockwise);
+      break;
   }
 }
 
@@ -77,8 +81,10 @@ void raw_image::draw(const draw_context& ctx, const km::rect& local) const {
   quads.clear();
   add_simple(quads, local, uv_rect);
   draw_texture t;
-  if (external_) t.external = external_;
-  else if (texture) t.image = texture->image().get();
+  if (external_)
+    t.external = external_;
+  else if (texture)
+    t.image = texture->image().get();
   ctx.emit(quads, drawn_colour(), t);
 }
 

@@ -55,14 +55,14 @@ enum class image_type : std::uint8_t { simple, sliced, filled };
 class image : public graphic {
   KM_COMPONENT(image, graphic)
  public:
-  asset_ref<sprite> source;                       // content: "sprite"; none draws plain colour
-  image_type type = image_type::simple;           // content: "type"
-  fill_method fill = fill_method::horizontal;     // content: "fill_method"
-  int fill_origin = 0;                            // content: "fill_origin" (see add_filled)
-  float fill_amount = 1.0f;                       // content: "fill_amount", 0..1
-  bool fill_clockwise = true;                     // content: "fill_clockwise", radial only
-  bool fill_center = true;                        // content: "fill_center", sliced only
-  bool preserve_aspect = false;                   // content: "preserve_aspect", simple and filled
+  asset_ref<sprite> source;                    // content: "sprite"; none draws plain colour
+  image_type type = image_type::simple;        // content: "type"
+  fill_method fill = fill_method::horizontal;  // content: "fill_method"
+  int fill_origin = 0;                         // content: "fill_origin" (see add_filled)
+  float fill_amount = 1.0f;                    // content: "fill_amount", 0..1
+  bool fill_clockwise = true;                  // content: "fill_clockwise", radial only
+  bool fill_center = true;                     // content: "fill_center", sliced only
+  bool preserve_aspect = false;                // content: "preserve_aspect", simple and filled
 
   // Message "set_fill_amount": clamps to 0..1 (a progress bar, a fill driven by a slider).
   void set_fill_amount(float amount);
@@ -77,7 +77,7 @@ class image : public graphic {
 class raw_image : public graphic {
   KM_COMPONENT(raw_image, graphic)
  public:
-  asset_ref<sprite> texture;          // content: "texture": the whole picture is drawn
+  asset_ref<sprite> texture;                 // content: "texture": the whole picture is drawn
   km::rect uv_rect{0.0f, 0.0f, 1.0f, 1.0f};  // content: "uv_rect", fractions of the picture
 
   // A texture the renderer owns (a camera's render target for the scope view); shown instead

@@ -11,16 +11,30 @@ namespace km::ui {
 namespace {
 float h_factor(alignment a) {
   switch (a) {
-    case alignment::upper_left: case alignment::middle_left: case alignment::lower_left: return 0.0f;
-    case alignment::upper_center: case alignment::middle_center: case alignment::lower_center: return 0.5f;
-    default: return 1.0f;
+    case alignment::upper_left:
+    case alignment::middle_left:
+    case alignment::lower_left:
+      return 0.0f;
+    case alignment::upper_center:
+    case alignment::middle_center:
+    case alignment::lower_center:
+      return 0.5f;
+    default:
+      return 1.0f;
   }
 }
 float v_factor(alignment a) {  // 0 top, 0.5 middle, 1 bottom (downward from the top edge)
   switch (a) {
-    case alignment::upper_left: case alignment::upper_center: case alignment::upper_right: return 0.0f;
-    case alignment::middle_left: case alignment::middle_center: case alignment::middle_right: return 0.5f;
-    default: return 1.0f;
+    case alignment::upper_left:
+    case alignment::upper_center:
+    case alignment::upper_right:
+      return 0.0f;
+    case alignment::middle_left:
+    case alignment::middle_center:
+    case alignment::middle_right:
+      return 0.5f;
+    default:
+      return 1.0f;
   }
 }
 // Padding is left, bottom, right, top, like sprite borders and mask padding.

@@ -21,8 +21,8 @@ class picture {
   picture& operator=(const picture&) = delete;
 
   std::uint64_t id() const { return id_; }  // unique in the process, never reused
-  int width() const { return width_; }     // pixels
-  int height() const { return height_; }   // pixels
+  int width() const { return width_; }      // pixels
+  int height() const { return height_; }    // pixels
   // RGBA, 8 bits each, rows from the bottom up (texture coordinate v = 0 is the bottom row).
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
   std::vector<std::uint8_t>& pixels_for_writing() { return pixels_; }
@@ -51,8 +51,8 @@ class sprite : public asset {
   sprite(std::shared_ptr<picture> image, rect region, vec4 border);
 
   const std::shared_ptr<picture>& image() const { return image_; }
-  rect region() const { return region_; }   // pixels of the picture, bottom-left origin
-  vec4 border() const { return border_; }   // pixels: left, bottom, right, top
+  rect region() const { return region_; }          // pixels of the picture, bottom-left origin
+  vec4 border() const { return border_; }          // pixels: left, bottom, right, top
   float width() const { return region_.width; }    // pixels, e.g. 64
   float height() const { return region_.height; }  // pixels
   bool has_border() const { return border_.x > 0 || border_.y > 0 || border_.z > 0 || border_.w > 0; }

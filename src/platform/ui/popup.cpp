@@ -60,8 +60,10 @@ void ui_popup::hide() {
 }
 
 void ui_popup::toggle() {
-  if (target().active_self() && showing()) hide();
-  else show();
+  if (target().active_self() && showing())
+    hide();
+  else
+    show();
 }
 
 void ui_popup::on_update() {
@@ -80,13 +82,16 @@ void ui_popup::apply() {
   const float k = ease_out(std::clamp(progress_, 0.0f, 1.0f));
   game_object& t = target();
   switch (style) {
-    case popup_style::scale: t.tf().set_local_scale(rest_scale_ * std::max(k, 0.0001f)); break;
+    case popup_style::scale:
+      t.tf().set_local_scale(rest_scale_ * std::max(k, 0.0001f));
+      break;
     case popup_style::slide:
       if (rect_transform* rt = t.get_component<rect_transform>())
         rt->set_anchored_position(rest_position_ + slide_from * (1.0f - k));
       break;
     case popup_style::fade:
-      if (canvas_group* g = t.get_component<canvas_group>()) g->alpha = k;
+      if (canvas_group* g = t.get_component<canvas_group>())
+        g->alpha = k;
       else if (!warned_) {
         warned_ = true;
         log::error("{}: a fading pop-up needs a canvas_group on its panel; it shows without fading", t.path());

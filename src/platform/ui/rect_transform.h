@@ -17,13 +17,13 @@ class canvas;
 
 // What the last layout pass worked out for an element; read by drawing and hit-testing.
 struct element_state {
-  mat4 world{1.0f};                // local units to world (screen pixels on screen-space canvases)
-  const canvas* root = nullptr;    // the canvas drawing it; null when no active canvas holds it
-  std::uint64_t pass = 0;          // the layout pass that filled this in
-  float alpha = 1.0f;              // canvas groups' alpha multiplied down the tree
-  bool interactable = true;        // every canvas group above allows interaction
-  bool blocks_raycasts = true;     // every canvas group above lets pointers hit it
-  int clip = -1;                   // index of the clip rectangle in the pass (-1: not clipped)
+  mat4 world{1.0f};              // local units to world (screen pixels on screen-space canvases)
+  const canvas* root = nullptr;  // the canvas drawing it; null when no active canvas holds it
+  std::uint64_t pass = 0;        // the layout pass that filled this in
+  float alpha = 1.0f;            // canvas groups' alpha multiplied down the tree
+  bool interactable = true;      // every canvas group above allows interaction
+  bool blocks_raycasts = true;   // every canvas group above lets pointers hit it
+  int clip = -1;                 // index of the clip rectangle in the pass (-1: not clipped)
 };
 
 class rect_transform : public component {
@@ -78,7 +78,7 @@ class rect_transform : public component {
   vec2 anchored_position_{0.0f, 0.0f};
   vec2 size_delta_{100.0f, 100.0f};
 
-  vec3 written_{0.0f};     // the local position this component last gave the transform
+  vec3 written_{0.0f};  // the local position this component last gave the transform
   bool has_written_ = false;
   element_state state_;
 };

@@ -21,21 +21,24 @@ void register_enums() {
                                              {"world_space", render_mode::world_space}});
   register_enum<scale_mode>("scale_mode", {{"constant_pixel_size", scale_mode::constant_pixel_size},
                                            {"scale_with_screen_size", scale_mode::scale_with_screen_size}});
-  register_enum<image_type>("image_type",
-                            {{"simple", image_type::simple}, {"sliced", image_type::sliced}, {"filled", image_type::filled}});
-  register_enum<fill_method>("fill_method", {{"horizontal", fill_method::horizontal},
-                                             {"vertical", fill_method::vertical},
-                                             {"radial", fill_method::radial}});
-  register_enum<text::text_anchor>(
-      "alignment", {{"upper_left", text::text_anchor::upper_left},     {"upper_center", text::text_anchor::upper_center},
-                    {"upper_right", text::text_anchor::upper_right},   {"middle_left", text::text_anchor::middle_left},
-                    {"middle_center", text::text_anchor::middle_center}, {"middle_right", text::text_anchor::middle_right},
-                    {"lower_left", text::text_anchor::lower_left},     {"lower_center", text::text_anchor::lower_center},
-                    {"lower_right", text::text_anchor::lower_right}});
-  register_enum<text::horizontal_overflow>(
-      "horizontal_overflow", {{"wrap", text::horizontal_overflow::wrap}, {"overflow", text::horizontal_overflow::overflow}});
-  register_enum<text::vertical_overflow>(
-      "vertical_overflow", {{"truncate", text::vertical_overflow::truncate}, {"overflow", text::vertical_overflow::overflow}});
+  register_enum<image_type>(
+      "image_type", {{"simple", image_type::simple}, {"sliced", image_type::sliced}, {"filled", image_type::filled}});
+  register_enum<fill_method>(
+      "fill_method",
+      {{"horizontal", fill_method::horizontal}, {"vertical", fill_method::vertical}, {"radial", fill_method::radial}});
+  register_enum<text::text_anchor>("alignment", {{"upper_left", text::text_anchor::upper_left},
+                                                 {"upper_center", text::text_anchor::upper_center},
+                                                 {"upper_right", text::text_anchor::upper_right},
+                                                 {"middle_left", text::text_anchor::middle_left},
+                                                 {"middle_center", text::text_anchor::middle_center},
+                                                 {"middle_right", text::text_anchor::middle_right},
+                                                 {"lower_left", text::text_anchor::lower_left},
+                                                 {"lower_center", text::text_anchor::lower_center},
+                                                 {"lower_right", text::text_anchor::lower_right}});
+  register_enum<text::horizontal_overflow>("horizontal_overflow", {{"wrap", text::horizontal_overflow::wrap},
+                                                                   {"overflow", text::horizontal_overflow::overflow}});
+  register_enum<text::vertical_overflow>("vertical_overflow", {{"truncate", text::vertical_overflow::truncate},
+                                                               {"overflow", text::vertical_overflow::overflow}});
   register_enum<text::base_direction>("direction", {{"automatic", text::base_direction::automatic},
                                                     {"left_to_right", text::base_direction::left_to_right},
                                                     {"right_to_left", text::base_direction::right_to_left}});
@@ -55,8 +58,8 @@ void register_enums() {
   register_enum<grid_constraint>("grid_constraint", {{"flexible", grid_constraint::flexible},
                                                      {"fixed_column_count", grid_constraint::fixed_column_count},
                                                      {"fixed_row_count", grid_constraint::fixed_row_count}});
-  register_enum<popup_style>("popup_style",
-                             {{"scale", popup_style::scale}, {"slide", popup_style::slide}, {"fade", popup_style::fade}});
+  register_enum<popup_style>(
+      "popup_style", {{"scale", popup_style::scale}, {"slide", popup_style::slide}, {"fade", popup_style::fade}});
 }
 
 }  // namespace
@@ -159,9 +162,8 @@ void register_types() {
   type_builder<horizontal_layout>()
       .field<&horizontal_layout::spacing>("spacing")
       .field<&horizontal_layout::stretch_children>("stretch_children");
-  type_builder<vertical_layout>()
-      .field<&vertical_layout::spacing>("spacing")
-      .field<&vertical_layout::stretch_children>("stretch_children");
+  type_builder<vertical_layout>().field<&vertical_layout::spacing>("spacing").field<&vertical_layout::stretch_children>(
+      "stretch_children");
   type_builder<grid_layout>()
       .field<&grid_layout::cell_size>("cell_size")
       .field<&grid_layout::spacing>("spacing")

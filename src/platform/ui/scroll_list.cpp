@@ -14,7 +14,8 @@ namespace {
 // Past an end, a dragged list moves less the further it goes (a rubber band).
 float rubber(float overstretch, float view_size) {
   if (view_size <= 0.0f) return 0.0f;
-  return (1.0f - 1.0f / (std::abs(overstretch) * 0.55f / view_size + 1.0f)) * view_size * (overstretch < 0 ? -1.0f : 1.0f);
+  return (1.0f - 1.0f / (std::abs(overstretch) * 0.55f / view_size + 1.0f)) * view_size *
+         (overstretch < 0 ? -1.0f : 1.0f);
 }
 
 // Critically damped spring step toward a target (the usual smooth damp).
@@ -67,14 +68,20 @@ vec2 scroll_list::offset_to_fit(const vec2& delta) const {
   vec2 offset(0.0f);
   const vec2 cmin = c.min() + delta, cmax = c.max() + delta;
   if (horizontal) {
-    if (c.width <= v.width) offset.x = v.x_min() - cmin.x;
-    else if (cmin.x > v.x_min()) offset.x = v.x_min() - cmin.x;
-    else if (cmax.x < v.x_max()) offset.x = v.x_max() - cmax.x;
+    if (c.width <= v.width)
+      offset.x = v.x_min() - cmin.x;
+    else if (cmin.x > v.x_min())
+      offset.x = v.x_min() - cmin.x;
+    else if (cmax.x < v.x_max())
+      offset.x = v.x_max() - cmax.x;
   }
   if (vertical) {
-    if (c.height <= v.height) offset.y = v.y_max() - cmax.y;
-    else if (cmax.y < v.y_max()) offset.y = v.y_max() - cmax.y;
-    else if (cmin.y > v.y_min()) offset.y = v.y_min() - cmin.y;
+    if (c.height <= v.height)
+      offset.y = v.y_max() - cmax.y;
+    else if (cmax.y < v.y_max())
+      offset.y = v.y_max() - cmax.y;
+    else if (cmin.y > v.y_min())
+      offset.y = v.y_min() - cmin.y;
   }
   return offset;
 }
@@ -103,8 +110,10 @@ vec2 scroll_list::normalized_position() const {
   if (!bounds(c, v)) return vec2(0.0f);
   vec2 out(0.0f);
   if (c.width > v.width) out.x = std::clamp((v.x_min() - c.x_min()) / (c.width - v.width), 0.0f, 1.0f);
-  if (c.height > v.height) out.y = std::clamp((v.y_min() - c.y_min()) / (c.height - v.height), 0.0f, 1.0f);
-  else out.y = 1.0f;
+  if (c.height > v.height)
+    out.y = std::clamp((v.y_min() - c.y_min()) / (c.height - v.height), 0.0f, 1.0f);
+  else
+    out.y = 1.0f;
   return out;
 }
 
@@ -113,7 +122,8 @@ void scroll_list::set_normalized_position(const vec2& p) {
   rect_transform* ct = content.get();
   if (!bounds(c, v) || !ct) return;
   vec2 target = ct->anchored_position();
-  if (horizontal && c.width > v.width) target.x += (v.x_min() - std::clamp(p.x, 0.0f, 1.0f) * (c.width - v.width)) - c.x_min();
+  if (horizontal && c.width > v.width)
+    target.x += (v.x_min() - std::clamp(p.x, 0.0f, 1.0f) * (c.width - v.width)) - c.x_min();
   if (vertical && c.height > v.height)
     target.y += (v.y_min() - std::clamp(p.y, 0.0f, 1.0f) * (c.height - v.height)) - c.y_min();
   velocity_ = vec2(0.0f);
@@ -129,7 +139,9 @@ void scroll_list::on_pointer_event(const pointer_event& e) {
   rect_transform* c = content.get();
   if (!c) return;
   switch (e.kind) {
-    case pointer_event_kind::initialize_drag: velocity_ = vec2(0.0f); break;
+    case pointer_event_kind::initialize_drag:
+      velocity_ = vec2(0.0f);
+      break;
     case pointer_event_kind::begin_drag:
       dragging_ = true;
       // From where the finger went down, so the content stays under it once the drag starts.
@@ -160,7 +172,8 @@ void scroll_list::on_pointer_event(const pointer_event& e) {
       dragging_ = false;
       on_end_drag.invoke();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -20,19 +20,19 @@ enum class movement_type : std::uint8_t { unrestricted, elastic, clamped };
 class scroll_list : public behaviour, public pointer_handler {
   KM_COMPONENT(scroll_list, behaviour)
  public:
-  ref<rect_transform> content;   // content: "content": the moving rectangle, a child of the viewport
-  ref<rect_transform> viewport;  // content: "viewport"; none: this object's rectangle
-  bool horizontal = false;       // content: "horizontal"
-  bool vertical = true;          // content: "vertical"
+  ref<rect_transform> content;                      // content: "content": the moving rectangle, a child of the viewport
+  ref<rect_transform> viewport;                     // content: "viewport"; none: this object's rectangle
+  bool horizontal = false;                          // content: "horizontal"
+  bool vertical = true;                             // content: "vertical"
   movement_type movement = movement_type::elastic;  // content: "movement_type"
-  float elasticity = 0.1f;       // content: "elasticity", seconds to spring back past an end
-  bool inertia = true;           // content: "inertia"
-  float deceleration_rate = 0.135f;  // content: "deceleration_rate": speed kept after one second
-  vec2 snap_step{0.0f};          // content: "snap_step", units between resting points (0: no snapping)
-  float snap_time = 0.15f;       // content: "snap_time", seconds to settle on a resting point
-  event_list on_value_changed;   // content: "on_value_changed"
-  event_list on_begin_drag;      // content: "on_begin_drag"
-  event_list on_end_drag;        // content: "on_end_drag"
+  float elasticity = 0.1f;                          // content: "elasticity", seconds to spring back past an end
+  bool inertia = true;                              // content: "inertia"
+  float deceleration_rate = 0.135f;                 // content: "deceleration_rate": speed kept after one second
+  vec2 snap_step{0.0f};         // content: "snap_step", units between resting points (0: no snapping)
+  float snap_time = 0.15f;      // content: "snap_time", seconds to settle on a resting point
+  event_list on_value_changed;  // content: "on_value_changed"
+  event_list on_begin_drag;     // content: "on_begin_drag"
+  event_list on_end_drag;       // content: "on_end_drag"
 
   // 0..1 along each scrolling axis: x 0 shows the left end, y 1 shows the top end.
   vec2 normalized_position() const;

@@ -70,9 +70,14 @@ void selectable::on_pointer_event(const pointer_event& e) {
     case pointer_event_kind::up:
       if (held_by_ == e.pointer_id) held_by_ = no_pointer;
       break;
-    case pointer_event_kind::enter: hovered_ = true; break;
-    case pointer_event_kind::exit: hovered_ = false; break;
-    default: break;
+    case pointer_event_kind::enter:
+      hovered_ = true;
+      break;
+    case pointer_event_kind::exit:
+      hovered_ = false;
+      break;
+    default:
+      break;
   }
   on_control_event(e);
 }
@@ -83,10 +88,18 @@ void selectable::on_update() {
   if (!g || transition_kind != transition::color_tint) return;
   color want = normal_color;
   switch (state()) {
-    case selection_state::normal: want = normal_color; break;
-    case selection_state::highlighted: want = highlighted_color; break;
-    case selection_state::pressed: want = pressed_color; break;
-    case selection_state::disabled: want = disabled_color; break;
+    case selection_state::normal:
+      want = normal_color;
+      break;
+    case selection_state::highlighted:
+      want = highlighted_color;
+      break;
+    case selection_state::pressed:
+      want = pressed_color;
+      break;
+    case selection_state::disabled:
+      want = disabled_color;
+      break;
   }
   // Fades run on real time: a pause menu's buttons still respond while the game is stopped.
   const float dt = engine::current().time().unscaled_delta_time;

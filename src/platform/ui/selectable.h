@@ -20,14 +20,14 @@ enum class selection_state : std::uint8_t { normal, highlighted, pressed, disabl
 class selectable : public behaviour, public pointer_handler {
   KM_COMPONENT(selectable, behaviour)
  public:
-  bool interactable = true;                          // content: "interactable"
+  bool interactable = true;                             // content: "interactable"
   transition transition_kind = transition::color_tint;  // content: "transition"
-  ref<graphic> target_graphic;                       // content: "target_graphic"; none: the object's own graphic
-  color normal_color{1.0f, 1.0f, 1.0f, 1.0f};        // content: "normal_color"
-  color highlighted_color{0.96f, 0.96f, 0.96f, 1.0f};  // content: "highlighted_color"
-  color pressed_color{0.78f, 0.78f, 0.78f, 1.0f};    // content: "pressed_color"
-  color disabled_color{0.78f, 0.78f, 0.78f, 0.5f};   // content: "disabled_color"
-  float fade_duration = 0.1f;                        // content: "fade_duration", seconds of real time
+  ref<graphic> target_graphic;                          // content: "target_graphic"; none: the object's own graphic
+  color normal_color{1.0f, 1.0f, 1.0f, 1.0f};           // content: "normal_color"
+  color highlighted_color{0.96f, 0.96f, 0.96f, 1.0f};   // content: "highlighted_color"
+  color pressed_color{0.78f, 0.78f, 0.78f, 1.0f};       // content: "pressed_color"
+  color disabled_color{0.78f, 0.78f, 0.78f, 0.5f};      // content: "disabled_color"
+  float fade_duration = 0.1f;                           // content: "fade_duration", seconds of real time
 
   // Interactable here and under every canvas group above.
   bool is_interactable() const;
@@ -75,10 +75,10 @@ class button : public selectable {
 class toggle : public selectable {
   KM_COMPONENT(toggle, selectable)
  public:
-  bool is_on = true;              // content: "is_on"
-  ref<graphic> checkmark;         // content: "graphic": shown while on
+  bool is_on = true;       // content: "is_on"
+  ref<graphic> checkmark;  // content: "graphic": shown while on
   // Calls whose argument is left out receive the new state (true/false).
-  event_list on_value_changed;    // content: "on_value_changed"
+  event_list on_value_changed;  // content: "on_value_changed"
 
   void set_is_on(bool on);
   void set_is_on_without_notify(bool on);

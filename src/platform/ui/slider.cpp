@@ -59,8 +59,10 @@ void slider::update_visuals() {
       filled->set_fill_amount(n);
     } else {
       vec2 lo(0.0f), hi(1.0f);
-      if (axis_reversed()) lo[axis] = 1.0f - n;
-      else hi[axis] = n;
+      if (axis_reversed())
+        lo[axis] = 1.0f - n;
+      else
+        hi[axis] = n;
       fill->set_anchors(lo, hi);
     }
   }

@@ -16,20 +16,20 @@ enum class slider_direction : std::uint8_t { left_to_right, right_to_left, botto
 class slider : public selectable {
   KM_COMPONENT(slider, selectable)
  public:
-  ref<rect_transform> fill_rect;    // content: "fill_rect"
-  ref<rect_transform> handle_rect;  // content: "handle_rect"
+  ref<rect_transform> fill_rect;                                 // content: "fill_rect"
+  ref<rect_transform> handle_rect;                               // content: "handle_rect"
   slider_direction direction = slider_direction::left_to_right;  // content: "direction"
-  float min_value = 0.0f;           // content: "min_value"
-  float max_value = 1.0f;           // content: "max_value"
-  bool whole_numbers = false;       // content: "whole_numbers"
+  float min_value = 0.0f;                                        // content: "min_value"
+  float max_value = 1.0f;                                        // content: "max_value"
+  bool whole_numbers = false;                                    // content: "whole_numbers"
   // Calls whose argument is left out receive the new value.
-  event_list on_value_changed;      // content: "on_value_changed"
+  event_list on_value_changed;  // content: "on_value_changed"
 
   float value() const { return value_; }
   // Clamped (and rounded with whole_numbers); tells the listeners when it changed.
   void set_value(float v);
   void set_value_without_notify(float v);
-  float normalized_value() const;   // 0 at min_value, 1 at max_value
+  float normalized_value() const;  // 0 at min_value, 1 at max_value
   void set_normalized_value(float n);
 
   bool takes(pointer_event_kind kind) const override;
@@ -46,8 +46,8 @@ class slider : public selectable {
   bool axis_vertical() const;
   bool axis_reversed() const;
 
-  float value_ = 0.0f;         // content: "value"
-  vec2 grab_offset_{0.0f};     // pixels from the handle's centre where it was grabbed
+  float value_ = 0.0f;      // content: "value"
+  vec2 grab_offset_{0.0f};  // pixels from the handle's centre where it was grabbed
 };
 
 }  // namespace km::ui

@@ -74,8 +74,8 @@ std::shared_ptr<asset> load_sprite(content::content_system& cs, const std::strin
     float f[4];
     if (!read_numbers(j["region"], f, 4)) return fail("/region", "expected [x, y, width, height] in pixels");
     region = rect{f[0], f[1], f[2], f[3]};
-    if (region.x < 0 || region.y < 0 || region.width <= 0 || region.height <= 0 ||
-        region.x_max() > base->width() || region.y_max() > base->height())
+    if (region.x < 0 || region.y < 0 || region.width <= 0 || region.height <= 0 || region.x_max() > base->width() ||
+        region.y_max() > base->height())
       return fail("/region", "lies outside the picture");
   }
   vec4 border(0.0f);

@@ -27,16 +27,16 @@ class text_label : public graphic {
  public:
   text_label();
 
-  std::string text;                                                 // content: "text"
-  bool localized = false;                                           // content: "localized": text is a key
-  asset_ref<text::font> font;                                       // content: "font"; none: the default font
-  int font_size = 24;                                               // content: "font_size", units
-  text::text_anchor alignment = text::text_anchor::upper_left;     // content: "alignment"
-  text::horizontal_overflow horizontal = text::horizontal_overflow::wrap;     // content: "horizontal_overflow"
-  text::vertical_overflow vertical = text::vertical_overflow::truncate;       // content: "vertical_overflow"
-  float line_spacing = 1.0f;                                        // content: "line_spacing"
-  text::base_direction direction = text::base_direction::automatic; // content: "direction"
-  bool arabic_digits = true;                                        // content: "arabic_digits"
+  std::string text;                                                        // content: "text"
+  bool localized = false;                                                  // content: "localized": text is a key
+  asset_ref<text::font> font;                                              // content: "font"; none: the default font
+  int font_size = 24;                                                      // content: "font_size", units
+  text::text_anchor alignment = text::text_anchor::upper_left;             // content: "alignment"
+  text::horizontal_overflow horizontal = text::horizontal_overflow::wrap;  // content: "horizontal_overflow"
+  text::vertical_overflow vertical = text::vertical_overflow::truncate;    // content: "vertical_overflow"
+  float line_spacing = 1.0f;                                               // content: "line_spacing"
+  text::base_direction direction = text::base_direction::automatic;        // content: "direction"
+  bool arabic_digits = true;                                               // content: "arabic_digits"
 
   // Sets the words to show (a score, a name): no longer a key.
   void set_text(std::string words);

@@ -34,7 +34,8 @@ rect intersect(const rect& a, const rect& b) {
 // Whether the element's rectangle lies wholly outside a clip rectangle on the screen.
 bool outside(const mat4& world, const rect& local, const rect& clip) {
   vec2 lo(infinity), hi(-infinity);
-  for (const vec2& p : {local.min(), local.max(), vec2(local.x_min(), local.y_max()), vec2(local.x_max(), local.y_min())}) {
+  for (const vec2& p :
+       {local.min(), local.max(), vec2(local.x_min(), local.y_max()), vec2(local.x_max(), local.y_min())}) {
     const vec2 q(transform_point(world, vec3(p, 0.0f)));
     lo = glm::min(lo, q);
     hi = glm::max(hi, q);
@@ -110,7 +111,8 @@ void ui_system::layout() {
     if (!c->owner().get_component<rect_transform>()) {
       if (std::find(reported_.begin(), reported_.end(), ref<component>(c)) == reported_.end()) {
         reported_.emplace_back(c);
-        log::error("{}: a canvas needs a rect_transform beside it; nothing under it is drawn or hit", c->owner().path());
+        log::error("{}: a canvas needs a rect_transform beside it; nothing under it is drawn or hit",
+                   c->owner().path());
       }
       ranges_.push_back(range);
       continue;
@@ -172,7 +174,8 @@ void ui_system::visit(transform& t, const mat4& parent_world, element_state st, 
       const vec4 pad = mask->padding;
       rect inner = rect::from_min_max(r.min() + vec2(pad.x, pad.y), r.max() - vec2(pad.z, pad.w));
       vec2 lo(infinity), hi(-infinity);
-      for (const vec2& p : {inner.min(), inner.max(), vec2(inner.x_min(), inner.y_max()), vec2(inner.x_max(), inner.y_min())}) {
+      for (const vec2& p :
+           {inner.min(), inner.max(), vec2(inner.x_min(), inner.y_max()), vec2(inner.x_max(), inner.y_min())}) {
         const vec2 q(transform_point(world, vec3(p, 0.0f)));
         lo = glm::min(lo, q);
         hi = glm::max(hi, q);
@@ -264,7 +267,8 @@ const draw_list& ui_system::build_draw_list() {
       const element_state& s = d.rt->state();
       const rect local = d.rt->local_rect();
       // A scrolled-away row makes no quads at all.
-      if (s.clip >= 0 && !c->world_space() && outside(s.world, local, clips_[static_cast<std::size_t>(s.clip)])) continue;
+      if (s.clip >= 0 && !c->world_space() && outside(s.world, local, clips_[static_cast<std::size_t>(s.clip)]))
+        continue;
       draw_context ctx{list_, s.world, s.alpha, s.clip, c->scale_factor()};
       d.g->draw(ctx, local);
     }

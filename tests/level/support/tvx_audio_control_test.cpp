@@ -61,14 +61,13 @@ TEST_P(audio_label_test, when_created_it_applies_the_stored_volumes_and_labels_i
   EXPECT_EQ(label_->text, c.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    audio_control, audio_label_test,
-    ::testing::Values(label_case{"music_on", "MUSIC", 1.0f, 0.0f, "MUSIC:ON"},
-                      label_case{"music_off", "MUSIC:ON", 0.0f, 1.0f, "MUSIC:OFF"},
-                      label_case{"sound_on", "SOUND", 0.0f, 0.5f, "SOUND:ON"},
-                      label_case{"sound_off", "SOUND:ON", 1.0f, 0.0f, "SOUND:OFF"},
-                      label_case{"other_text_stays", "VOLUME", 0.0f, 0.0f, "VOLUME"}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(audio_control, audio_label_test,
+                         ::testing::Values(label_case{"music_on", "MUSIC", 1.0f, 0.0f, "MUSIC:ON"},
+                                           label_case{"music_off", "MUSIC:ON", 0.0f, 1.0f, "MUSIC:OFF"},
+                                           label_case{"sound_on", "SOUND", 0.0f, 0.5f, "SOUND:ON"},
+                                           label_case{"sound_off", "SOUND:ON", 1.0f, 0.0f, "SOUND:OFF"},
+                                           label_case{"other_text_stays", "VOLUME", 0.0f, 0.0f, "VOLUME"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct toggle_case {
   const char* name;
@@ -84,8 +83,10 @@ TEST_P(audio_toggle_test, a_toggle_switches_between_full_and_none_and_stores_it)
   const toggle_case& c = GetParam();
   prefs().set_float(c.music ? keys::music_volume : keys::sound_volume, c.stored);
   TVXAudioControl& sw = make_switch(c.music ? "MUSIC" : "SOUND");
-  if (c.music) sw.ToggleMusic();
-  else sw.ToggleSound();
+  if (c.music)
+    sw.ToggleMusic();
+  else
+    sw.ToggleSound();
   EXPECT_EQ(label_->text, c.shown);
   if (c.music) {
     EXPECT_FLOAT_EQ(TVXAudioControl::currentMusicVolume, c.after);
@@ -99,14 +100,13 @@ TEST_P(audio_toggle_test, a_toggle_switches_between_full_and_none_and_stores_it)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    audio_control, audio_toggle_test,
-    ::testing::Values(toggle_case{"music_full_to_none", true, 1.0f, 0.0f, "MUSIC:OFF"},
-                      toggle_case{"music_none_to_full", true, 0.0f, 1.0f, "MUSIC:ON"},
-                      toggle_case{"music_half_to_full", true, 0.5f, 1.0f, "MUSIC:ON"},
-                      toggle_case{"sound_full_to_none", false, 1.0f, 0.0f, "SOUND:OFF"},
-                      toggle_case{"sound_half_to_full", false, 0.5f, 1.0f, "SOUND:ON"}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(audio_control, audio_toggle_test,
+                         ::testing::Values(toggle_case{"music_full_to_none", true, 1.0f, 0.0f, "MUSIC:OFF"},
+                                           toggle_case{"music_none_to_full", true, 0.0f, 1.0f, "MUSIC:ON"},
+                                           toggle_case{"music_half_to_full", true, 0.5f, 1.0f, "MUSIC:ON"},
+                                           toggle_case{"sound_full_to_none", false, 1.0f, 0.0f, "SOUND:OFF"},
+                                           toggle_case{"sound_half_to_full", false, 0.5f, 1.0f, "SOUND:ON"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(audio_control_test, every_switch_shares_the_volumes_and_one_without_a_label_still_switches) {
   TVXAudioControl& a = make_switch(nullptr);

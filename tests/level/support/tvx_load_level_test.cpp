@@ -53,8 +53,8 @@ TEST_P(load_request_test, a_request_made_while_paused_runs_the_clock_again_sound
   frames(1);
   EXPECT_TRUE(in(c.scene_after));
   EXPECT_EQ(static_cast<bool>(old_marker), std::string_view(c.method) == "LoadURL") << "a reload makes the scene anew";
-  EXPECT_EQ(recording_.opener.opened(),
-            c.opens_address ? std::vector<std::string>{"https://kestrelmoor.example/more"} : std::vector<std::string>{});
+  EXPECT_EQ(recording_.opener.opened(), c.opens_address ? std::vector<std::string>{"https://kestrelmoor.example/more"}
+                                                        : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(load_level, load_request_test,

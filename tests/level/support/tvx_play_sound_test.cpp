@@ -50,7 +50,8 @@ TEST_P(play_sound_source_test, it_plays_once_at_start_on_the_tagged_source_or_it
     EXPECT_GE(played->pitch, 0.9f * c.time_scale - 1e-5f);
     EXPECT_LE(played->pitch, 1.1f * c.time_scale + 1e-5f);
   }
-  EXPECT_EQ(logged_error("no object tagged \"Nobody\""), !c.shared_plays && !c.own_plays) << ::testing::PrintToString(errors());
+  EXPECT_EQ(logged_error("no object tagged \"Nobody\""), !c.shared_plays && !c.own_plays)
+      << ::testing::PrintToString(errors());
 }
 
 INSTANTIATE_TEST_SUITE_P(play_sound, play_sound_source_test,

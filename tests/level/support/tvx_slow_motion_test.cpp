@@ -41,7 +41,7 @@ TEST_F(slow_motion_test, after_its_hold_any_other_change_of_the_time_scale_is_pu
   seconds(3.0f);
   until_scale(1.0f, 3.0f);
   e().set_time_scale(0.2f);  // a kill cam's slow motion
-  frames(10);  // each step waits a frame's length of game time: five frames at 0.2
+  frames(10);                // each step waits a frame's length of game time: five frames at 0.2
   const float first = scale();
   EXPECT_GT(first, 0.2f);
   seconds(1.0f);

@@ -39,14 +39,16 @@ TEST_P(AnimClipLoad, RefusesABadClipWithOneLineNamingIt) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, AnimClipLoad,
     ::testing::Values(
-        bad_clip{"bone_not_in_the_rig",
-                 R"({"kestrelmoor": "clip", "rig": "clips/rig.json", "tracks": {"Hips/Spnie": {"rotation.x": [[0, 0], [1, 5]]}}})",
-                 "content/clips/bad.json: /tracks/Hips/Spnie: no bone \"Hips/Spnie\" in the rig clips/rig.json "
-                 "(check the spelling of the path)"},
+        bad_clip{
+            "bone_not_in_the_rig",
+            R"({"kestrelmoor": "clip", "rig": "clips/rig.json", "tracks": {"Hips/Spnie": {"rotation.x": [[0, 0], [1, 5]]}}})",
+            "content/clips/bad.json: /tracks/Hips/Spnie: no bone \"Hips/Spnie\" in the rig clips/rig.json "
+            "(check the spelling of the path)"},
         bad_clip{"unknown_channel", R"({"kestrelmoor": "clip", "tracks": {"Hips": {"rotation.w": [[0, 0]]}}})",
                  "content/clips/bad.json: /tracks/Hips/rotation.w: unknown channel (use position.x/y/z, "
                  "rotation.x/y/z, scale.x/y/z)"},
-        bad_clip{"event_after_the_end", R"({"kestrelmoor": "clip", "length": 1, "events": [{"time": 1.5, "method": "fire"}]})",
+        bad_clip{"event_after_the_end",
+                 R"({"kestrelmoor": "clip", "length": 1, "events": [{"time": 1.5, "method": "fire"}]})",
                  "content/clips/bad.json: /events[0]: an event needs a time in seconds within the clip (0 to 1)"},
         bad_clip{"event_without_method", R"({"kestrelmoor": "clip", "length": 1, "events": [{"time": 0.5}]})",
                  "content/clips/bad.json: /events[0]: an event needs the method name it sends"},
@@ -95,7 +97,8 @@ class shipped_receiver : public km::behaviour {
 // The game's content folder with the animation and audio systems on it.
 class AnimShipped : public ::testing::Test {
  protected:
-  AnimShipped() : root_(fs::path(KM_SOURCE_DIR) / "content"), cs_(e, root_), anim_(e, cs_), audio_(e, cs_, null_audio()) {
+  AnimShipped()
+      : root_(fs::path(KM_SOURCE_DIR) / "content"), cs_(e, root_), anim_(e, cs_), audio_(e, cs_, null_audio()) {
     km::anim::register_types();
     km::audio::register_types();
     shipped_receiver::register_type();
@@ -229,8 +232,8 @@ TEST_F(AnimSandbox, CyclesItsClipsAndAnswersMessages) {
     session_.step_frame();
     visited.insert(std::string(cycler->current_state_info(0).name));
   }
-  EXPECT_EQ(visited, (std::set<std::string>{"idle", "walk", "run", "dive", "prone", "crouch", "stand_fire", "hit",
-                                            "death"}));
+  EXPECT_EQ(visited,
+            (std::set<std::string>{"idle", "walk", "run", "dive", "prone", "crouch", "stand_fire", "hit", "death"}));
   EXPECT_TRUE(music->is_playing()) << "the music loops";
   EXPECT_FLOAT_EQ(listener->volume, 0.8f);
   EXPECT_TRUE(rifle->is_playing("Idle")) << "the default clip plays automatically";

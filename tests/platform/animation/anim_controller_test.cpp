@@ -45,7 +45,8 @@ class AnimController : public anim_test {
     write("clips/run.json", R"({"kestrelmoor": "clip", "length": 0.5, "wrap": "loop",
       "tracks": {"Hips": {"position.y": [[0, 5], [0.5, 5]]}},
       "events": [{"time": 0.25, "method": "step"}]})");
-    write("clips/hit.json", R"({"kestrelmoor": "clip", "length": 1, "tracks": {"Hips": {"position.y": [[0, 9], [1, 9]]}}})");
+    write("clips/hit.json",
+          R"({"kestrelmoor": "clip", "length": 1, "tracks": {"Hips": {"position.y": [[0, 9], [1, 9]]}}})");
     write("controllers/soldier.json", soldier_controller);
   }
 
@@ -200,10 +201,11 @@ TEST_F(AnimController, UnknownParametersAndStatesAreLoggedOncePerController) {
   EXPECT_FALSE(a.get_bool("runn"));
   frames(2);
   EXPECT_EQ(current(a), "idle");
-  EXPECT_EQ(errors(), (std::vector<std::string>{
-                          "animator on \"Figure\": the controller controllers/soldier.json has no parameter \"runn\"",
-                          "animator on \"Figure\": the parameter \"run\" of controllers/soldier.json is a bool, not a trigger",
-                          "animator on \"Figure\": the controller controllers/soldier.json has no state \"sprint\""}));
+  EXPECT_EQ(errors(),
+            (std::vector<std::string>{
+                "animator on \"Figure\": the controller controllers/soldier.json has no parameter \"runn\"",
+                "animator on \"Figure\": the parameter \"run\" of controllers/soldier.json is a bool, not a trigger",
+                "animator on \"Figure\": the controller controllers/soldier.json has no state \"sprint\""}));
 }
 
 struct bad_controller {
@@ -231,15 +233,19 @@ TEST_P(AnimControllerLoad, RefusesABadControllerWithOneLineNamingIt) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, AnimControllerLoad,
     ::testing::Values(
-        bad_controller{"missing_state", R"({"from": "idle", "to": "sprint", "when": ["run"]})",
-                       "content/controllers/bad.json: /layers[0]/transitions[0]/to: no state \"sprint\" in layer \"base\""},
-        bad_controller{"missing_source", R"({"from": "walk", "to": "run"})",
-                       "content/controllers/bad.json: /layers[0]/transitions[0]/from: no state \"walk\" in layer \"base\""},
-        bad_controller{"unknown_parameter", R"({"from": "idle", "to": "run", "when": ["rnu"]})",
-                       "content/controllers/bad.json: /layers[0]/transitions[0]/when[0]: no parameter \"rnu\" in this controller"},
-        bad_controller{"float_equality", R"({"from": "idle", "to": "run", "when": ["speed == 1"]})",
-                       "content/controllers/bad.json: /layers[0]/transitions[0]/when[0]: \"==\" cannot compare the float "
-                       "\"speed\" (floats take > or <; ints also == and !=)"},
+        bad_controller{
+            "missing_state", R"({"from": "idle", "to": "sprint", "when": ["run"]})",
+            "content/controllers/bad.json: /layers[0]/transitions[0]/to: no state \"sprint\" in layer \"base\""},
+        bad_controller{
+            "missing_source", R"({"from": "walk", "to": "run"})",
+            "content/controllers/bad.json: /layers[0]/transitions[0]/from: no state \"walk\" in layer \"base\""},
+        bad_controller{
+            "unknown_parameter", R"({"from": "idle", "to": "run", "when": ["rnu"]})",
+            "content/controllers/bad.json: /layers[0]/transitions[0]/when[0]: no parameter \"rnu\" in this controller"},
+        bad_controller{
+            "float_equality", R"({"from": "idle", "to": "run", "when": ["speed == 1"]})",
+            "content/controllers/bad.json: /layers[0]/transitions[0]/when[0]: \"==\" cannot compare the float "
+            "\"speed\" (floats take > or <; ints also == and !=)"},
         bad_controller{"negated_trigger", R"({"from": "any", "to": "run", "when": ["!die"]})",
                        "content/controllers/bad.json: /layers[0]/transitions[0]/when[0]: \"die\" is a trigger; a "
                        "trigger can only be tested as set"},

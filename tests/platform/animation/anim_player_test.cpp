@@ -35,7 +35,8 @@ class AnimPlayerCrossFade : public AnimPlayer, public ::testing::WithParamInterf
 TEST_P(AnimPlayerCrossFade, EndsOnItsFrameAndStopsTheOthers) {
   const fade_case& c = GetParam();
   km::game_object& fig = figure();
-  auto& p = player_on(fig, {slide("walk", 1.0f, clip_wrap::loop), slide("aim", 2.0f, clip_wrap::once, "Hips/Spine/Arm", 10.0f, 10.0f)});
+  auto& p = player_on(
+      fig, {slide("walk", 1.0f, clip_wrap::loop), slide("aim", 2.0f, clip_wrap::once, "Hips/Spine/Arm", 10.0f, 10.0f)});
   p.play("walk");
   frames(10);
   p.cross_fade("aim", c.fade);  // as game code does during frame 11
@@ -93,16 +94,34 @@ INSTANTIATE_TEST_SUITE_P(
     Scripts, AnimPlayerEvents,
     ::testing::Values(
         // Started before frame 1: time 0 shows on frame 1, and 0.25 s is crossed 15 frames later.
-        event_case{"once_per_loop", clip_wrap::loop, 0.5f, {{0.0f, 0}, {0.25f, 1}}, frame_time, 61,
-                   {"fire(0)@1", "fire(1)@16", "fire(0)@31", "fire(1)@46", "fire(0)@61"}, true},
+        event_case{"once_per_loop",
+                   clip_wrap::loop,
+                   0.5f,
+                   {{0.0f, 0}, {0.25f, 1}},
+                   frame_time,
+                   61,
+                   {"fire(0)@1", "fire(1)@16", "fire(0)@31", "fire(1)@46", "fire(0)@61"},
+                   true},
         // A third of a second per frame jumps over several events and, in a loop, over the wrap.
-        event_case{"jump_in_a_loop", clip_wrap::loop, 0.4f, {{0.1f, 1}, {0.2f, 2}, {0.3f, 3}}, 1.0f / 3.0f, 3,
-                   {"fire(1)@2", "fire(2)@2", "fire(3)@2", "fire(1)@3", "fire(2)@3"}, true},
-        event_case{"jump_past_the_end", clip_wrap::once, 0.4f, {{0.1f, 1}, {0.2f, 2}, {0.4f, 3}}, 1.0f / 3.0f, 3,
-                   {"fire(1)@2", "fire(2)@2", "fire(3)@3"}, false},
+        event_case{"jump_in_a_loop",
+                   clip_wrap::loop,
+                   0.4f,
+                   {{0.1f, 1}, {0.2f, 2}, {0.3f, 3}},
+                   1.0f / 3.0f,
+                   3,
+                   {"fire(1)@2", "fire(2)@2", "fire(3)@2", "fire(1)@3", "fire(2)@3"},
+                   true},
+        event_case{"jump_past_the_end",
+                   clip_wrap::once,
+                   0.4f,
+                   {{0.1f, 1}, {0.2f, 2}, {0.4f, 3}},
+                   1.0f / 3.0f,
+                   3,
+                   {"fire(1)@2", "fire(2)@2", "fire(3)@3"},
+                   false},
         // There and back: an event inside the clip is met going both ways.
-        event_case{"ping_pong", clip_wrap::ping_pong, 0.5f, {{0.25f, 1}}, frame_time, 61,
-                   {"fire(1)@16", "fire(1)@46"}, true}),
+        event_case{
+            "ping_pong", clip_wrap::ping_pong, 0.5f, {{0.25f, 1}}, frame_time, 61, {"fire(1)@16", "fire(1)@46"}, true}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(AnimPlayer, NormalisedTimeThresholdsAreCrossedOnTheExpectedFrames) {
@@ -155,16 +174,15 @@ TEST_P(AnimPlayerClock, AdvancesByItsOwnClock) {
   EXPECT_NEAR(p.state("walk").time(), c.expected_time, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clocks, AnimPlayerClock,
-    ::testing::Values(clock_case{"game_time", false, 1.0f, 1.0f, true, false, 0.5f},
-                      clock_case{"paused", false, 0.0f, 1.0f, true, false, 0.0f},
-                      clock_case{"slow_motion", false, 0.2f, 1.0f, true, false, 0.1f},
-                      clock_case{"real_time_through_a_pause", true, 0.0f, 1.0f, true, false, 0.5f},
-                      clock_case{"speed_0_8", false, 1.0f, 0.8f, true, false, 0.4f},
-                      clock_case{"off_screen_holds", false, 1.0f, 1.0f, false, false, 0.0f},
-                      clock_case{"off_screen_animating", false, 1.0f, 1.0f, false, true, 0.5f}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Clocks, AnimPlayerClock,
+                         ::testing::Values(clock_case{"game_time", false, 1.0f, 1.0f, true, false, 0.5f},
+                                           clock_case{"paused", false, 0.0f, 1.0f, true, false, 0.0f},
+                                           clock_case{"slow_motion", false, 0.2f, 1.0f, true, false, 0.1f},
+                                           clock_case{"real_time_through_a_pause", true, 0.0f, 1.0f, true, false, 0.5f},
+                                           clock_case{"speed_0_8", false, 1.0f, 0.8f, true, false, 0.4f},
+                                           clock_case{"off_screen_holds", false, 1.0f, 1.0f, false, false, 0.0f},
+                                           clock_case{"off_screen_animating", false, 1.0f, 1.0f, false, true, 0.5f}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // A shooter that starts its clip again whenever it has stopped, one bullet each time.
 class restarting_shooter : public km::behaviour {

@@ -85,8 +85,9 @@ TEST(AudioBackendDeathTest, WithoutADeviceItFallsBackToTheNullBackendWithOneLine
         o.backend = km::audio::backend_choice::openal;
         km::audio::audio_system sys(e, cs, o);
         const auto& lines = km::log::lines();
-        const bool one_line = lines.size() == before + 1 &&
-                              lines.back().text == "audio: no sound device could be opened; sounds play silently (null audio backend)";
+        const bool one_line =
+            lines.size() == before + 1 &&
+            lines.back().text == "audio: no sound device could be opened; sounds play silently (null audio backend)";
         std::_Exit(sys.backend_name() == "null" && one_line ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");

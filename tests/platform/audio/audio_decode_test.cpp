@@ -24,8 +24,8 @@ class AudioDecode : public audio_test {
  protected:
   void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     fs::create_directories((root_ / path).parent_path());
-    std::ofstream(root_ / path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                         static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(root_ / path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
   km::asset_ref<km::audio_clip> load(const std::string& path) {
     km::content::error_list errs;
@@ -274,13 +274,19 @@ TEST_F(AudioShipped, EveryCueOfTheListHasItsFile) {
 
 TEST_F(AudioShipped, SpokenCuesAreNamedByTheirMessages) {
   // Messages of the voice-cue player and the camera's sound player, spelt as the game spells them.
-  const char* messages[] = {
-      "play_head_shot", "play_mission_accomplished", "play_dont_waste_bulet", "play_kill_em_all",
-      "play_spotted_sound", "play_request_air_support", "play_mans_left", "play_looser", "play_open_fire",
-      "play_random_military_sound", "play_under_heavyfire", "play_generic_mission_fail", "play_wave_sound",
-      "play_youare_notforjob", "play_youare_notgood", "play_golden_shot", "play_shoot_for_head", "play_try_again",
-      "try_some_othertime", "random_vocals_sounds", "play_enemy_die_sound", "play_request_air_strike",
-      "play_open_fire_sound", "play_mission_accomplish_sound", "play_under_heavy_fire"};
+  const char* messages[] = {"play_head_shot",        "play_mission_accomplished",
+                            "play_dont_waste_bulet", "play_kill_em_all",
+                            "play_spotted_sound",    "play_request_air_support",
+                            "play_mans_left",        "play_looser",
+                            "play_open_fire",        "play_random_military_sound",
+                            "play_under_heavyfire",  "play_generic_mission_fail",
+                            "play_wave_sound",       "play_youare_notforjob",
+                            "play_youare_notgood",   "play_golden_shot",
+                            "play_shoot_for_head",   "play_try_again",
+                            "try_some_othertime",    "random_vocals_sounds",
+                            "play_enemy_die_sound",  "play_request_air_strike",
+                            "play_open_fire_sound",  "play_mission_accomplish_sound",
+                            "play_under_heavy_fire"};
   for (const char* m : messages)
     EXPECT_TRUE(fs::is_regular_file(content_ / "sounds/voice" / (std::string(m) + ".ogg"))) << m;
 }

@@ -117,15 +117,14 @@ TEST_P(AudioVolume, CombinesSourceScaleAndListener) {
   EXPECT_FLOAT_EQ(s.heard_volume(c.scale), c.heard);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AudioVolume,
-    ::testing::Values(volume_case{"remark", 1.0f, 0.3f, 1.0f, false, false, 0.3f},
-                      volume_case{"twice_as_loud", 0.5f, 2.0f, 1.0f, false, false, 1.0f},
-                      volume_case{"sound_switched_off", 1.0f, 2.0f, 0.0f, false, false, 0.0f},
-                      volume_case{"music_ignores_the_switch", 0.8f, 1.0f, 0.0f, true, false, 0.8f},
-                      volume_case{"muted", 1.0f, 1.0f, 1.0f, true, true, 0.0f},
-                      volume_case{"volume_clamped", 3.0f, 1.0f, 0.5f, false, false, 0.5f}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AudioVolume,
+                         ::testing::Values(volume_case{"remark", 1.0f, 0.3f, 1.0f, false, false, 0.3f},
+                                           volume_case{"twice_as_loud", 0.5f, 2.0f, 1.0f, false, false, 1.0f},
+                                           volume_case{"sound_switched_off", 1.0f, 2.0f, 0.0f, false, false, 0.0f},
+                                           volume_case{"music_ignores_the_switch", 0.8f, 1.0f, 0.0f, true, false, 0.8f},
+                                           volume_case{"muted", 1.0f, 1.0f, 1.0f, true, true, 0.0f},
+                                           volume_case{"volume_clamped", 3.0f, 1.0f, 0.5f, false, false, 0.5f}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // The commander's remark queue: a remark that arrives while another plays waits for the length
 // of the one playing; one that arrives while a remark already waits plays at once.
@@ -246,7 +245,7 @@ TEST_F(AudioSource, PlayingWithoutAClipIsOneErrorLine) {
   s.play_one_shot({});
   EXPECT_FALSE(s.is_playing());
   EXPECT_EQ(errors(), (std::vector<std::string>{"audio_source on \"Speaker\" has no clip to play",
-                                                 "audio_source on \"Speaker\": play_one_shot was given no clip"}));
+                                                "audio_source on \"Speaker\": play_one_shot was given no clip"}));
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ inline constexpr float audio_frame = 1.0f / 60.0f;
 
 // Silence of `frames` samples at 22050 Hz: lengths are exact (22050 frames is 1 s).
 inline km::asset_ref<km::audio_clip> quiet(std::size_t frames, int channels = 1) {
-  return km::asset_ref<km::audio_clip>(
-      std::make_shared<km::audio_clip>(std::vector<std::int16_t>(frames * static_cast<std::size_t>(channels)), channels, 22050));
+  return km::asset_ref<km::audio_clip>(std::make_shared<km::audio_clip>(
+      std::vector<std::int16_t>(frames * static_cast<std::size_t>(channels)), channels, 22050));
 }
 
 inline std::vector<std::string> audio_errors_since(std::size_t from) {

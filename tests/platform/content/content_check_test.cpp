@@ -78,7 +78,8 @@ TEST_F(ContentCheck, EveryProblemOfEveryFileIsListedOnce) {
   // Templates no scene uses, and a file that is not JSON at all.
   write_file(root() / "templates/unused/bad.json", R"({"kestrelmoor": "template", "object": {
     "components": [{"type": "counter", "fields": {"step": "one", "watched": [{"ref": "nobody"}]}}]}})");
-  write_file(root() / "templates/unused/alone.json", R"({"kestrelmoor": "template", "object": {"template": "templates/unused/alone.json"}})");
+  write_file(root() / "templates/unused/alone.json",
+             R"({"kestrelmoor": "template", "object": {"template": "templates/unused/alone.json"}})");
   write_file(root() / "notes/broken.json", "{\n  \"a\": [1, 2\n}\n");
 
   const std::vector<std::string> want = {
@@ -86,14 +87,16 @@ TEST_F(ContentCheck, EveryProblemOfEveryFileIsListedOnce) {
       "content/scenes/ghost.json: no such file",
       "content/templates/none.json: no such file",
       "content/scenes/extra.json: /objects/s/template: the template \"templates/none.json\" could not be loaded",
-      "content/scenes/extra.json: /objects/t/components/spinner/degrees_per_second: expected vec3 as a list of 3 numbers",
+      "content/scenes/extra.json: /objects/t/components/spinner/degrees_per_second: expected vec3 as a list of 3 "
+      "numbers",
       "content/scenes/sandbox.json: /objects/broken_a/components/teleporter: unknown component type \"teleporter\"",
       "content/scenes/sandbox.json: /objects/broken_b/components/counter/partner: no object with id \"ghost\"",
       "content/templates/unused/bad.json: /object/components/counter/step: expected a whole number, found text",
       "content/templates/unused/bad.json: /object/components/counter/watched[0]: no object with id \"nobody\"",
       "content/templates/unused/alone.json: templates include each other in a cycle: templates/unused/alone.json -> "
       "templates/unused/alone.json",
-      "content/templates/unused/alone.json: /object/template: the template \"templates/unused/alone.json\" could not be "
+      "content/templates/unused/alone.json: /object/template: the template \"templates/unused/alone.json\" could not "
+      "be "
       "loaded",
       "content/notes/broken.json: line 3, column 1: invalid JSON: syntax error while parsing array - unexpected '}'; "
       "expected ']'",
@@ -105,8 +108,10 @@ TEST_F(ContentCheck, EveryProblemOfEveryFileIsListedOnce) {
 
 // Two templates that include each other are one problem, whichever of them is loaded first.
 TEST_F(ContentCheck, TemplateCycleIsListedOnce) {
-  write_file(root() / "templates/loop/a.json", R"({"kestrelmoor": "template", "object": {"template": "templates/loop/b.json"}})");
-  write_file(root() / "templates/loop/b.json", R"({"kestrelmoor": "template", "object": {"template": "templates/loop/a.json"}})");
+  write_file(root() / "templates/loop/a.json",
+             R"({"kestrelmoor": "template", "object": {"template": "templates/loop/b.json"}})");
+  write_file(root() / "templates/loop/b.json",
+             R"({"kestrelmoor": "template", "object": {"template": "templates/loop/a.json"}})");
   const auto problems = check();
   std::size_t cycles = 0;
   for (const auto& p : problems) cycles += p.find("in a cycle") != std::string::npos ? 1 : 0;

@@ -65,8 +65,8 @@ inline void register_content_test_types() {
   if (done) return;
   done = true;
   km::app::register_all_types();
-  km::register_enum<flavour>("flavour", {{"plain", flavour::plain}, {"salted", flavour::salted},
-                                         {"smoked", flavour::smoked}});
+  km::register_enum<flavour>("flavour",
+                             {{"plain", flavour::plain}, {"salted", flavour::salted}, {"smoked", flavour::smoked}});
   km::type_builder<every_field>()
       .field<&every_field::flag>("flag")
       .field<&every_field::count>("count")

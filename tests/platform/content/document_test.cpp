@@ -18,9 +18,9 @@ using files = std::vector<std::pair<std::string, std::string>>;
 
 struct broken_case {
   const char* name;
-  std::string scene;               // the document of scenes/broken.json
-  files extra;                     // other files it needs (templates)
-  std::vector<std::string> wanted; // each is a part of some error line
+  std::string scene;                // the document of scenes/broken.json
+  files extra;                      // other files it needs (templates)
+  std::vector<std::string> wanted;  // each is a part of some error line
 };
 
 std::ostream& operator<<(std::ostream& os, const broken_case& c) { return os << c.name; }
@@ -33,7 +33,9 @@ std::string scene_with(const std::string& objects) {
          objects + "]}";
 }
 
-std::string nested_arrays(int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); }
+std::string nested_arrays(int depth) {
+  return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+}
 
 const std::string box_template =
     R"({"kestrelmoor": "template", "object": {"name": "Box", "components": [{"type": "counter"}],
@@ -49,66 +51,122 @@ const std::string here = "content/scenes/broken.json: ";
 
 std::vector<broken_case> broken_cases() {
   return {
-      {"UnknownComponentType", scene_with(R"(, {"id": "a", "components": [{"type": "teleporter"}]})"), {},
+      {"UnknownComponentType",
+       scene_with(R"(, {"id": "a", "components": [{"type": "teleporter"}]})"),
+       {},
        {here + "/objects/a/components/teleporter: unknown component type \"teleporter\""}},
-      {"AbstractComponentType", scene_with(R"(, {"id": "a", "components": [{"type": "Behaviour"}]})"), {},
+      {"AbstractComponentType",
+       scene_with(R"(, {"id": "a", "components": [{"type": "Behaviour"}]})"),
+       {},
        {here + "/objects/a/components/Behaviour: Behaviour cannot be created from content (it is abstract)"}},
-      {"ComponentWithoutType", scene_with(R"(, {"id": "a", "components": [{"fields": {}}]})"), {},
+      {"ComponentWithoutType",
+       scene_with(R"(, {"id": "a", "components": [{"fields": {}}]})"),
+       {},
        {here + "/objects/a/components[0]: a component needs \"type\""}},
-      {"UnknownComponentEntry", scene_with(R"(, {"id": "a", "components": [{"type": "counter", "enable": true}]})"),
-       {}, {here + "/objects/a/components/counter/enable: unknown entry of a component"}},
-      {"UnknownField", scene_with(R"(, {"id": "a", "components": [{"type": "counter", "fields": {"stepp": 2}}]})"),
-       {}, {here + "/objects/a/components/counter/stepp: counter has no field \"stepp\""}},
-      {"InternalField", scene_with(R"(, {"id": "a", "components": [{"type": "counter", "fields": {"count": 2}}]})"),
-       {}, {here + "/objects/a/components/counter/count: \"count\" is a run-time field of counter; content cannot set it"}},
+      {"UnknownComponentEntry",
+       scene_with(R"(, {"id": "a", "components": [{"type": "counter", "enable": true}]})"),
+       {},
+       {here + "/objects/a/components/counter/enable: unknown entry of a component"}},
+      {"UnknownField",
+       scene_with(R"(, {"id": "a", "components": [{"type": "counter", "fields": {"stepp": 2}}]})"),
+       {},
+       {here + "/objects/a/components/counter/stepp: counter has no field \"stepp\""}},
+      {"InternalField",
+       scene_with(R"(, {"id": "a", "components": [{"type": "counter", "fields": {"count": 2}}]})"),
+       {},
+       {here + "/objects/a/components/counter/count: \"count\" is a run-time field of counter; content cannot set it"}},
       {"BadValueInAChild",
-       scene_with(R"(, {"id": "a", "children": [{"name": "Kid", "components": [{"type": "counter", "fields": {"step": "x"}}]}]})"),
-       {}, {here + "/objects/a/children/Kid/components/counter/step: expected a whole number, found text"}},
-      {"DuplicateId", scene_with(R"(, {"id": "a"}, {"id": "a", "name": "Again"})"), {},
+       scene_with(
+           R"(, {"id": "a", "children": [{"name": "Kid", "components": [{"type": "counter", "fields": {"step": "x"}}]}]})"),
+       {},
+       {here + "/objects/a/children/Kid/components/counter/step: expected a whole number, found text"}},
+      {"DuplicateId",
+       scene_with(R"(, {"id": "a"}, {"id": "a", "name": "Again"})"),
+       {},
        {here + "/objects/a/id: the id \"a\" is used twice in this file"}},
-      {"IdWithSlash", scene_with(R"(, {"id": "a/b"})"), {}, {here + "/objects/a/b/id: an id is non-empty text without '/'"}},
+      {"IdWithSlash",
+       scene_with(R"(, {"id": "a/b"})"),
+       {},
+       {here + "/objects/a/b/id: an id is non-empty text without '/'"}},
       {"DanglingReference",
-       scene_with(R"(, {"id": "a", "components": [{"type": "counter", "fields": {"partner": {"ref": "nobody"}}}]})"), {},
+       scene_with(R"(, {"id": "a", "components": [{"type": "counter", "fields": {"partner": {"ref": "nobody"}}}]})"),
+       {},
        {here + "/objects/a/components/counter/partner: no object with id \"nobody\""}},
-      {"UnknownObjectEntry", scene_with(R"(, {"id": "a", "colour": [1, 1, 1]})"), {},
+      {"UnknownObjectEntry",
+       scene_with(R"(, {"id": "a", "colour": [1, 1, 1]})"),
+       {},
        {here + "/objects/a/colour: unknown entry of an object"}},
-      {"UnknownDocumentEntry", R"({"kestrelmoor": "scene", "objects": [], "lights": []})", {},
+      {"UnknownDocumentEntry",
+       R"({"kestrelmoor": "scene", "objects": [], "lights": []})",
+       {},
        {here + "/lights: unknown entry of the document"}},
-      {"NotAScene", R"({"kestrelmoor": "template", "object": {}})", {},
+      {"NotAScene",
+       R"({"kestrelmoor": "template", "object": {}})",
+       {},
        {here + "expected \"kestrelmoor\": \"scene\" at the top of the document"}},
-      {"ObjectsNotAList", R"({"kestrelmoor": "scene", "objects": {}})", {},
+      {"ObjectsNotAList",
+       R"({"kestrelmoor": "scene", "objects": {}})",
+       {},
        {here + "a scene needs \"objects\": a list of root objects"}},
-      {"ChildrenNotAList", scene_with(R"(, {"id": "a", "children": {"name": "Kid"}})"), {},
+      {"ChildrenNotAList",
+       scene_with(R"(, {"id": "a", "children": {"name": "Kid"}})"),
+       {},
        {here + "/objects/a/children: expected a list of objects"}},
       {"ObjectNotAnObject", scene_with(", 5"), {}, {here + "/objects[1]: an object is a JSON object"}},
-      {"LayerOutOfRange", scene_with(R"(, {"id": "a", "layer": 32})"), {},
+      {"LayerOutOfRange",
+       scene_with(R"(, {"id": "a", "layer": 32})"),
+       {},
        {here + "/objects/a/layer: expected a layer number 0 to 31 or a layer name from project.json"}},
-      {"LayerBeyondThirtyTwoBits", scene_with(R"(, {"id": "a", "layer": 4294967304})"), {},
+      {"LayerBeyondThirtyTwoBits",
+       scene_with(R"(, {"id": "a", "layer": 4294967304})"),
+       {},
        {here + "/objects/a/layer: expected a layer number 0 to 31"}},
-      {"LayerUnknownName", scene_with(R"(, {"id": "a", "layer": "ghosts"})"), {},
+      {"LayerUnknownName",
+       scene_with(R"(, {"id": "a", "layer": "ghosts"})"),
+       {},
        {here + "/objects/a/layer: expected a layer number 0 to 31"}},
-      {"PositionWithText", scene_with(R"(, {"id": "a", "position": [0, "up", 0]})"), {},
+      {"PositionWithText",
+       scene_with(R"(, {"id": "a", "position": [0, "up", 0]})"),
+       {},
        {here + "/objects/a/position: expected [x, y, z]"}},
-      {"ActiveNotABool", scene_with(R"(, {"id": "a", "active": "no"})"), {}, {here + "/objects/a/active: expected true or false"}},
-      {"InvalidJson", "{\n  \"kestrelmoor\": \"scene\",\n  \"objects\": [,]\n}", {},
+      {"ActiveNotABool",
+       scene_with(R"(, {"id": "a", "active": "no"})"),
+       {},
+       {here + "/objects/a/active: expected true or false"}},
+      {"InvalidJson",
+       "{\n  \"kestrelmoor\": \"scene\",\n  \"objects\": [,]\n}",
+       {},
        {here + "line 3, column 15: invalid JSON: "}},
-      {"InvalidJsonAtTheEnd", "{\"kestrelmoor\": \"scene\",\n\"objects\": [", {}, {here + "line 2, column 13: invalid JSON: "}},
-      {"DeeperThanTheLimit", scene_with(R"(, {"id": "a", "components": [{"type": "every_field", "fields": {"numbers": )" +
-                                        nested_arrays(70) + "}}]}"),
-       {}, {here + "the document nests deeper than 64 levels"}},
-      {"Oversized", oversized_scene(), {},
+      {"InvalidJsonAtTheEnd",
+       "{\"kestrelmoor\": \"scene\",\n\"objects\": [",
+       {},
+       {here + "line 2, column 13: invalid JSON: "}},
+      {"DeeperThanTheLimit",
+       scene_with(R"(, {"id": "a", "components": [{"type": "every_field", "fields": {"numbers": )" + nested_arrays(70) +
+                  "}}]}"),
+       {},
+       {here + "the document nests deeper than 64 levels"}},
+      {"Oversized",
+       oversized_scene(),
+       {},
        {here + "the file is 16777217 bytes; content documents are limited to 16777216 bytes"}},
-      {"MissingTemplate", scene_with(R"(, {"id": "x", "template": "templates/nope.json"})"), {},
+      {"MissingTemplate",
+       scene_with(R"(, {"id": "x", "template": "templates/nope.json"})"),
+       {},
        {"content/templates/nope.json: no such file",
         here + "/objects/x/template: the template \"templates/nope.json\" could not be loaded"}},
-      {"TemplateNotText", scene_with(R"(, {"id": "x", "template": 3})"), {},
+      {"TemplateNotText",
+       scene_with(R"(, {"id": "x", "template": 3})"),
+       {},
        {here + "/objects/x/template: expected the template's content path"}},
-      {"TemplateWithAnError", scene_with(R"(, {"id": "x", "template": "templates/bad.json"})"),
+      {"TemplateWithAnError",
+       scene_with(R"(, {"id": "x", "template": "templates/bad.json"})"),
        {{"templates/bad.json",
          R"({"kestrelmoor": "template", "object": {"components": [{"type": "counter", "fields": {"step": "x"}}]}})"}},
        {"content/templates/bad.json: /object/components/counter/step: expected a whole number, found text",
         here + "/objects/x/template: the template \"templates/bad.json\" could not be loaded"}},
-      {"TemplatesInACycle", scene_with(R"(, {"id": "x", "template": "templates/a.json"})"),
+      {"TemplatesInACycle",
+       scene_with(R"(, {"id": "x", "template": "templates/a.json"})"),
        {{"templates/a.json", R"({"kestrelmoor": "template", "object": {"template": "templates/b.json"}})"},
         {"templates/b.json",
          R"({"kestrelmoor": "template", "object": {"name": "B", "children": [{"template": "templates/a.json"}]}})"}},
@@ -116,20 +174,24 @@ std::vector<broken_case> broken_cases() {
         "templates/a.json",
         "content/templates/b.json: /object/children[0]/template: the template \"templates/a.json\" could not be loaded",
         here + "/objects/x/template: the template \"templates/a.json\" could not be loaded"}},
-      {"TemplateIncludingItself", scene_with(R"(, {"id": "x", "template": "templates/self.json"})"),
+      {"TemplateIncludingItself",
+       scene_with(R"(, {"id": "x", "template": "templates/self.json"})"),
        {{"templates/self.json", R"({"kestrelmoor": "template", "object": {"template": "templates/self.json"}})"}},
        {"content/templates/self.json: templates include each other in a cycle: templates/self.json -> "
         "templates/self.json"}},
       {"OverrideOfMissingPath",
-       scene_with(R"(, {"id": "x", "template": "templates/box.json", "overrides": [{"path": "Nope", "type": "counter", "fields": {"step": 2}}]})"),
+       scene_with(
+           R"(, {"id": "x", "template": "templates/box.json", "overrides": [{"path": "Nope", "type": "counter", "fields": {"step": 2}}]})"),
        {{"templates/box.json", box_template}},
        {here + "/objects/x/overrides[0]/path: the template has no object at \"Nope\""}},
       {"OverrideOfMissingComponent",
-       scene_with(R"(, {"id": "x", "template": "templates/box.json", "overrides": [{"path": "Lid", "type": "spinner", "fields": {}}]})"),
+       scene_with(
+           R"(, {"id": "x", "template": "templates/box.json", "overrides": [{"path": "Lid", "type": "spinner", "fields": {}}]})"),
        {{"templates/box.json", box_template}},
        {here + "/objects/x/overrides[0]/type: \"Lid\" has no spinner to override"}},
       {"OverrideWithBadValue",
-       scene_with(R"(, {"id": "x", "template": "templates/box.json", "overrides": [{"path": "Lid", "type": "counter", "fields": {"step": [1]}}]})"),
+       scene_with(
+           R"(, {"id": "x", "template": "templates/box.json", "overrides": [{"path": "Lid", "type": "counter", "fields": {"step": [1]}}]})"),
        {{"templates/box.json", box_template}},
        {here + "/objects/x/overrides[0]/step: expected a whole number, found a list"}},
   };
@@ -195,22 +257,24 @@ TEST_F(ContentDocumentReport, EveryFaultOfAFileIsListedAtOnce) {
       "fields": {"partner": {"ref": "ghost"}}}]}]})"));
   km::content::error_list errors;
   EXPECT_EQ(loader.build("broken", errors), nullptr);
-  EXPECT_EQ(texts(errors), (std::vector<std::string>{
-                               here + "/objects/a/components/teleporter: unknown component type \"teleporter\"",
-                               // Fields are visited in key order.
-                               here + "/objects/a/components/counter/step: expected a whole number, found 0.5",
-                               here + "/objects/a/components/counter/stepp: counter has no field \"stepp\"",
-                               here + "/objects/b/layer: expected a layer number 0 to 31 or a layer name from project.json",
-                               here + "/objects/b/children/Kid/position: expected [x, y, z]",
-                               here + "/objects/b/children/Kid/components/counter/partner: no object with id \"ghost\"",
-                           }));
+  EXPECT_EQ(texts(errors),
+            (std::vector<std::string>{
+                here + "/objects/a/components/teleporter: unknown component type \"teleporter\"",
+                // Fields are visited in key order.
+                here + "/objects/a/components/counter/step: expected a whole number, found 0.5",
+                here + "/objects/a/components/counter/stepp: counter has no field \"stepp\"",
+                here + "/objects/b/layer: expected a layer number 0 to 31 or a layer name from project.json",
+                here + "/objects/b/children/Kid/position: expected [x, y, z]",
+                here + "/objects/b/children/Kid/components/counter/partner: no object with id \"ghost\"",
+            }));
 }
 
 // Templates that fail (here, by including each other) are neither cached nor left behind as
 // half-built prototypes, whichever of them the scene names first.
 TEST_F(ContentDocumentReport, CycleLeavesNoPrototypeBehind) {
   write("templates/a.json", R"({"kestrelmoor": "template", "object": {"name": "A", "template": "templates/b.json"}})");
-  write("templates/b.json", R"({"kestrelmoor": "template", "object": {"name": "B", "children": [{"template": "templates/a.json"}]}})");
+  write("templates/b.json",
+        R"({"kestrelmoor": "template", "object": {"name": "B", "children": [{"template": "templates/a.json"}]}})");
   add_scene("broken", scene_with(R"(, {"template": "templates/a.json"}, {"template": "templates/b.json"})"));
   EXPECT_FALSE(loader.load_now("broken"));
   frames(1);

@@ -21,10 +21,10 @@ using check_fn = std::function<void(const every_field& f, km::scene& s)>;
 struct field_case {
   const char* name;
   const char* field;
-  const char* value;      // JSON text
-  const char* bad_path;   // below the component's fields; null when the value is accepted
-  const char* fragment;   // part of the error message
-  check_fn check;         // for accepted values
+  const char* value;     // JSON text
+  const char* bad_path;  // below the component's fields; null when the value is accepted
+  const char* fragment;  // part of the error message
+  check_fn check;        // for accepted values
 };
 
 std::ostream& operator<<(std::ostream& os, const field_case& c) { return os << c.name; }
@@ -39,9 +39,7 @@ check_fn expect(std::function<void(const every_field&)> f) {
   return [f](const every_field& c, km::scene&) { f(c); };
 }
 
-const km::game_object* in_scene(km::scene& s, const char* name) {
-  return root_named(km::engine::current(), s, name);
-}
+const km::game_object* in_scene(km::scene& s, const char* name) { return root_named(km::engine::current(), s, name); }
 
 constexpr float inf = std::numeric_limits<float>::infinity();
 

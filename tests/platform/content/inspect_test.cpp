@@ -82,12 +82,12 @@ const path_case path_cases[] = {
     {"name:Lonely/Nope", nullptr, "\"Lonely\" has no descendant \"Nope\""},
 };
 
-INSTANTIATE_TEST_SUITE_P(ContentLookups, ContentPaths, ::testing::ValuesIn(path_cases),
-                         [](const auto& row) {
-                           std::string n = row.param.path;
-                           std::replace_if(n.begin(), n.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(ContentLookups, ContentPaths, ::testing::ValuesIn(path_cases), [](const auto& row) {
+  std::string n = row.param.path;
+  std::replace_if(
+      n.begin(), n.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+  return n;
+});
 
 class ContentDump : public content_paths {};
 
@@ -142,14 +142,16 @@ TEST_F(ContentDump, DumpedValuesReadBackUnchanged) {
     "size": [1, 2], "offset": [3, 4, 5], "weights": [1, 0, 0, 1], "tint": "#3366CC80", "turn": [10, 20, 30],
     "area": [0, 0, 8, 4.5], "ease": {"keys": [[0, 0, 0, "inf"], [2, 1, "-inf", 0.5]], "pre": "loop", "post": "ping_pong"},
     "numbers": [1, 2], "points": [[1, 1, 1]]})";
-  add_scene("first", R"({"kestrelmoor": "scene", "objects": [{"name": "P", "components": [{"type": "every_field", "fields": )" +
-                         fields + "}]}]}");
+  add_scene("first",
+            R"({"kestrelmoor": "scene", "objects": [{"name": "P", "components": [{"type": "every_field", "fields": )" +
+                fields + "}]}]}");
   ASSERT_TRUE(loader.load_now("first")) << joined(log.errors());
   json once = km::content::dump_component(*find_by_path(e, "P")->get_component<every_field>())["fields"];
   for (const char* ref_field : {"buddy", "friends", "meter", "spawn", "on_hit"}) once.erase(ref_field);
 
-  add_scene("second", R"({"kestrelmoor": "scene", "objects": [{"name": "P", "components": [{"type": "every_field", "fields": )" +
-                          once.dump() + "}]}]}");
+  add_scene("second",
+            R"({"kestrelmoor": "scene", "objects": [{"name": "P", "components": [{"type": "every_field", "fields": )" +
+                once.dump() + "}]}]}");
   ASSERT_TRUE(loader.load_now("second")) << joined(log.errors());
   json twice = km::content::dump_component(*find_by_path(e, "P")->get_component<every_field>())["fields"];
   for (const char* ref_field : {"buddy", "friends", "meter", "spawn", "on_hit"}) twice.erase(ref_field);

@@ -153,8 +153,8 @@ TEST_F(ContentInstantiate, CreationStepsRunBeforeReturnAndStartAtTheNextFrame) {
   km::game_object* copy = km::instantiate(tpl, km::vec3(4, 5, 6), km::euler(0, 90, 0));
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->tf().position(), km::vec3(4, 5, 6));
-  EXPECT_EQ(log.lines(), (std::vector<std::string>{"pair on_create", "pair on_enable", "left on_create",
-                                                    "left on_enable"}))
+  EXPECT_EQ(log.lines(),
+            (std::vector<std::string>{"pair on_create", "pair on_enable", "left on_create", "left on_enable"}))
       << "the inactive Right gets no step";
 
   log.reset();

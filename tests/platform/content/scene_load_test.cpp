@@ -146,8 +146,7 @@ TEST_F(ContentAsyncLoad, ProgressRisesOverFramesAndHoldsAtNineTenths) {
     if (op->progress() >= 0.9f) break;
   }
   ASSERT_GE(progress.size(), 5u) << "the work is spread over several frames";
-  for (std::size_t i = 1; i < progress.size(); ++i)
-    EXPECT_GT(progress[i], progress[i - 1]) << "frame " << i;
+  for (std::size_t i = 1; i < progress.size(); ++i) EXPECT_GT(progress[i], progress[i - 1]) << "frame " << i;
   EXPECT_EQ(progress.back(), 0.9f);
   for (std::size_t i = 0; i + 1 < progress.size(); ++i) EXPECT_LT(progress[i], 0.9f);
 
@@ -208,7 +207,8 @@ TEST_F(ContentAsyncLoad, BrokenSceneFailsAndTheRunningSceneStays) {
   EXPECT_TRUE(log.starting_with("broken ").empty());
   const auto errors = log.errors();
   ASSERT_EQ(errors.size(), 2u) << joined(errors);
-  EXPECT_EQ(errors[0], "content/scenes/broken.json: /objects/Late/components/counter/partner: no object with id \"ghost\"");
+  EXPECT_EQ(errors[0],
+            "content/scenes/broken.json: /objects/Late/components/counter/partner: no object with id \"ghost\"");
   EXPECT_EQ(errors[1], "the scene \"broken\" did not load: its content has errors (listed above)");
   for (const auto& s : e.scenes()) EXPECT_NE(s->name(), "broken");
 }

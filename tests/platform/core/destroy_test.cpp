@@ -98,8 +98,8 @@ TEST_F(CoreDestroy, DestroyingAComponentKeepsItsObject) {
   journal().clear();
   e.destroy(*probe);
   frames(2);  // frame 2 has a physics step
-  EXPECT_EQ(journal(), (lines{"obj.on_fixed_update", "obj.on_update", "obj.on_late_update", "obj.on_disable",
-                              "obj.on_destroy"}));
+  EXPECT_EQ(journal(),
+            (lines{"obj.on_fixed_update", "obj.on_update", "obj.on_late_update", "obj.on_disable", "obj.on_destroy"}));
   EXPECT_FALSE(probe_ref);
   EXPECT_EQ(obj.components().size(), 1u);
   EXPECT_NE(obj.get_component<bolt>(), nullptr);
@@ -126,8 +126,8 @@ TEST_F(CoreDestroy, DestroysFromInsideStepsAreSafe) {
   };
   journal().clear();
   frames(1);
-  EXPECT_EQ(journal(), (lines{"a.on_disable", "a.on_destroy", "b.on_disable", "b.on_destroy", "c.on_disable",
-                              "c.on_destroy"}));
+  EXPECT_EQ(journal(),
+            (lines{"a.on_disable", "a.on_destroy", "b.on_disable", "b.on_destroy", "c.on_disable", "c.on_destroy"}));
   EXPECT_TRUE(e.objects().empty());
   frames(1);
 }

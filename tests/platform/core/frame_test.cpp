@@ -74,22 +74,10 @@ TEST_F(CoreFrame, OneFrameRunsEveryStepInOrder) {
   e.frame(0.02f);  // one physics step exactly
 
   const std::vector<std::string> expected = {
-      "hook input",
-      "stepper.on_start",
-      "stepper.on_fixed_update",
-      "routine fixed_update",
-      "hook physics_step",
-      "hook physics_contacts",
-      "stepper.on_update",
-      "routine next_frame",
-      "routine wait_seconds",
-      "delayed ping",
-      "hook animation",
-      "stepper.on_late_update",
-      "hook render",
-      "routine end_of_frame",
-      "doomed.on_disable",
-      "doomed.on_destroy",
+      "hook input",           "stepper.on_start",      "stepper.on_fixed_update", "routine fixed_update",
+      "hook physics_step",    "hook physics_contacts", "stepper.on_update",       "routine next_frame",
+      "routine wait_seconds", "delayed ping",          "hook animation",          "stepper.on_late_update",
+      "hook render",          "routine end_of_frame",  "doomed.on_disable",       "doomed.on_destroy",
       "hook end_of_frame",
   };
   EXPECT_EQ(journal(), expected);
@@ -189,7 +177,7 @@ TEST_F(CoreFrame, FrameTimeIsCappedBeforeTheTimeScale) {
     const char* name;
     float scale;
     float unscaled;
-    float delta;      // expected delta_time
+    float delta;  // expected delta_time
     float unscaled_delta;
   };
   const row rows[] = {

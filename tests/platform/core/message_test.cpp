@@ -26,7 +26,7 @@ TEST_F(CoreMessage, SendReachesEveryHandlerOfTheObjectInComponentOrder) {
   obj.add_component<msg_watcher>();
   obj.add_component<bolt>();  // no handler: skipped
   obj.add_component<msg_echo>();
-  obj.add_component<msg_watcher_child>();  // inherits "hit" from its base type
+  obj.add_component<msg_watcher_child>();                // inherits "hit" from its base type
   obj.get_component<msg_watcher>()->set_enabled(false);  // disabled components still receive
 
   obj.send_message(id("hit"), 3);
@@ -122,35 +122,35 @@ message_arg text(km::game_object&) { return std::string("hello"); }
 
 INSTANTIATE_TEST_SUITE_P(
     CoreRules, CoreMessageArg,
-    ::testing::Values(
-        arg_case{"int_to_int", "hit", value(7), "target/msg_watcher hit(7)"},
-        arg_case{"float_not_to_int", "hit", value(7.5f), ""},
-        arg_case{"whole_float_not_to_int", "hit", value(7.0f), ""},
-        arg_case{"missing_not_to_int", "hit", none, ""},
-        arg_case{"bool_not_to_int", "hit", value(true), ""},
-        arg_case{"int_to_float", "heal", value(2), "target/msg_watcher heal(2)"},
-        arg_case{"float_to_float", "heal", value(2.5f), "target/msg_watcher heal(2.5)"},
-        arg_case{"text_not_to_float", "heal", text, ""},
-        arg_case{"none_to_no_param", "ping", none, "target/msg_watcher ping()"},
-        arg_case{"int_to_no_param", "ping", value(4), "target/msg_watcher ping()"},
-        arg_case{"text_to_no_param", "ping", text, "target/msg_watcher ping()"},
-        arg_case{"component_to_no_param", "ping", component_of<bolt>, "target/msg_watcher ping()"},
-        arg_case{"text_to_text", "say", text, "target/msg_watcher say(hello)"},
-        arg_case{"text_to_text_view", "say_view", text, "target/msg_watcher say_view(hello)"},
-        arg_case{"int_not_to_text", "say", value(1), ""},
-        arg_case{"bool_to_bool", "flag", value(true), "target/msg_watcher flag(true)"},
-        arg_case{"int_not_to_bool", "flag", value(1), ""},
-        arg_case{"point_to_point", "aim", value(km::vec3(1, 2, 3)), "target/msg_watcher aim(1,2,3)"},
-        arg_case{"object_to_object", "seen",
-                 [](km::game_object& holder) { return message_arg(km::ref<km::game_object>(holder)); },
-                 "target/msg_watcher seen(holder)"},
-        arg_case{"component_not_to_object", "seen", component_of<part>, ""},
-        arg_case{"own_type_to_ref", "fit", component_of<part>, "target/msg_watcher fit(part@holder)"},
-        arg_case{"derived_to_base_ref", "fit", component_of<gear>, "target/msg_watcher fit(gear@holder)"},
-        arg_case{"unrelated_not_to_ref", "fit", component_of<bolt>, ""},
-        arg_case{"derived_to_pointer", "fit_gear", component_of<gear>, "target/msg_watcher fit_gear(gear@holder)"},
-        arg_case{"base_not_to_derived_pointer", "fit_gear", component_of<part>, ""},
-        arg_case{"missing_not_to_ref", "fit", none, ""}),
+    ::testing::Values(arg_case{"int_to_int", "hit", value(7), "target/msg_watcher hit(7)"},
+                      arg_case{"float_not_to_int", "hit", value(7.5f), ""},
+                      arg_case{"whole_float_not_to_int", "hit", value(7.0f), ""},
+                      arg_case{"missing_not_to_int", "hit", none, ""},
+                      arg_case{"bool_not_to_int", "hit", value(true), ""},
+                      arg_case{"int_to_float", "heal", value(2), "target/msg_watcher heal(2)"},
+                      arg_case{"float_to_float", "heal", value(2.5f), "target/msg_watcher heal(2.5)"},
+                      arg_case{"text_not_to_float", "heal", text, ""},
+                      arg_case{"none_to_no_param", "ping", none, "target/msg_watcher ping()"},
+                      arg_case{"int_to_no_param", "ping", value(4), "target/msg_watcher ping()"},
+                      arg_case{"text_to_no_param", "ping", text, "target/msg_watcher ping()"},
+                      arg_case{"component_to_no_param", "ping", component_of<bolt>, "target/msg_watcher ping()"},
+                      arg_case{"text_to_text", "say", text, "target/msg_watcher say(hello)"},
+                      arg_case{"text_to_text_view", "say_view", text, "target/msg_watcher say_view(hello)"},
+                      arg_case{"int_not_to_text", "say", value(1), ""},
+                      arg_case{"bool_to_bool", "flag", value(true), "target/msg_watcher flag(true)"},
+                      arg_case{"int_not_to_bool", "flag", value(1), ""},
+                      arg_case{"point_to_point", "aim", value(km::vec3(1, 2, 3)), "target/msg_watcher aim(1,2,3)"},
+                      arg_case{"object_to_object", "seen",
+                               [](km::game_object& holder) { return message_arg(km::ref<km::game_object>(holder)); },
+                               "target/msg_watcher seen(holder)"},
+                      arg_case{"component_not_to_object", "seen", component_of<part>, ""},
+                      arg_case{"own_type_to_ref", "fit", component_of<part>, "target/msg_watcher fit(part@holder)"},
+                      arg_case{"derived_to_base_ref", "fit", component_of<gear>, "target/msg_watcher fit(gear@holder)"},
+                      arg_case{"unrelated_not_to_ref", "fit", component_of<bolt>, ""},
+                      arg_case{"derived_to_pointer", "fit_gear", component_of<gear>,
+                               "target/msg_watcher fit_gear(gear@holder)"},
+                      arg_case{"base_not_to_derived_pointer", "fit_gear", component_of<part>, ""},
+                      arg_case{"missing_not_to_ref", "fit", none, ""}),
     [](const ::testing::TestParamInfo<arg_case>& row) { return std::string(row.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -178,9 +178,15 @@ TEST_P(CoreMessageReceiver, NoReceiverLineOnlyWhenRequiredAndNoneFound) {
   const message_arg arg = c.with_int_arg ? message_arg(5) : message_arg();
   log_.reset();
   switch (c.way) {
-    case how::send: obj.send_message(id(c.message), arg, c.opts); break;
-    case how::upwards: obj.send_message_upwards(id(c.message), arg, c.opts); break;
-    case how::broadcast: parent.broadcast_message(id(c.message), arg, c.opts); break;
+    case how::send:
+      obj.send_message(id(c.message), arg, c.opts);
+      break;
+    case how::upwards:
+      obj.send_message_upwards(id(c.message), arg, c.opts);
+      break;
+    case how::broadcast:
+      parent.broadcast_message(id(c.message), arg, c.opts);
+      break;
   }
   if (c.logged) {
     EXPECT_EQ(log_.errors(), (lines{std::string("SendMessage ") + c.message + " has no receiver!"}));
@@ -353,8 +359,9 @@ TEST_F(CoreMessageDuringSend, RemovedAndAddedComponentsAreSeenByTheNextSend) {
   obj.send_message(id("hit"), 3);
   obj.add_component<msg_watcher>();
   obj.send_message(id("hit"), 4);
-  EXPECT_EQ(inbox(), (lines{"obj/msg_watcher hit(1)", "obj/msg_echo hit(1)", "obj/msg_watcher hit(2)", "obj/msg_echo hit(2)",
-                            "obj/msg_echo hit(3)", "obj/msg_echo hit(4)", "obj/msg_watcher hit(4)"}));
+  EXPECT_EQ(inbox(),
+            (lines{"obj/msg_watcher hit(1)", "obj/msg_echo hit(1)", "obj/msg_watcher hit(2)", "obj/msg_echo hit(2)",
+                   "obj/msg_echo hit(3)", "obj/msg_echo hit(4)", "obj/msg_watcher hit(4)"}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -383,7 +390,11 @@ TEST_F(CoreMessage, TextNamesOfEveryLengthFindTheirOwnHandler) {
   (void)registered;
   auto& obj = e.create_object("obj");
   obj.add_component<name_probe>();
-  const std::vector<std::string> names = {"ab", "ac", "twelve_char1", "twelve_char2", "a_message_name_well_past_sixteen_1",
+  const std::vector<std::string> names = {"ab",
+                                          "ac",
+                                          "twelve_char1",
+                                          "twelve_char2",
+                                          "a_message_name_well_past_sixteen_1",
                                           "a_message_name_well_past_sixteen_2"};
   for (const auto& n : names) {
     inbox().clear();

@@ -69,18 +69,21 @@ TEST_P(CoreRandomReal, DrawsIncludeBothEndsAndNeverLeaveTheRange) {
     lo = std::min(lo, x);
     hi = std::max(hi, x);
   }
-  if (c.expect_upper) EXPECT_EQ(hi, c.b);
-  else EXPECT_EQ(lo, c.a);
+  if (c.expect_upper)
+    EXPECT_EQ(hi, c.b);
+  else
+    EXPECT_EQ(lo, c.a);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CoreEnds, CoreRandomReal,
-    ::testing::Values(real_end_case{"upper_exact", 3406u, -2.5f, 7.25f, true},
-                      real_end_case{"upper_with_rounding", 3406u, -82.9911575f, 65.9206696f, true},
-                      real_end_case{"lower_exact", 12837u, -82.9911575f, 65.9206696f, false},
-                      real_end_case{"unit_lower", 12837u, 0.0f, 1.0f, false},
-                      real_end_case{"unit_upper", 3406u, 0.0f, 1.0f, true}),
-    [](const ::testing::TestParamInfo<real_end_case>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(CoreEnds, CoreRandomReal,
+                         ::testing::Values(real_end_case{"upper_exact", 3406u, -2.5f, 7.25f, true},
+                                           real_end_case{"upper_with_rounding", 3406u, -82.9911575f, 65.9206696f, true},
+                                           real_end_case{"lower_exact", 12837u, -82.9911575f, 65.9206696f, false},
+                                           real_end_case{"unit_lower", 12837u, 0.0f, 1.0f, false},
+                                           real_end_case{"unit_upper", 3406u, 0.0f, 1.0f, true}),
+                         [](const ::testing::TestParamInfo<real_end_case>& row) {
+                           return std::string(row.param.name);
+                         });
 
 TEST(CoreRandom, SameSeedSameSequenceAndReseedReplays) {
   km::random_source first(42u), second(42u), other(43u);

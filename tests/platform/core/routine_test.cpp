@@ -21,13 +21,26 @@ struct wait_plan {
 km::routine repeat_wait(wait_plan w, int* resumes, const bool* gate) {
   for (;;) {
     switch (w.kind) {
-      case wait_kind::next_frame: co_await km::next_frame{}; break;
-      case wait_kind::game_seconds: co_await km::wait_seconds{w.seconds}; break;
-      case wait_kind::real_seconds: co_await km::wait_real_seconds{w.seconds}; break;
-      case wait_kind::fixed_update: co_await km::wait_fixed_update{}; break;
-      case wait_kind::end_of_frame: co_await km::end_of_frame{}; break;
-      case wait_kind::condition: co_await km::wait_until{[gate] { return *gate; }}; break;
-      case wait_kind::none: co_return;
+      case wait_kind::next_frame:
+        co_await km::next_frame{};
+        break;
+      case wait_kind::game_seconds:
+        co_await km::wait_seconds{w.seconds};
+        break;
+      case wait_kind::real_seconds:
+        co_await km::wait_real_seconds{w.seconds};
+        break;
+      case wait_kind::fixed_update:
+        co_await km::wait_fixed_update{};
+        break;
+      case wait_kind::end_of_frame:
+        co_await km::end_of_frame{};
+        break;
+      case wait_kind::condition:
+        co_await km::wait_until{[gate] { return *gate; }};
+        break;
+      case wait_kind::none:
+        co_return;
     }
     ++*resumes;
   }
@@ -35,9 +48,9 @@ km::routine repeat_wait(wait_plan w, int* resumes, const bool* gate) {
 
 struct wait_step {
   float time_scale;
-  bool gate;     // the condition's value during these frames
-  int frames;    // of 1/60 s
-  int resumes;   // expected resumes so far
+  bool gate;    // the condition's value during these frames
+  int frames;   // of 1/60 s
+  int resumes;  // expected resumes so far
 };
 
 struct wait_case {
@@ -68,24 +81,29 @@ TEST_P(CoreRoutineWait, ResumesOnSchedule) {
 INSTANTIATE_TEST_SUITE_P(
     CoreWaits, CoreRoutineWait,
     ::testing::Values(
-        wait_case{"next_frame_every_frame", {wait_kind::next_frame},
-                  {{1, false, 1, 1}, {1, false, 1, 2}, {1, false, 5, 7}}},
+        wait_case{
+            "next_frame_every_frame", {wait_kind::next_frame}, {{1, false, 1, 1}, {1, false, 1, 2}, {1, false, 5, 7}}},
         wait_case{"next_frame_not_held_by_pause", {wait_kind::next_frame}, {{0, false, 3, 3}}},
         // 0.09 s: game time first reaches it on the 6th frame (0.1 s).
-        wait_case{"game_seconds", {wait_kind::game_seconds, 0.09f},
+        wait_case{"game_seconds",
+                  {wait_kind::game_seconds, 0.09f},
                   {{1, false, 5, 0}, {1, false, 1, 1}, {1, false, 5, 1}, {1, false, 1, 2}}},
-        wait_case{"game_seconds_held_by_pause", {wait_kind::game_seconds, 0.09f},
+        wait_case{"game_seconds_held_by_pause",
+                  {wait_kind::game_seconds, 0.09f},
                   {{1, false, 3, 0}, {0, false, 200, 0}, {1, false, 2, 0}, {1, false, 1, 1}}},
-        wait_case{"game_seconds_zero_waits_a_frame", {wait_kind::game_seconds, 0.0f},
-                  {{1, false, 1, 1}, {1, false, 1, 2}}},
-        wait_case{"real_seconds_not_held_by_pause", {wait_kind::real_seconds, 0.09f},
+        wait_case{
+            "game_seconds_zero_waits_a_frame", {wait_kind::game_seconds, 0.0f}, {{1, false, 1, 1}, {1, false, 1, 2}}},
+        wait_case{"real_seconds_not_held_by_pause",
+                  {wait_kind::real_seconds, 0.09f},
                   {{0, false, 5, 0}, {0, false, 1, 1}, {0, false, 6, 2}}},
         // Physics steps at 1/60 s frames and 0.02 s steps fall in frames 2,3,4,5,6, 8,9,...
-        wait_case{"fixed_update", {wait_kind::fixed_update},
+        wait_case{"fixed_update",
+                  {wait_kind::fixed_update},
                   {{1, false, 1, 0}, {1, false, 1, 1}, {1, false, 4, 5}, {1, false, 1, 5}, {1, false, 1, 6}}},
         wait_case{"fixed_update_held_by_pause", {wait_kind::fixed_update}, {{0, false, 20, 0}, {1, false, 2, 1}}},
         wait_case{"end_of_frame", {wait_kind::end_of_frame}, {{1, false, 1, 1}, {0, false, 2, 3}}},
-        wait_case{"condition_checked_each_frame", {wait_kind::condition},
+        wait_case{"condition_checked_each_frame",
+                  {wait_kind::condition},
                   {{1, false, 4, 0}, {1, true, 1, 1}, {1, true, 2, 3}, {1, false, 3, 3}}},
         wait_case{"condition_not_held_by_pause", {wait_kind::condition}, {{0, true, 2, 2}}}),
     [](const ::testing::TestParamInfo<wait_case>& row) { return std::string(row.param.name); });
@@ -220,10 +238,12 @@ TEST_F(CoreRoutine, AwaitedChildResumesTheParentWhenItEnds) {
   const std::vector<step> script = {
       {0, {"parent before", "waiting child begins"}},
       {1, {"parent before", "waiting child begins"}},
-      {1, {"parent before", "waiting child begins", "waiting child ends", "parent between", "instant child begins",
-           "instant child ends", "parent after"}},
-      {1, {"parent before", "waiting child begins", "waiting child ends", "parent between", "instant child begins",
-           "instant child ends", "parent after", "parent done"}},
+      {1,
+       {"parent before", "waiting child begins", "waiting child ends", "parent between", "instant child begins",
+        "instant child ends", "parent after"}},
+      {1,
+       {"parent before", "waiting child begins", "waiting child ends", "parent between", "instant child begins",
+        "instant child ends", "parent after", "parent done"}},
   };
   for (const step& s : script) {
     frames(s.frames);
@@ -242,8 +262,10 @@ TEST_F(CoreRoutine, StoppingDuringAChildStopsTheWholeChain) {
 
 km::routine stop_self(life_probe* self, bool by_name) {
   note("before stop");
-  if (by_name) self->stop_routine("self");
-  else self->stop_all_routines();
+  if (by_name)
+    self->stop_routine("self");
+  else
+    self->stop_all_routines();
   note("runs on to the next wait");
   co_await km::next_frame{};
   note("after the wait");

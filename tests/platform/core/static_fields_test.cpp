@@ -65,20 +65,19 @@ TEST_P(CoreStaticFieldsSet, SetConvertsOnlyWhereNothingIsLost) {
 
 INSTANTIATE_TEST_SUITE_P(
     CoreKinds, CoreStaticFieldsSet,
-    ::testing::Values(
-        set_case{"bool_to_bool", "CoreProbe.flag", true, true, true},
-        set_case{"int_not_to_bool", "CoreProbe.flag", 1, false, false},
-        set_case{"int_to_int", "CoreProbe.count", 42, true, 42},
-        set_case{"whole_real_to_int", "CoreProbe.count", 7.0f, true, 7},
-        set_case{"negative_whole_real_to_int", "CoreProbe.count", -2.0f, true, -2},
-        set_case{"fractional_real_not_to_int", "CoreProbe.count", 7.5f, false, 3},
-        set_case{"huge_real_not_to_int", "CoreProbe.count", 1e20f, false, 3},
-        set_case{"text_not_to_int", "CoreProbe.count", std::string("4"), false, 3},
-        set_case{"real_to_real", "CoreProbe.speed", 0.25f, true, 0.25f},
-        set_case{"int_to_real", "CoreProbe.speed", 2, true, 2.0f},
-        set_case{"bool_not_to_real", "CoreProbe.speed", true, false, 1.5f},
-        set_case{"text_to_text", "CoreProbe.title", std::string("end"), true, std::string("end")},
-        set_case{"int_not_to_text", "CoreProbe.title", 5, false, std::string("start")}),
+    ::testing::Values(set_case{"bool_to_bool", "CoreProbe.flag", true, true, true},
+                      set_case{"int_not_to_bool", "CoreProbe.flag", 1, false, false},
+                      set_case{"int_to_int", "CoreProbe.count", 42, true, 42},
+                      set_case{"whole_real_to_int", "CoreProbe.count", 7.0f, true, 7},
+                      set_case{"negative_whole_real_to_int", "CoreProbe.count", -2.0f, true, -2},
+                      set_case{"fractional_real_not_to_int", "CoreProbe.count", 7.5f, false, 3},
+                      set_case{"huge_real_not_to_int", "CoreProbe.count", 1e20f, false, 3},
+                      set_case{"text_not_to_int", "CoreProbe.count", std::string("4"), false, 3},
+                      set_case{"real_to_real", "CoreProbe.speed", 0.25f, true, 0.25f},
+                      set_case{"int_to_real", "CoreProbe.speed", 2, true, 2.0f},
+                      set_case{"bool_not_to_real", "CoreProbe.speed", true, false, 1.5f},
+                      set_case{"text_to_text", "CoreProbe.title", std::string("end"), true, std::string("end")},
+                      set_case{"int_not_to_text", "CoreProbe.title", 5, false, std::string("start")}),
     [](const ::testing::TestParamInfo<set_case>& row) { return std::string(row.param.name); });
 
 TEST_F(CoreStaticFields, UnknownFieldIsRefusedWithItsName) {

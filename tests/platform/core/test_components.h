@@ -36,7 +36,8 @@ inline std::vector<std::string> only(std::initializer_list<std::string_view> ste
   std::vector<std::string> out;
   for (const auto& line : journal()) {
     const auto dot = line.rfind('.');
-    const std::string_view step = dot == std::string::npos ? std::string_view(line) : std::string_view(line).substr(dot + 1);
+    const std::string_view step =
+        dot == std::string::npos ? std::string_view(line) : std::string_view(line).substr(dot + 1);
     for (auto s : steps)
       if (step == s) out.push_back(line);
   }

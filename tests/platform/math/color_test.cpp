@@ -78,14 +78,11 @@ TEST_P(MathColorHtml, Parses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MathColorHtml,
-    testing::Values(html_case{"#FF0000", color32{255, 0, 0, 255}},
-                    html_case{"#00ff7f", color32{0, 255, 127, 255}},
+    testing::Values(html_case{"#FF0000", color32{255, 0, 0, 255}}, html_case{"#00ff7f", color32{0, 255, 127, 255}},
                     html_case{"#12345678", color32{0x12, 0x34, 0x56, 0x78}},
-                    html_case{"#aBcDeF80", color32{0xab, 0xcd, 0xef, 0x80}},
-                    html_case{"#F00", color32{255, 0, 0, 255}},
-                    html_case{"#1238", color32{0x11, 0x22, 0x33, 0x88}},
-                    html_case{"", std::nullopt}, html_case{"#", std::nullopt},
-                    html_case{"FF0000", std::nullopt}, html_case{"#FF000", std::nullopt},
+                    html_case{"#aBcDeF80", color32{0xab, 0xcd, 0xef, 0x80}}, html_case{"#F00", color32{255, 0, 0, 255}},
+                    html_case{"#1238", color32{0x11, 0x22, 0x33, 0x88}}, html_case{"", std::nullopt},
+                    html_case{"#", std::nullopt}, html_case{"FF0000", std::nullopt}, html_case{"#FF000", std::nullopt},
                     html_case{"#GG0000", std::nullopt}, html_case{"#FF0000FF00", std::nullopt},
                     html_case{" #FF0000", std::nullopt}, html_case{"#FF 000", std::nullopt},
                     html_case{"red", std::nullopt}));

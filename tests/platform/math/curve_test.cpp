@@ -37,8 +37,7 @@ TEST_P(MathCurveThreeKeys, Evaluates) {
 // Segment [2, 3] at t = 2.5: s = 0.5, length 1, m0 = -3, m1 = 0;
 // value = 0.5 * 4 + 0.125 * (-3) + 0.5 * 1 = 2.125.
 INSTANTIATE_TEST_SUITE_P(Table, MathCurveThreeKeys,
-                         testing::Values(eval_case{"at_first_key", 0.0f, 0.0f},
-                                         eval_case{"at_middle_key", 2.0f, 4.0f},
+                         testing::Values(eval_case{"at_first_key", 0.0f, 0.0f}, eval_case{"at_middle_key", 2.0f, 4.0f},
                                          eval_case{"at_last_key", 3.0f, 1.0f},
                                          eval_case{"hermite_first_segment", 0.5f, 1.09375f},
                                          eval_case{"hermite_second_segment", 2.5f, 2.125f},
@@ -119,18 +118,16 @@ TEST_P(MathCurveWrap, WrapsOutsideTheKeys) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MathCurveWrap,
-    testing::Values(
-        wrap_case{"clamp_before", wrap_mode::clamp, wrap_mode::clamp, -3.0f, 0.0f},
-        wrap_case{"clamp_after", wrap_mode::clamp, wrap_mode::clamp, 7.0f, 10.0f},
-        wrap_case{"loop_after", wrap_mode::clamp, wrap_mode::loop, 3.5f, 2.5f},
-        wrap_case{"loop_after_many", wrap_mode::clamp, wrap_mode::loop, 9.5f, 2.5f},
-        wrap_case{"loop_before", wrap_mode::loop, wrap_mode::clamp, 0.5f, 7.5f},
-        wrap_case{"loop_before_leaves_after_clamped", wrap_mode::loop, wrap_mode::clamp, 3.5f,
-                  10.0f},
-        wrap_case{"ping_pong_after", wrap_mode::clamp, wrap_mode::ping_pong, 3.5f, 7.5f},
-        wrap_case{"ping_pong_after_second_lap", wrap_mode::clamp, wrap_mode::ping_pong, 5.5f, 2.5f},
-        wrap_case{"ping_pong_before", wrap_mode::ping_pong, wrap_mode::clamp, 0.5f, 2.5f},
-        wrap_case{"inside_unaffected", wrap_mode::loop, wrap_mode::ping_pong, 2.0f, 5.0f}),
+    testing::Values(wrap_case{"clamp_before", wrap_mode::clamp, wrap_mode::clamp, -3.0f, 0.0f},
+                    wrap_case{"clamp_after", wrap_mode::clamp, wrap_mode::clamp, 7.0f, 10.0f},
+                    wrap_case{"loop_after", wrap_mode::clamp, wrap_mode::loop, 3.5f, 2.5f},
+                    wrap_case{"loop_after_many", wrap_mode::clamp, wrap_mode::loop, 9.5f, 2.5f},
+                    wrap_case{"loop_before", wrap_mode::loop, wrap_mode::clamp, 0.5f, 7.5f},
+                    wrap_case{"loop_before_leaves_after_clamped", wrap_mode::loop, wrap_mode::clamp, 3.5f, 10.0f},
+                    wrap_case{"ping_pong_after", wrap_mode::clamp, wrap_mode::ping_pong, 3.5f, 7.5f},
+                    wrap_case{"ping_pong_after_second_lap", wrap_mode::clamp, wrap_mode::ping_pong, 5.5f, 2.5f},
+                    wrap_case{"ping_pong_before", wrap_mode::ping_pong, wrap_mode::clamp, 0.5f, 2.5f},
+                    wrap_case{"inside_unaffected", wrap_mode::loop, wrap_mode::ping_pong, 2.0f, 5.0f}),
     math_test::case_name());
 
 TEST(MathCurve, EditingKeepsOrder) {

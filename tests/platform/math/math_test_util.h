@@ -14,19 +14,11 @@ namespace km::math_test {
 
 inline std::string str(const vec2& v) { return fmt::format("({}, {})", v.x, v.y); }
 inline std::string str(const vec3& v) { return fmt::format("({}, {}, {})", v.x, v.y, v.z); }
-inline std::string str(const vec4& v) {
-  return fmt::format("({}, {}, {}, {})", v.x, v.y, v.z, v.w);
-}
-inline std::string str(const quat& q) {
-  return fmt::format("(w {}, x {}, y {}, z {})", q.w, q.x, q.y, q.z);
-}
-inline std::string str(const color& c) {
-  return fmt::format("(r {}, g {}, b {}, a {})", c.r, c.g, c.b, c.a);
-}
+inline std::string str(const vec4& v) { return fmt::format("({}, {}, {}, {})", v.x, v.y, v.z, v.w); }
+inline std::string str(const quat& q) { return fmt::format("(w {}, x {}, y {}, z {})", q.w, q.x, q.y, q.z); }
+inline std::string str(const color& c) { return fmt::format("(r {}, g {}, b {}, a {})", c.r, c.g, c.b, c.a); }
 
-inline bool finite(const vec3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+inline bool finite(const vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 inline bool finite(const quat& q) {
   return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
 }
@@ -34,21 +26,18 @@ inline bool finite(const quat& q) {
 template <typename V>
 testing::AssertionResult near(const V& actual, const V& expected, float tolerance) {
   if (approximately(actual, expected, tolerance)) return testing::AssertionSuccess();
-  return testing::AssertionFailure()
-         << str(actual) << " is not within " << tolerance << " of " << str(expected);
+  return testing::AssertionFailure() << str(actual) << " is not within " << tolerance << " of " << str(expected);
 }
 
 // q and -q are the same rotation.
-inline testing::AssertionResult same_rotation_as(const quat& actual, const quat& expected,
-                                                 float tolerance) {
+inline testing::AssertionResult same_rotation_as(const quat& actual, const quat& expected, float tolerance) {
   if (same_rotation(actual, expected, tolerance)) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << str(actual) << " is not the rotation " << str(expected)
-                                     << " (tolerance " << tolerance << ")";
+  return testing::AssertionFailure() << str(actual) << " is not the rotation " << str(expected) << " (tolerance "
+                                     << tolerance << ")";
 }
 
 // Two Euler angle triples that should be equal modulo 360.
-inline testing::AssertionResult same_angles(const vec3& actual, const vec3& expected,
-                                            float tolerance) {
+inline testing::AssertionResult same_angles(const vec3& actual, const vec3& expected, float tolerance) {
   const bool ok = std::fabs(delta_angle(actual.x, expected.x)) <= tolerance &&
                   std::fabs(delta_angle(actual.y, expected.y)) <= tolerance &&
                   std::fabs(delta_angle(actual.z, expected.z)) <= tolerance;

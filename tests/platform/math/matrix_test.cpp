@@ -32,8 +32,7 @@ TEST(MathMatrix, InverseUndoesTrs) {
   const mat4 inv = inverse(m);
   for (const vec3& p : {vec3_zero, vec3{1, 2, 3}, vec3{-5, 0.25f, 8}})
     EXPECT_TRUE(near(transform_point(inv, transform_point(m, p)), p, 1e-4f));
-  EXPECT_TRUE(near(transform_point(trs(vec3_zero, quat_identity, vec3_one), vec3{1, 2, 3}),
-                   vec3{1, 2, 3}, 0.0f));
+  EXPECT_TRUE(near(transform_point(trs(vec3_zero, quat_identity, vec3_one), vec3{1, 2, 3}), vec3{1, 2, 3}, 0.0f));
 }
 
 TEST(MathPerspective, LeftHandedDepthAndAxes) {

@@ -33,33 +33,31 @@ TEST_P(MathEulerMapping, RotatesVectorAsTheConventionSays) {
   EXPECT_TRUE(near(rotate(euler(c.euler), c.input), c.expected, 1e-6f));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MathEulerMapping,
-    testing::Values(
-        // Yaw right: forward onto right.
-        mapping_case{"yaw_90_forward_to_right", {0, 90, 0}, vec3_forward, vec3_right},
-        mapping_case{"yaw_minus_90_forward_to_left", {0, -90, 0}, vec3_forward, vec3_left},
-        // Pitch down: forward onto down.
-        mapping_case{"pitch_90_forward_to_down", {90, 0, 0}, vec3_forward, vec3_down},
-        mapping_case{"pitch_minus_90_forward_to_up", {-90, 0, 0}, vec3_forward, vec3_up},
-        // Roll: right onto up.
-        mapping_case{"roll_90_right_to_up", {0, 0, 90}, vec3_right, vec3_up},
-        mapping_case{"yaw_keeps_up", {0, 123, 0}, vec3_up, vec3_up},
-        // Order matters: Z first, then X, then Y. Z takes +X to +Y, X (90) then takes +Y to +Z.
-        // (X first would leave +X alone and Z would then give +Y.)
-        mapping_case{"order_roll_then_pitch", {90, 0, 90}, vec3_right, vec3_forward},
-        // Z takes +X to +Y, Y leaves it. (Y first would give -Z, then Z leaves -Z.)
-        mapping_case{"order_roll_then_yaw", {0, 90, 90}, vec3_right, vec3_up},
-        // X takes +Z to -Y, Y leaves -Y. (Y first: +Z to +X, then X leaves +X.)
-        mapping_case{"order_pitch_then_yaw", {90, 90, 0}, vec3_forward, vec3_down}),
-    math_test::case_name());
+INSTANTIATE_TEST_SUITE_P(Table, MathEulerMapping,
+                         testing::Values(
+                             // Yaw right: forward onto right.
+                             mapping_case{"yaw_90_forward_to_right", {0, 90, 0}, vec3_forward, vec3_right},
+                             mapping_case{"yaw_minus_90_forward_to_left", {0, -90, 0}, vec3_forward, vec3_left},
+                             // Pitch down: forward onto down.
+                             mapping_case{"pitch_90_forward_to_down", {90, 0, 0}, vec3_forward, vec3_down},
+                             mapping_case{"pitch_minus_90_forward_to_up", {-90, 0, 0}, vec3_forward, vec3_up},
+                             // Roll: right onto up.
+                             mapping_case{"roll_90_right_to_up", {0, 0, 90}, vec3_right, vec3_up},
+                             mapping_case{"yaw_keeps_up", {0, 123, 0}, vec3_up, vec3_up},
+                             // Order matters: Z first, then X, then Y. Z takes +X to +Y, X (90) then takes +Y to +Z.
+                             // (X first would leave +X alone and Z would then give +Y.)
+                             mapping_case{"order_roll_then_pitch", {90, 0, 90}, vec3_right, vec3_forward},
+                             // Z takes +X to +Y, Y leaves it. (Y first would give -Z, then Z leaves -Z.)
+                             mapping_case{"order_roll_then_yaw", {0, 90, 90}, vec3_right, vec3_up},
+                             // X takes +Z to -Y, Y leaves -Y. (Y first: +Z to +X, then X leaves +X.)
+                             mapping_case{"order_pitch_then_yaw", {90, 90, 0}, vec3_forward, vec3_down}),
+                         math_test::case_name());
 
 TEST(MathEuler, IsYawTimesPitchTimesRoll) {
   const vec3 rows[] = {{10, 20, 30}, {-45, 170, 5}, {80, -30, 250}, {33, 0, -77}};
   for (const vec3& e : rows) {
     SCOPED_TRACE(math_test::str(e));
-    const quat composed =
-        angle_axis(e.y, vec3_up) * angle_axis(e.x, vec3_right) * angle_axis(e.z, vec3_forward);
+    const quat composed = angle_axis(e.y, vec3_up) * angle_axis(e.x, vec3_right) * angle_axis(e.z, vec3_forward);
     EXPECT_TRUE(same_rotation_as(euler(e), composed, 1e-6f));
     EXPECT_NEAR(magnitude(vec4{euler(e).x, euler(e).y, euler(e).z, euler(e).w}), 1.0f, 1e-6f);
   }
@@ -108,17 +106,17 @@ TEST_P(MathEulerRoundTrip, AnglesComeBackOrTheRotationDoes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Grid, MathEulerRoundTrip,
-    testing::Values(pitch_row{"pitch_minus_90_gimbal_lock", -90}, pitch_row{"pitch_minus_89", -89},
-                    pitch_row{"pitch_minus_60", -60}, pitch_row{"pitch_minus_45", -45},
-                    pitch_row{"pitch_minus_30", -30}, pitch_row{"pitch_minus_1", -1},
-                    pitch_row{"pitch_0", 0}, pitch_row{"pitch_half", 0.5f},
-                    pitch_row{"pitch_15", 15}, pitch_row{"pitch_45", 45}, pitch_row{"pitch_60", 60},
-                    pitch_row{"pitch_89", 89}, pitch_row{"pitch_90_gimbal_lock", 90},
-                    // Wrapped pitches: 330 is -30.
-                    pitch_row{"pitch_330", 330}),
-    math_test::case_name());
+INSTANTIATE_TEST_SUITE_P(Grid, MathEulerRoundTrip,
+                         testing::Values(pitch_row{"pitch_minus_90_gimbal_lock", -90}, pitch_row{"pitch_minus_89", -89},
+                                         pitch_row{"pitch_minus_60", -60}, pitch_row{"pitch_minus_45", -45},
+                                         pitch_row{"pitch_minus_30", -30}, pitch_row{"pitch_minus_1", -1},
+                                         pitch_row{"pitch_0", 0}, pitch_row{"pitch_half", 0.5f},
+                                         pitch_row{"pitch_15", 15}, pitch_row{"pitch_45", 45},
+                                         pitch_row{"pitch_60", 60}, pitch_row{"pitch_89", 89},
+                                         pitch_row{"pitch_90_gimbal_lock", 90},
+                                         // Wrapped pitches: 330 is -30.
+                                         pitch_row{"pitch_330", 330}),
+                         math_test::case_name());
 
 TEST(MathEuler, GimbalLockPutsTheTurnInYaw) {
   const vec3 back = euler_angles(euler(90, 30, 0));
@@ -185,16 +183,15 @@ TEST_P(MathLookRotation, MapsForwardAndKeepsUp) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MathLookRotation,
-    testing::Values(
-        look_case{"straight_ahead", vec3_forward, vec3_up}, look_case{"right", vec3_right, vec3_up},
-        look_case{"behind", vec3_back, vec3_up}, look_case{"down_slope", vec3{1, -1, 2}, vec3_up},
-        look_case{"long_forward", vec3{0, 0, 50}, vec3_up},
-        look_case{"tilted_up_vector", vec3_forward, vec3{1, 1, 0}},
-        look_case{"up_not_perpendicular", vec3{0, 1, 1}, vec3_up},
-        look_case{"custom_up", vec3_up, vec3_back},
-        // Forward parallel to up: no plane for up; still a valid rotation.
-        look_case{"straight_up", vec3_up, vec3_up}, look_case{"straight_down", vec3_down, vec3_up},
-        look_case{"zero_up", vec3_right, vec3_zero}),
+    testing::Values(look_case{"straight_ahead", vec3_forward, vec3_up}, look_case{"right", vec3_right, vec3_up},
+                    look_case{"behind", vec3_back, vec3_up}, look_case{"down_slope", vec3{1, -1, 2}, vec3_up},
+                    look_case{"long_forward", vec3{0, 0, 50}, vec3_up},
+                    look_case{"tilted_up_vector", vec3_forward, vec3{1, 1, 0}},
+                    look_case{"up_not_perpendicular", vec3{0, 1, 1}, vec3_up},
+                    look_case{"custom_up", vec3_up, vec3_back},
+                    // Forward parallel to up: no plane for up; still a valid rotation.
+                    look_case{"straight_up", vec3_up, vec3_up}, look_case{"straight_down", vec3_down, vec3_up},
+                    look_case{"zero_up", vec3_right, vec3_zero}),
     math_test::case_name());
 
 TEST(MathLookRotation, ZeroForwardIsIdentityAndMatchesEuler) {
@@ -206,12 +203,8 @@ TEST(MathLookRotation, ZeroForwardIsIdentityAndMatchesEuler) {
 TEST(MathFromTo, TurnsFromOntoTo) {
   const struct {
     vec3 from, to;
-  } rows[] = {{vec3_forward, vec3_right},
-              {vec3{1, 2, 3}, vec3{-3, 0, 1}},
-              {vec3_up, vec3_up},
-              {vec3_forward, vec3_back},
-              {vec3{1, 1, 1}, -vec3{1, 1, 1}},
-              {vec3_right, vec3{-1, 1e-4f, 0}}};
+  } rows[] = {{vec3_forward, vec3_right}, {vec3{1, 2, 3}, vec3{-3, 0, 1}}, {vec3_up, vec3_up},
+              {vec3_forward, vec3_back},  {vec3{1, 1, 1}, -vec3{1, 1, 1}}, {vec3_right, vec3{-1, 1e-4f, 0}}};
   for (const auto& r : rows) {
     SCOPED_TRACE(math_test::str(r.from) + " -> " + math_test::str(r.to));
     const quat q = from_to_rotation(r.from, r.to);
@@ -247,18 +240,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(quat_angle_case{"same", euler(10, 20, 30), euler(10, 20, 30), 0.0f, 0.0f},
                     quat_angle_case{"yaw_90", quat_identity, euler(0, 90, 0), 90.0f, 1e-3f},
                     quat_angle_case{"half_turn", quat_identity, euler(0, 180, 0), 180.0f, 1e-3f},
-                    quat_angle_case{"three_quarter_turn_is_90", quat_identity,
-                                    angle_axis(270, vec3_up), 90.0f, 1e-3f},
-                    quat_angle_case{"negated_is_same", euler(10, 20, 30), -euler(10, 20, 30), 0.0f,
-                                    0.0f},
-                    quat_angle_case{"composed", euler(0, 30, 0), euler(0, 30, 0) * euler(45, 0, 0),
-                                    45.0f, 1e-3f},
+                    quat_angle_case{"three_quarter_turn_is_90", quat_identity, angle_axis(270, vec3_up), 90.0f, 1e-3f},
+                    quat_angle_case{"negated_is_same", euler(10, 20, 30), -euler(10, 20, 30), 0.0f, 0.0f},
+                    quat_angle_case{"composed", euler(0, 30, 0), euler(0, 30, 0) * euler(45, 0, 0), 45.0f, 1e-3f},
                     // |dot| = cos(0.05 deg) > 0.999999: reported as exactly 0.
-                    quat_angle_case{"below_threshold_is_zero", quat_identity,
-                                    angle_axis(0.1f, vec3_up), 0.0f, 0.0f},
+                    quat_angle_case{"below_threshold_is_zero", quat_identity, angle_axis(0.1f, vec3_up), 0.0f, 0.0f},
                     // |dot| = cos(0.125 deg) < 0.999999: the formula's value.
-                    quat_angle_case{"above_threshold_counts", quat_identity,
-                                    angle_axis(0.25f, vec3_up), 0.25f, 5e-3f}),
+                    quat_angle_case{"above_threshold_counts", quat_identity, angle_axis(0.25f, vec3_up), 0.25f, 5e-3f}),
     math_test::case_name());
 
 TEST(MathQuatAngle, ThresholdIsOnTheDotProduct) {
@@ -291,8 +279,7 @@ TEST(MathQuatSlerp, TakesTheShortWay) {
   EXPECT_TRUE(same_rotation_as(slerp(a, b, 0.5f), euler(0, 30, 0), 1e-6f));
   EXPECT_TRUE(same_rotation_as(lerp(a, b, 0.5f), euler(0, 30, 0), 1e-6f));
   // 350 and 10 degrees of yaw are 20 apart.
-  EXPECT_TRUE(
-      same_rotation_as(slerp(euler(0, 350, 0), euler(0, 10, 0), 0.5f), quat_identity, 1e-6f));
+  EXPECT_TRUE(same_rotation_as(slerp(euler(0, 350, 0), euler(0, 10, 0), 0.5f), quat_identity, 1e-6f));
 }
 
 TEST(MathQuatSlerp, EvenSpeedAndUnitLength) {
@@ -340,15 +327,14 @@ TEST_P(MathRotateTowards, StepsWithoutOvershoot) {
   EXPECT_TRUE(q == c.to);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MathRotateTowards,
-    testing::Values(rotate_towards_case{"yaw_in_steps", quat_identity, euler(0, 90, 0), 20.0f},
-                    rotate_towards_case{"exact_steps", quat_identity, euler(0, 90, 0), 30.0f},
-                    rotate_towards_case{"one_big_step", euler(10, 0, 0), euler(0, 20, 0), 360.0f},
-                    rotate_towards_case{"mixed", euler(20, -40, 10), euler(-30, 100, 60), 7.5f},
-                    rotate_towards_case{"negated_target", quat_identity, -euler(0, 45, 0), 10.0f},
-                    rotate_towards_case{"already_there", euler(1, 2, 3), euler(1, 2, 3), 5.0f}),
-    math_test::case_name());
+INSTANTIATE_TEST_SUITE_P(Table, MathRotateTowards,
+                         testing::Values(rotate_towards_case{"yaw_in_steps", quat_identity, euler(0, 90, 0), 20.0f},
+                                         rotate_towards_case{"exact_steps", quat_identity, euler(0, 90, 0), 30.0f},
+                                         rotate_towards_case{"one_big_step", euler(10, 0, 0), euler(0, 20, 0), 360.0f},
+                                         rotate_towards_case{"mixed", euler(20, -40, 10), euler(-30, 100, 60), 7.5f},
+                                         rotate_towards_case{"negated_target", quat_identity, -euler(0, 45, 0), 10.0f},
+                                         rotate_towards_case{"already_there", euler(1, 2, 3), euler(1, 2, 3), 5.0f}),
+                         math_test::case_name());
 
 TEST(MathQuat, InverseMultiplyNormalize) {
   const quat q = euler(30, 60, 90);

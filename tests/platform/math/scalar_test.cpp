@@ -35,17 +35,13 @@ TEST_P(MathRounding, HalvesGoToTheEvenNeighbour) {
 INSTANTIATE_TEST_SUITE_P(
     Table, MathRounding,
     testing::Values(rounding_case{"zero", 0.0f, 0, 0, 0}, rounding_case{"half", 0.5f, 0, 0, 1},
-                    rounding_case{"one_and_half", 1.5f, 2, 1, 2},
-                    rounding_case{"two_and_half", 2.5f, 2, 2, 3},
-                    rounding_case{"three_and_half", 3.5f, 4, 3, 4},
-                    rounding_case{"minus_half", -0.5f, 0, -1, 0},
+                    rounding_case{"one_and_half", 1.5f, 2, 1, 2}, rounding_case{"two_and_half", 2.5f, 2, 2, 3},
+                    rounding_case{"three_and_half", 3.5f, 4, 3, 4}, rounding_case{"minus_half", -0.5f, 0, -1, 0},
                     rounding_case{"minus_one_and_half", -1.5f, -2, -2, -1},
                     rounding_case{"minus_two_and_half", -2.5f, -2, -3, -2},
                     rounding_case{"minus_three_and_half", -3.5f, -4, -4, -3},
-                    rounding_case{"below_half", 2.49f, 2, 2, 3},
-                    rounding_case{"above_half", 2.51f, 3, 2, 3},
-                    rounding_case{"minus_above_half", -2.51f, -3, -3, -2},
-                    rounding_case{"whole", 7.0f, 7, 7, 7},
+                    rounding_case{"below_half", 2.49f, 2, 2, 3}, rounding_case{"above_half", 2.51f, 3, 2, 3},
+                    rounding_case{"minus_above_half", -2.51f, -3, -3, -2}, rounding_case{"whole", 7.0f, 7, 7, 7},
                     rounding_case{"large_half", 1000000.5f, 1000000, 1000000, 1000001}),
     math_test::case_name());
 
@@ -74,28 +70,26 @@ TEST_P(MathDeltaAngle, IsTheShortTurnInMinus180To180) {
   EXPECT_LE(d, 180.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MathDeltaAngle,
-    testing::Values(delta_angle_case{"same", 10.0f, 10.0f, 0.0f},
-                    delta_angle_case{"small_positive", 10.0f, 30.0f, 20.0f},
-                    delta_angle_case{"across_zero", 350.0f, 10.0f, 20.0f},
-                    delta_angle_case{"across_zero_back", 10.0f, 350.0f, -20.0f},
-                    delta_angle_case{"half_turn_is_positive", 0.0f, 180.0f, 180.0f},
-                    delta_angle_case{"minus_half_turn_is_positive", 0.0f, -180.0f, 180.0f},
-                    delta_angle_case{"just_past_half", 0.0f, 181.0f, -179.0f},
-                    delta_angle_case{"many_turns", 0.0f, 725.0f, 5.0f},
-                    delta_angle_case{"negative_many_turns", 0.0f, -725.0f, -5.0f}),
-    math_test::case_name());
+INSTANTIATE_TEST_SUITE_P(Table, MathDeltaAngle,
+                         testing::Values(delta_angle_case{"same", 10.0f, 10.0f, 0.0f},
+                                         delta_angle_case{"small_positive", 10.0f, 30.0f, 20.0f},
+                                         delta_angle_case{"across_zero", 350.0f, 10.0f, 20.0f},
+                                         delta_angle_case{"across_zero_back", 10.0f, 350.0f, -20.0f},
+                                         delta_angle_case{"half_turn_is_positive", 0.0f, 180.0f, 180.0f},
+                                         delta_angle_case{"minus_half_turn_is_positive", 0.0f, -180.0f, 180.0f},
+                                         delta_angle_case{"just_past_half", 0.0f, 181.0f, -179.0f},
+                                         delta_angle_case{"many_turns", 0.0f, 725.0f, 5.0f},
+                                         delta_angle_case{"negative_many_turns", 0.0f, -725.0f, -5.0f}),
+                         math_test::case_name());
 
 TEST(MathScalar, RepeatAndPingPong) {
   struct row {
     float t, length, repeat, ping_pong;
   };
   const row rows[] = {
-      {0.0f, 3.0f, 0.0f, 0.0f},  {1.0f, 3.0f, 1.0f, 1.0f},  {3.0f, 3.0f, 0.0f, 3.0f},
-      {4.0f, 3.0f, 1.0f, 2.0f},  {6.0f, 3.0f, 0.0f, 0.0f},  {7.5f, 3.0f, 1.5f, 1.5f},
-      {-1.0f, 3.0f, 2.0f, 1.0f}, {-4.0f, 3.0f, 2.0f, 2.0f}, {370.0f, 360.0f, 10.0f, 350.0f},
-      {5.0f, 0.0f, 0.0f, 0.0f},
+      {0.0f, 3.0f, 0.0f, 0.0f},        {1.0f, 3.0f, 1.0f, 1.0f}, {3.0f, 3.0f, 0.0f, 3.0f},  {4.0f, 3.0f, 1.0f, 2.0f},
+      {6.0f, 3.0f, 0.0f, 0.0f},        {7.5f, 3.0f, 1.5f, 1.5f}, {-1.0f, 3.0f, 2.0f, 1.0f}, {-4.0f, 3.0f, 2.0f, 2.0f},
+      {370.0f, 360.0f, 10.0f, 350.0f}, {5.0f, 0.0f, 0.0f, 0.0f},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(testing::Message() << "t " << r.t << " length " << r.length);
@@ -184,14 +178,12 @@ TEST_P(MathMoveTowards, AngleReachesTargetWithoutOvershoot) {
   EXPECT_NEAR(delta_angle(v, c.target), 0.0f, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MathMoveTowards,
-                         testing::Values(move_case{"up_in_steps", 0.0f, 10.0f, 3.0f},
-                                         move_case{"down_in_steps", 10.0f, -7.0f, 2.5f},
-                                         move_case{"one_big_step", 0.0f, 1.0f, 100.0f},
-                                         move_case{"exact_steps", 0.0f, 9.0f, 3.0f},
-                                         move_case{"across_zero_angle", 350.0f, 20.0f, 7.0f},
-                                         move_case{"tiny_steps", 1.0f, 1.01f, 0.003f}),
-                         math_test::case_name());
+INSTANTIATE_TEST_SUITE_P(
+    Table, MathMoveTowards,
+    testing::Values(move_case{"up_in_steps", 0.0f, 10.0f, 3.0f}, move_case{"down_in_steps", 10.0f, -7.0f, 2.5f},
+                    move_case{"one_big_step", 0.0f, 1.0f, 100.0f}, move_case{"exact_steps", 0.0f, 9.0f, 3.0f},
+                    move_case{"across_zero_angle", 350.0f, 20.0f, 7.0f}, move_case{"tiny_steps", 1.0f, 1.01f, 0.003f}),
+    math_test::case_name());
 
 TEST(MathScalar, MoveTowardsAngleLandsOnTheTargetValue) {
   // Within reach the result is the target itself, not an equivalent angle.
@@ -244,8 +236,7 @@ TEST(MathSmoothDamp, VectorConvergesWithoutOvershoot) {
 TEST(MathSmoothDamp, AngleGoesTheShortWay) {
   float a = 350.0f;
   float velocity = 0.0f;
-  for (int frame = 0; frame < 600; ++frame)
-    a = smooth_damp_angle(a, 10.0f, velocity, 0.2f, infinity, 1.0f / 60.0f);
+  for (int frame = 0; frame < 600; ++frame) a = smooth_damp_angle(a, 10.0f, velocity, 0.2f, infinity, 1.0f / 60.0f);
   EXPECT_NEAR(delta_angle(a, 10.0f), 0.0f, 1e-2f);
   EXPECT_GT(a, 359.0f);  // went up through 360, not down through 180
 }

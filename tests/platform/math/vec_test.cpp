@@ -53,19 +53,18 @@ TEST_P(MathVecAngle, UnsignedAndSigned) {
   EXPECT_NEAR(signed_angle(c.from, c.to, vec3_up), c.signed_about_up, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MathVecAngle,
-    testing::Values(angle_case{"forward_to_right_is_plus_90", vec3_forward, vec3_right, 90, 90},
-                    angle_case{"forward_to_left_is_minus_90", vec3_forward, vec3_left, 90, -90},
-                    angle_case{"opposite", vec3_forward, vec3_back, 180, 180},
-                    angle_case{"same", vec3{1, 2, 3}, vec3{2, 4, 6}, 0, 0},
-                    angle_case{"lengths_do_not_matter", vec3{5, 0, 0}, vec3{0, 0, 0.1f}, 90, -90},
-                    angle_case{"forty_five", vec3_forward, vec3{1, 0, 1}, 45, 45},
-                    angle_case{"zero_from", vec3_zero, vec3_forward, 0, 0},
-                    angle_case{"zero_to", vec3_forward, vec3_zero, 0, 0},
-                    angle_case{"tiny_angle", vec3_forward, vec3{0.0001f, 0, 1}, 0.0057296f,
-                               0.0057296f}),
-    math_test::case_name());
+INSTANTIATE_TEST_SUITE_P(Table, MathVecAngle,
+                         testing::Values(angle_case{"forward_to_right_is_plus_90", vec3_forward, vec3_right, 90, 90},
+                                         angle_case{"forward_to_left_is_minus_90", vec3_forward, vec3_left, 90, -90},
+                                         angle_case{"opposite", vec3_forward, vec3_back, 180, 180},
+                                         angle_case{"same", vec3{1, 2, 3}, vec3{2, 4, 6}, 0, 0},
+                                         angle_case{"lengths_do_not_matter", vec3{5, 0, 0}, vec3{0, 0, 0.1f}, 90, -90},
+                                         angle_case{"forty_five", vec3_forward, vec3{1, 0, 1}, 45, 45},
+                                         angle_case{"zero_from", vec3_zero, vec3_forward, 0, 0},
+                                         angle_case{"zero_to", vec3_forward, vec3_zero, 0, 0},
+                                         angle_case{"tiny_angle", vec3_forward, vec3{0.0001f, 0, 1}, 0.0057296f,
+                                                    0.0057296f}),
+                         math_test::case_name());
 
 TEST(MathVec, Angle2d) {
   EXPECT_NEAR(angle(vec2_right, vec2_up), 90.0f, 1e-4f);
@@ -113,8 +112,7 @@ TEST_P(MathVecMoveTowards, NeverOvershoots) {
 
 INSTANTIATE_TEST_SUITE_P(Table, MathVecMoveTowards,
                          testing::Values(vec_move_case{"axis", vec3_zero, vec3{0, 0, 10}, 3.0f},
-                                         vec_move_case{"diagonal", vec3{1, 2, 3}, vec3{-4, 6, 0},
-                                                       0.7f},
+                                         vec_move_case{"diagonal", vec3{1, 2, 3}, vec3{-4, 6, 0}, 0.7f},
                                          vec_move_case{"one_step", vec3_zero, vec3_one, 50.0f},
                                          vec_move_case{"already_there", vec3_one, vec3_one, 1.0f}),
                          math_test::case_name());

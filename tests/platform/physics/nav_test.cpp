@@ -16,8 +16,8 @@ namespace km_test {
 namespace {
 
 using namespace km::nav;
-using km::physics::physics_system;
 using km::vec3;
+using km::physics::physics_system;
 namespace physics = km::physics;
 namespace fs = std::filesystem;
 
@@ -220,8 +220,8 @@ TEST_F(Nav, MeshesAreBakedOnceThenReadFromTheCaches) {
   auto same_level = [this](km::engine& other) {
     km::game_object& level = other.create_object("Level");
     level.add_component<nav_mesh_source>();
-    for (km::game_object* o : {e.find_by_name("Floor"), e.find_by_name("Wall"), e.find_by_name("Island"),
-                               e.find_by_name("Mesa")}) {
+    for (km::game_object* o :
+         {e.find_by_name("Floor"), e.find_by_name("Wall"), e.find_by_name("Island"), e.find_by_name("Mesa")}) {
       km::game_object& copy = other.create_object(o->name());
       copy.tf().set_position(o->tf().position());
       copy.tf().set_parent(&level.tf());

@@ -79,9 +79,9 @@ TEST_F(Physics2d, PointAndRayQueriesFindItemsAtScreenPoints) {
   };
   const std::uint32_t def = km::layers::default_raycast_mask;
   const row rows[] = {
-      {{400, 500}, def, true, "Play"},   {{499, 529}, def, true, "Play"}, {{501, 500}, def, true, ""},
-      {{300, 410}, def, true, "Shop"},   {{400, 300}, def, true, ""},     {{400, 300}, ~0u, true, "Hidden"},
-      {{800, 500}, def, true, "Hint"},   {{800, 500}, def, false, ""},
+      {{400, 500}, def, true, "Play"}, {{499, 529}, def, true, "Play"}, {{501, 500}, def, true, ""},
+      {{300, 410}, def, true, "Shop"}, {{400, 300}, def, true, ""},     {{400, 300}, ~0u, true, "Hidden"},
+      {{800, 500}, def, true, "Hint"}, {{800, 500}, def, false, ""},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(fmt::format("({}, {})", r.p.x, r.p.y));

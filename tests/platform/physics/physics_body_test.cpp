@@ -35,9 +35,9 @@ TEST_F(PhysicsBody, ForceModesChangeVelocityAsTheirUnitsSay) {
   };
   const row rows[] = {
       {force_mode::force, {10, 0, 0}, 2.0f, {10.0f / 2.0f * step, 0, 0}},  // N over one step
-      {force_mode::acceleration, {0, 5, 0}, 2.0f, {0, 5.0f * step, 0}},   // m/s² whatever the mass
-      {force_mode::impulse, {0, 0, 4}, 2.0f, {0, 0, 2}},                  // N·s
-      {force_mode::velocity_change, {3, 0, 0}, 7.0f, {3, 0, 0}},          // m/s whatever the mass
+      {force_mode::acceleration, {0, 5, 0}, 2.0f, {0, 5.0f * step, 0}},    // m/s² whatever the mass
+      {force_mode::impulse, {0, 0, 4}, 2.0f, {0, 0, 2}},                   // N·s
+      {force_mode::velocity_change, {3, 0, 0}, 7.0f, {3, 0, 0}},           // m/s whatever the mass
   };
   for (const row& r : rows) {
     SCOPED_TRACE(static_cast<int>(r.mode));

@@ -41,8 +41,12 @@ TEST_F(PhysicsCharacter, MovesReportWhatTheyRunInto) {
       {"into the wall", {0, 1.1f, 0}, {0, 0, 5}, collision_flags::sides, {0, 1.1f, 3 - 0.5f - skin}, 0.02f},
       {"along the wall", {0, 1.1f, 2.4f}, {2, 0, 1}, collision_flags::sides, {2, 1.1f, 3 - 0.5f - skin}, 0.03f},
       {"head against the ceiling", {-6, 1.1f, 0}, {0, 2, 0}, collision_flags::above, {-6, 3 - 1 - skin, 0}, 0.02f},
-      {"onto the curb", {1.5f, 1.0f, 0}, {2, -0.05f, 0}, collision_flags::sides | collision_flags::below,
-       {3.5f, 1.2f + skin, 0}, 0.02f},
+      {"onto the curb",
+       {1.5f, 1.0f, 0},
+       {2, -0.05f, 0},
+       collision_flags::sides | collision_flags::below,
+       {3.5f, 1.2f + skin, 0},
+       0.02f},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);

@@ -16,7 +16,9 @@ using lines = std::vector<std::string>;
 // A trigger zone 2 m wide at the origin; a ball (0.25 m radius, no gravity) flies at it.
 class PhysicsTrigger : public physics_test {
  protected:
-  PhysicsTrigger() : zone(wall("Zone", vec3(0), vec3(2.0f), 0, true)) { zone_probe = zone.add_component<contact_probe>(); }
+  PhysicsTrigger() : zone(wall("Zone", vec3(0), vec3(2.0f), 0, true)) {
+    zone_probe = zone.add_component<contact_probe>();
+  }
 
   km::game_object& ball_at(vec3 p, vec3 velocity) {
     km::game_object& b = object("Ball", p);
@@ -109,8 +111,10 @@ TEST_F(PhysicsTrigger, HandlersMayDestroyOrDeactivateWhatTheyTouch) {
   }
   zone_probe->act = [&](contact_probe&, const std::string& what, collider* other) {
     if (what != "enter" || !other) return;
-    if (other->owner().name() == "Ball0") other->owner().set_active(false);
-    else e.destroy(other->owner());
+    if (other->owner().name() == "Ball0")
+      other->owner().set_active(false);
+    else
+      e.destroy(other->owner());
   };
   steps(30);
   zone_probe->act = nullptr;

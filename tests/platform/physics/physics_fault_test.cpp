@@ -58,7 +58,7 @@ TEST_F(PhysicsFault, MeshesThatDoNotMakeTheirShapeAreReported) {
     std::vector<vec3> points;
     std::vector<std::uint32_t> triangles;
     std::vector<std::string> error;  // parts of the one error line
-    bool in_world;                    // still hit by a ray through its middle
+    bool in_world;                   // still hit by a ray through its middle
   };
   const std::vector<vec3> cube = {{-1, -1, -1}, {1, -1, -1}, {-1, 1, -1}, {1, 1, -1},
                                   {-1, -1, 1},  {1, -1, 1},  {-1, 1, 1},  {1, 1, 1}};
@@ -125,7 +125,8 @@ TEST_F(PhysicsFault, AStepThatBlowsUpPutsTheBodyBackAtItsLastGoodPlacement) {
   rb.add_force(vec3(0, 3e38f, 3e38f), force_mode::velocity_change);
   rb.add_force(vec3(0, 3e38f, 3e38f), force_mode::velocity_change);
   steps(3);
-  EXPECT_TRUE(log_.has_error_with({"\"Rocket\"", "non-finite", "last good placement"})) << ::testing::PrintToString(log_.errors());
+  EXPECT_TRUE(log_.has_error_with({"\"Rocket\"", "non-finite", "last good placement"}))
+      << ::testing::PrintToString(log_.errors());
   EXPECT_TRUE(finite(o.tf().position()));
   EXPECT_NEAR(glm::distance(o.tf().position(), before), 0.0f, 0.5f);
   EXPECT_TRUE(finite(rb.velocity()));

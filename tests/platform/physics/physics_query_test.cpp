@@ -37,7 +37,8 @@ TEST_F(PhysicsRay, HitsTheNearestColliderTheMaskAndTriggerChoiceAllow) {
   };
   const std::uint32_t all = ~0u;
   const row rows[] = {
-      {"default mask hits the trigger first", km::layers::default_raycast_mask, query_triggers::collide, 100, "Zone", 2.0f},
+      {"default mask hits the trigger first", km::layers::default_raycast_mask, query_triggers::collide, 100, "Zone",
+       2.0f},
       {"ignoring triggers goes past the zone and skips layer 2", km::layers::default_raycast_mask,
        query_triggers::ignore, 100, "Crate", 5.5f},
       {"a mask with layer 2 stops at the ignored box", all, query_triggers::ignore, 100, "Ignored", 3.5f},
@@ -66,9 +67,11 @@ TEST_F(PhysicsRay, AllHitsComeNearestFirstOncePerCollider) {
   std::vector<std::string> names;
   for (const auto& h : hits) names.push_back(h.object->name());
   EXPECT_EQ(names, (std::vector<std::string>{"Zone", "Ignored", "Crate", "Enemy"}));
-  EXPECT_TRUE(std::is_sorted(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; }));
+  EXPECT_TRUE(
+      std::is_sorted(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; }));
 
-  EXPECT_EQ(raycast_all(vec3(0), vec3(0, 0, 1), hits, 100.0f, km::layers::default_raycast_mask, query_triggers::ignore), 2u);
+  EXPECT_EQ(raycast_all(vec3(0), vec3(0, 0, 1), hits, 100.0f, km::layers::default_raycast_mask, query_triggers::ignore),
+            2u);
   EXPECT_EQ(raycast_all(vec3(0, 5, 0), vec3(0, 0, 1), hits), 0u);
   EXPECT_TRUE(hits.empty());
 }
@@ -162,10 +165,10 @@ TEST_F(PhysicsMesh, TriangleMeshHitsReportTheirTextureCoordinate) {
 class PhysicsOverlap : public physics_test {
  protected:
   PhysicsOverlap() {
-    wall("Near", vec3(2, 0, 0), vec3(1.0f));          // faces at 1.5
-    wall("Far", vec3(6, 0, 0), vec3(1.0f));           // faces at 5.5
-    wall("Zone", vec3(0, 3, 0), vec3(1.0f), 0, true);  // faces at 2.5
-    wall("Hidden", vec3(-2, 0, 0), vec3(1.0f), 2);    // faces at 1.5
+    wall("Near", vec3(2, 0, 0), vec3(1.0f));                  // faces at 1.5
+    wall("Far", vec3(6, 0, 0), vec3(1.0f));                   // faces at 5.5
+    wall("Zone", vec3(0, 3, 0), vec3(1.0f), 0, true);         // faces at 2.5
+    wall("Hidden", vec3(-2, 0, 0), vec3(1.0f), 2);            // faces at 1.5
     km::game_object& crate = object("Crate", vec3(0, 0, 4));  // a body with two parts
     km::game_object& lid = object("Lid", vec3(0, 1, 4));
     lid.tf().set_parent(&crate.tf());
@@ -194,7 +197,8 @@ TEST_F(PhysicsOverlap, FindsEachColliderWithinTheRadiusOnce) {
   // The body's parts are told apart: the lid reaches higher than the crate.
   EXPECT_EQ(names(vec3(0, 2.2f, 4), 0.8f, def, query_triggers::collide), names_t{"Lid"});
   EXPECT_EQ(names(vec3(0, 0.5f, 4), 0.2f, def, query_triggers::collide), (names_t{"Crate", "Lid"}));
-  EXPECT_EQ(names(vec3(2, 0, 0), 40.0f, def, query_triggers::collide), (names_t{"Crate", "Far", "Lid", "Near", "Zone"}));
+  EXPECT_EQ(names(vec3(2, 0, 0), 40.0f, def, query_triggers::collide),
+            (names_t{"Crate", "Far", "Lid", "Near", "Zone"}));
 }
 
 }  // namespace

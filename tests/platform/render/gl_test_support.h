@@ -13,11 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/game_session.h"
 #include "platform/content/content_system.h"
 #include "platform/content/scene_loader.h"
 #include "platform/core/engine.h"
 #include "platform/core/platform_info.h"
-#include "app/game_session.h"
 #include "platform/effects/effects.h"
 #include "platform/input/input.h"
 #include "platform/render/render.h"

@@ -1,9 +1,9 @@
 // The render sandbox headless: it loads with the null renderer, and its cameras keep what the
 // game relies on (the main camera by tag, the scope drawing into a texture and seeing the layer
 // the main camera leaves out, the sun's shadow flags), while particles run without any drawing.
+#include "app/game_session.h"
 #include "platform/content/content_system.h"
 #include "platform/content/scene_loader.h"
-#include "app/game_session.h"
 #include "platform/effects/effects.h"
 #include "render_test_support.h"
 

@@ -63,7 +63,8 @@ class UiPass : public gl_fixture {
   // Pixels from the bottom left, like the UI's coordinates.
   color32 at(int x, int y) const {
     const std::uint8_t* q = &pixels_[(static_cast<std::size_t>(height_ - 1 - y) * static_cast<std::size_t>(width_) +
-                                      static_cast<std::size_t>(x)) * 4];
+                                      static_cast<std::size_t>(x)) *
+                                     4];
     return {q[0], q[1], q[2], q[3]};
   }
   int light_pixels_in(int x0, int y0, int x1, int y1) const {
@@ -84,8 +85,8 @@ testing::AssertionResult close(color32 got, color32 want, int tolerance = 6) {
   if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
       std::abs(got.b - want.b) <= tolerance)
     return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "got (" << int{got.r} << ", " << int{got.g} << ", " << int{got.b}
-                                     << "), want (" << int{want.r} << ", " << int{want.g} << ", " << int{want.b} << ")";
+  return testing::AssertionFailure() << "got (" << int{got.r} << ", " << int{got.g} << ", " << int{got.b} << "), want ("
+                                     << int{want.r} << ", " << int{want.g} << ", " << int{want.b} << ")";
 }
 
 TEST_F(UiPass, draws_an_image_at_its_rectangle_and_a_label_in_light_glyphs) {
@@ -245,7 +246,8 @@ TEST_F(UiPass, the_ui_sandbox_shows_its_panels_and_labels) {
   vec2 centre{0.0f};
   for (std::size_t i = list.quads.size(); i-- > 0 && !probe;) {
     const ui::draw_quad& q = list.quads[i];
-    const vec2 lo = glm::min(vec2(q.corners[0]), vec2(q.corners[2])), hi = glm::max(vec2(q.corners[0]), vec2(q.corners[2]));
+    const vec2 lo = glm::min(vec2(q.corners[0]), vec2(q.corners[2])),
+               hi = glm::max(vec2(q.corners[0]), vec2(q.corners[2]));
     if (q.texture.image || q.texture.external || q.tint.a < 1.0f || hi.x - lo.x < 8 || hi.y - lo.y < 8) continue;
     if (q.corners[1].y != q.corners[0].y || q.corners[3].x != q.corners[0].x) continue;  // rotated
     const vec2 mid = (lo + hi) * 0.5f;

@@ -26,8 +26,8 @@ TEST(ServicesConfig, ShippedFileLoadsWithoutProblemsAndEveryLinkCanBeOpened) {
   EXPECT_EQ(v.ads.rewarded_placement, "rewardedVideo");
   EXPECT_TRUE(v.remote_config_url.empty());
   EXPECT_TRUE(v.analytics.endpoint.empty());
-  for (const std::string* link : {&v.links.own_store_page, &v.links.maker_store_page, &v.links.more_games,
-                                  &v.links.privacy, &v.links.social}) {
+  for (const std::string* link :
+       {&v.links.own_store_page, &v.links.maker_store_page, &v.links.more_games, &v.links.privacy, &v.links.social}) {
     ASSERT_FALSE(link->empty());
     EXPECT_EQ(address_refusal(*link, v.store.schemes), std::nullopt) << *link;
   }
@@ -50,8 +50,8 @@ TEST(ServicesConfig, RelativePromoAddressIsEscapedAndAbsoluteOnesAreKept) {
   const std::string text = R"({"promo": {"base_url": "file://promo dir/"}})";
   const auto c = configuration::from_texts(text, "shipped.json", "", "", "/opt/kest rel");
   EXPECT_EQ(c.values().promo_base_url, "file:///opt/kest%20rel/promo%20dir/");
-  const auto abs = configuration::from_texts(R"({"promo": {"base_url": "file:///srv/promo"}})", "shipped.json", "", "",
-                                             "/opt/x");
+  const auto abs =
+      configuration::from_texts(R"({"promo": {"base_url": "file:///srv/promo"}})", "shipped.json", "", "", "/opt/x");
   EXPECT_EQ(abs.values().promo_base_url, "file:///srv/promo/");
   const auto web = configuration::from_texts(R"({"promo": {"base_url": "https://promo.example/k"}})", "shipped.json",
                                              "", "", "/opt/x");
@@ -73,7 +73,8 @@ class ServicesConfigOverride : public ::testing::Test {
 TEST_F(ServicesConfigOverride, ReplacesOnlyTheKeysItNamesAtAnyDepth) {
   log_watch logs;
   const auto base = shipped();
-  const auto c = with_override(R"({"online": false, "ads": {"fill_rate": 0.25}, "links": {"privacy": "https://p.example/x"}})");
+  const auto c =
+      with_override(R"({"online": false, "ads": {"fill_rate": 0.25}, "links": {"privacy": "https://p.example/x"}})");
   EXPECT_TRUE(logs.errors().empty());
   EXPECT_FALSE(c.values().online);
   EXPECT_DOUBLE_EQ(c.values().ads.fill_rate, 0.25);
@@ -119,10 +120,12 @@ TEST_P(ServicesConfigBadValue, LogsOneLineWithFileAndPathAndUsesTheShippedValue)
 INSTANTIATE_TEST_SUITE_P(
     Services, ServicesConfigBadValue,
     ::testing::Values(
-        bad_value_case{"string_for_number", R"({"ads": {"fill_rate": "high"}})", "/ads/fill_rate",
-                       [](const config_values& g, const config_values& s) { EXPECT_EQ(g.ads.fill_rate, s.ads.fill_rate); }},
-        bad_value_case{"number_out_of_range", R"({"ads": {"fill_rate": 1.5}})", "/ads/fill_rate",
-                       [](const config_values& g, const config_values& s) { EXPECT_EQ(g.ads.fill_rate, s.ads.fill_rate); }},
+        bad_value_case{
+            "string_for_number", R"({"ads": {"fill_rate": "high"}})", "/ads/fill_rate",
+            [](const config_values& g, const config_values& s) { EXPECT_EQ(g.ads.fill_rate, s.ads.fill_rate); }},
+        bad_value_case{
+            "number_out_of_range", R"({"ads": {"fill_rate": 1.5}})", "/ads/fill_rate",
+            [](const config_values& g, const config_values& s) { EXPECT_EQ(g.ads.fill_rate, s.ads.fill_rate); }},
         bad_value_case{"negative_delay", R"({"ads": {"load_delay_seconds": -2}})", "/ads/load_delay_seconds",
                        [](const config_values& g, const config_values& s) {
                          EXPECT_EQ(g.ads.load_delay_seconds, s.ads.load_delay_seconds);
@@ -134,12 +137,15 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(g.ads.game_id, s.ads.game_id);
                          EXPECT_EQ(g.ads.fill_rate, s.ads.fill_rate);
                        }},
-        bad_value_case{"script_link", R"j({"links": {"privacy": "javascript:alert(1)"}})j", "/links/privacy",
-                       [](const config_values& g, const config_values& s) { EXPECT_EQ(g.links.privacy, s.links.privacy); }},
-        bad_value_case{"link_with_space", R"({"links": {"social": "https://a.example/x y"}})", "/links/social",
-                       [](const config_values& g, const config_values& s) { EXPECT_EQ(g.links.social, s.links.social); }},
-        bad_value_case{"file_as_store_scheme", R"({"store": {"schemes": ["market", "file"]}})", "/store/schemes",
-                       [](const config_values& g, const config_values& s) { EXPECT_EQ(g.store.schemes, s.store.schemes); }},
+        bad_value_case{
+            "script_link", R"j({"links": {"privacy": "javascript:alert(1)"}})j", "/links/privacy",
+            [](const config_values& g, const config_values& s) { EXPECT_EQ(g.links.privacy, s.links.privacy); }},
+        bad_value_case{
+            "link_with_space", R"({"links": {"social": "https://a.example/x y"}})", "/links/social",
+            [](const config_values& g, const config_values& s) { EXPECT_EQ(g.links.social, s.links.social); }},
+        bad_value_case{
+            "file_as_store_scheme", R"({"store": {"schemes": ["market", "file"]}})", "/store/schemes",
+            [](const config_values& g, const config_values& s) { EXPECT_EQ(g.store.schemes, s.store.schemes); }},
         bad_value_case{"fractional_queue_limit", R"({"analytics": {"queue_limit": 2.5}})", "/analytics/queue_limit",
                        [](const config_values& g, const config_values& s) {
                          EXPECT_EQ(g.analytics.queue_limit, s.analytics.queue_limit);
@@ -149,10 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
                        [](const config_values& g, const config_values&) { EXPECT_TRUE(g.analytics.endpoint.empty()); }},
         bad_value_case{"game_id_with_slash", R"({"ads": {"game_id": "../x"}})", "/ads/game_id",
                        [](const config_values& g, const config_values& s) { EXPECT_EQ(g.ads.game_id, s.ads.game_id); }},
-        bad_value_case{"empty_ad_screen_title", R"({"ads": {"screen": {"title": ""}}})", "/ads/screen/title",
-                       [](const config_values& g, const config_values& s) {
-                         EXPECT_EQ(g.ads.screen.title, s.ads.screen.title);
-                       }},
+        bad_value_case{
+            "empty_ad_screen_title", R"({"ads": {"screen": {"title": ""}}})", "/ads/screen/title",
+            [](const config_values& g, const config_values& s) { EXPECT_EQ(g.ads.screen.title, s.ads.screen.title); }},
         bad_value_case{"ad_screen_tagline_with_a_newline", R"({"ads": {"screen": {"tagline": "one\ntwo"}}})",
                        "/ads/screen/tagline",
                        [](const config_values& g, const config_values& s) {
@@ -242,8 +247,8 @@ TEST(ServicesConfig, OverridePathFollowsXdgConfigHomeThenHome) {
 
 TEST(ServicesConfig, EqualPlacementNamesFallBackToTheDefaultsPair) {
   log_watch logs;
-  const auto c = configuration::from_texts(R"({"ads": {"interstitial_placement": "same", "rewarded_placement": "same"}})",
-                                           "shipped.json", "", "", {});
+  const auto c = configuration::from_texts(
+      R"({"ads": {"interstitial_placement": "same", "rewarded_placement": "same"}})", "shipped.json", "", "", {});
   EXPECT_EQ(c.values().ads.interstitial_placement, "video");
   EXPECT_EQ(c.values().ads.rewarded_placement, "rewardedVideo");
   EXPECT_EQ(logs.errors().size(), 1u);

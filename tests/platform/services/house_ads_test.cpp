@@ -191,8 +191,8 @@ TEST_F(ServicesHouseAds, RewardedClosedEarlyIsSkipped) {
   EXPECT_DOUBLE_EQ(v->seconds_left, 12.0);
   EXPECT_TRUE(ads_.close());
   ads_.tick(0.0);
-  EXPECT_EQ(listener_.take(), (calls{"start rewardedVideo", "complete rewardedVideo skipped",
-                                     "finished rewardedVideo skipped"}));
+  EXPECT_EQ(listener_.take(),
+            (calls{"start rewardedVideo", "complete rewardedVideo skipped", "finished rewardedVideo skipped"}));
 }
 
 TEST_F(ServicesHouseAds, RewardedWatchedToTheEndCompletesByItself) {
@@ -202,8 +202,8 @@ TEST_F(ServicesHouseAds, RewardedWatchedToTheEndCompletesByItself) {
   EXPECT_TRUE(ads_.is_showing());
   ads_.tick(1.0);
   EXPECT_FALSE(ads_.is_showing());
-  EXPECT_EQ(listener_.take(), (calls{"start rewardedVideo", "complete rewardedVideo completed",
-                                     "finished rewardedVideo finished"}));
+  EXPECT_EQ(listener_.take(),
+            (calls{"start rewardedVideo", "complete rewardedVideo completed", "finished rewardedVideo finished"}));
   EXPECT_FALSE(ads_.close());
 }
 

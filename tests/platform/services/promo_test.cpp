@@ -84,8 +84,9 @@ void PrintTo(const entry_case& c, std::ostream* os) { *os << c.name; }
 class ServicesPromoEntry : public ::testing::TestWithParam<entry_case> {};
 
 TEST_P(ServicesPromoEntry, BadEntryIsLeftOutAndNamed) {
-  const std::string text = std::string(R"({"games": [{"name": "Good", "store_id": "a.good", "icon": "icons/g.png"}, )") +
-                           GetParam().entry + "]}";
+  const std::string text =
+      std::string(R"({"games": [{"name": "Good", "store_id": "a.good", "icon": "icons/g.png"}, )") + GetParam().entry +
+      "]}";
   const auto c = read_campaign(text, test_rules());
   EXPECT_TRUE(c.document_ok);
   ASSERT_EQ(c.games.size(), 1u);
@@ -102,8 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
         entry_case{"not_an_object", R"("Harbour")", "", "object"},
         entry_case{"missing_name", R"({"store_id": "a.b", "icon": "icons/x.png"})", "name", "missing"},
         entry_case{"number_name", R"({"name": 5, "store_id": "a.b", "icon": "icons/x.png"})", "name", "string"},
-        entry_case{"long_name", R"({"name": "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "store_id": "a.b", "icon": "icons/x.png"})",
-                   "name", "longer than 64"},
+        entry_case{
+            "long_name",
+            R"({"name": "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "store_id": "a.b", "icon": "icons/x.png"})",
+            "name", "longer than 64"},
         entry_case{"control_in_name", R"({"name": "a\u0007b", "store_id": "a.b", "icon": "icons/x.png"})", "name",
                    "control"},
         entry_case{"store_id_with_slash", R"({"name": "N", "store_id": "a/b", "icon": "icons/x.png"})", "store_id",
@@ -119,11 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
         entry_case{"picture_bad", R"({"name": "N", "store_id": "a.b", "icon": "icons/x.png", "picture": "p//x.png"})",
                    "picture", "empty"},
         entry_case{"javascript_link",
-                   R"j({"name": "N", "store_id": "a.b", "icon": "icons/x.png", "link": "javascript:alert(1)"})j", "link",
-                   "javascript"},
-        entry_case{"file_link", R"({"name": "N", "store_id": "a.b", "icon": "icons/x.png", "link": "file:///etc/passwd"})",
-                   "link", "file"},
-        entry_case{"link_with_space", R"({"name": "N", "store_id": "a.b", "icon": "icons/x.png", "link": "https://a.example/a b"})",
+                   R"j({"name": "N", "store_id": "a.b", "icon": "icons/x.png", "link": "javascript:alert(1)"})j",
+                   "link", "javascript"},
+        entry_case{"file_link",
+                   R"({"name": "N", "store_id": "a.b", "icon": "icons/x.png", "link": "file:///etc/passwd"})", "link",
+                   "file"},
+        entry_case{"link_with_space",
+                   R"({"name": "N", "store_id": "a.b", "icon": "icons/x.png", "link": "https://a.example/a b"})",
                    "link", "may not appear"},
         entry_case{"empty_link", R"({"name": "N", "store_id": "a.b", "icon": "icons/x.png", "link": ""})", "link",
                    "empty"},
@@ -150,15 +155,13 @@ TEST_P(ServicesPromoDocument, UnreadableListShowsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Services, ServicesPromoDocument,
-    ::testing::Values(document_case{"not_json", "{games: []}", "not valid JSON"},
-                      document_case{"array", "[]", "object"},
-                      document_case{"no_games", R"({"version": 1})", "\"games\""},
-                      document_case{"games_not_array", R"({"games": {}})", "\"games\""},
-                      document_case{"future_version", R"({"version": 2, "games": []})", "version"},
-                      document_case{"too_deep", "{\"games\": [" + std::string(10, '[') + std::string(10, ']') + "]}",
-                                    "deeper"},
-                      document_case{"too_large", "{\"games\": [], \"x\": \"" + std::string(70000, 'a') + "\"}",
-                                    "larger than"}),
+    ::testing::Values(
+        document_case{"not_json", "{games: []}", "not valid JSON"}, document_case{"array", "[]", "object"},
+        document_case{"no_games", R"({"version": 1})", "\"games\""},
+        document_case{"games_not_array", R"({"games": {}})", "\"games\""},
+        document_case{"future_version", R"({"version": 2, "games": []})", "version"},
+        document_case{"too_deep", "{\"games\": [" + std::string(10, '[') + std::string(10, ']') + "]}", "deeper"},
+        document_case{"too_large", "{\"games\": [], \"x\": \"" + std::string(70000, 'a') + "\"}", "larger than"}),
     services_test::by_name());
 
 TEST(ServicesPromo, MoreThanTheCapIsCutWithOneProblem) {
@@ -229,7 +232,8 @@ TEST(ServicesPromo, FetchFailureIsOneDocumentProblem) {
   connectivity net(true);
   curl_web_client web(&net);
   std::optional<promo_campaign> got;
-  fetch_campaign(web, "file:///nonexistent-km-promo/", "com.k.s", test_rules(), [&](const promo_campaign& c) { got = c; });
+  fetch_campaign(web, "file:///nonexistent-km-promo/", "com.k.s", test_rules(),
+                 [&](const promo_campaign& c) { got = c; });
   run_frames_until([&] { return got.has_value(); }, [&] { web.poll(); }, 10s);
   ASSERT_TRUE(got);
   EXPECT_FALSE(got->document_ok);

@@ -88,15 +88,15 @@ TEST_P(ServicesRemoteConfigFailure, KeepsTheValuesHeld) {
   EXPECT_EQ(logs.errors().size() + logs.infos().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Services, ServicesRemoteConfigFailure,
-    ::testing::Values(failure_case{"network_error", failed_answer(true)},
-                      failure_case{"protocol_error", failed_answer(false)},
-                      failure_case{"not_json", text_answer("{flag: true}")},
-                      failure_case{"array", text_answer("[true]")},
-                      failure_case{"too_deep", text_answer("{\"a\":" + std::string(20, '[') + std::string(20, ']') + "}")},
-                      failure_case{"empty", text_answer("")}),
-    services_test::by_name());
+INSTANTIATE_TEST_SUITE_P(Services, ServicesRemoteConfigFailure,
+                         ::testing::Values(failure_case{"network_error", failed_answer(true)},
+                                           failure_case{"protocol_error", failed_answer(false)},
+                                           failure_case{"not_json", text_answer("{flag: true}")},
+                                           failure_case{"array", text_answer("[true]")},
+                                           failure_case{"too_deep", text_answer("{\"a\":" + std::string(20, '[') +
+                                                                                std::string(20, ']') + "}")},
+                                           failure_case{"empty", text_answer("")}),
+                         services_test::by_name());
 
 TEST(ServicesRemoteConfigDefaults, NoAddressCompletesWithDefaultsOnTheNextPoll) {
   recording_web_client web;

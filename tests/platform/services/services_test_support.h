@@ -212,8 +212,8 @@ class test_server {
     root_ = root;
     const fs::path script = source_dir() / "tests/platform/services/web_test_server.py";
     const fs::path port_file = root / "port";
-    std::vector<std::string> args = {"python3", script.string(), "--root", root.string(), "--port-file",
-                                     port_file.string()};
+    std::vector<std::string> args = {"python3",     script.string(), "--root",
+                                     root.string(), "--port-file",   port_file.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -242,7 +242,9 @@ class test_server {
   }
   ~test_server() { stop(); }
 
-  std::string url(std::string_view path) const { return "http://127.0.0.1:" + std::to_string(port_) + std::string(path); }
+  std::string url(std::string_view path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
+  }
   const fs::path& root() const { return root_; }
   std::vector<std::string> requests() const { return read_lines(root_ / "requests.log"); }
   std::vector<std::string> posts() const { return read_lines(root_ / "posts.jsonl"); }
@@ -255,8 +257,9 @@ class test_server {
 
 // Calls step() about every 5 ms until done() or the time is up; returns the longest time one
 // step took, which is how long a frame calling it would have been held up.
-inline std::chrono::duration<double> run_frames_until(const std::function<bool()>& done, const std::function<void()>& step,
-                                                       std::chrono::duration<double> limit) {
+inline std::chrono::duration<double> run_frames_until(const std::function<bool()>& done,
+                                                      const std::function<void()>& step,
+                                                      std::chrono::duration<double> limit) {
   std::chrono::duration<double> longest{0};
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!done() && std::chrono::steady_clock::now() < deadline) {

@@ -35,7 +35,8 @@ std::string code_only(const std::string& s) {
           state = in::block_comment;
           blank(i);
           blank(++i);
-        } else if (c == 'R' && next == '"' && (i == 0 || !(std::isalnum(static_cast<unsigned char>(s[i - 1])) || s[i - 1] == '_'))) {
+        } else if (c == 'R' && next == '"' &&
+                   (i == 0 || !(std::isalnum(static_cast<unsigned char>(s[i - 1])) || s[i - 1] == '_'))) {
           const std::size_t open = s.find('(', i + 2);
           if (open == std::string::npos) break;
           raw_end = ")" + s.substr(i + 2, open - i - 2) + "\"";
@@ -126,7 +127,8 @@ std::vector<std::string> shell_calls(const std::string& text, const std::string&
     if (member_access || is_member_initialiser(code, at, open)) continue;
     const std::size_t line_start = code.rfind('\n', at) == std::string::npos ? 0 : code.rfind('\n', at) + 1;
     const std::size_t line_end = std::min(text.find('\n', at), text.size());
-    const auto line_no = 1 + static_cast<std::size_t>(std::count(code.begin(), code.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    const auto line_no =
+        1 + static_cast<std::size_t>(std::count(code.begin(), code.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
     found.push_back(name + ":" + std::to_string(line_no) + ": " + text.substr(line_start, line_end - line_start));
   }
   return found;

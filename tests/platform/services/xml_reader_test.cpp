@@ -69,19 +69,18 @@ TEST_P(ServicesXmlBroken, GivesLineColumnAndReason) {
       << logs.errors()[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Services, ServicesXmlBroken,
-    ::testing::Values(
-        // The place is the start of the offending name.
-        broken_case{"mismatched_end", "<a>\n  <b>x</c>\n</a>", 2, 9, "mismatch"},
-        broken_case{"unclosed_root", "<a>\n<b/>\n", 2, 5, "mismatch"},
-        broken_case{"bad_attribute", "<a>\n<b x=1/>\n</a>", 2, 6, "attribute"},
-        // Columns count characters, not bytes: "é" is one column.
-        broken_case{"after_multibyte", "<a>\n<é>x</e>\n</a>", 2, 7, "mismatch"},
-        broken_case{"invalid_utf8", "<a>\n  ok\n  caf\xE9\n</a>", 3, 6, "UTF-8"},
-        broken_case{"empty", "", 1, 1, "No document element"},
-        broken_case{"bom_then_broken", "\xEF\xBB\xBF<a><b></a>", 1, 9, "mismatch"}),
-    services_test::by_name());
+INSTANTIATE_TEST_SUITE_P(Services, ServicesXmlBroken,
+                         ::testing::Values(
+                             // The place is the start of the offending name.
+                             broken_case{"mismatched_end", "<a>\n  <b>x</c>\n</a>", 2, 9, "mismatch"},
+                             broken_case{"unclosed_root", "<a>\n<b/>\n", 2, 5, "mismatch"},
+                             broken_case{"bad_attribute", "<a>\n<b x=1/>\n</a>", 2, 6, "attribute"},
+                             // Columns count characters, not bytes: "é" is one column.
+                             broken_case{"after_multibyte", "<a>\n<é>x</e>\n</a>", 2, 7, "mismatch"},
+                             broken_case{"invalid_utf8", "<a>\n  ok\n  caf\xE9\n</a>", 3, 6, "UTF-8"},
+                             broken_case{"empty", "", 1, 1, "No document element"},
+                             broken_case{"bom_then_broken", "\xEF\xBB\xBF<a><b></a>", 1, 9, "mismatch"}),
+                         services_test::by_name());
 
 TEST(ServicesXml, ByteOrderMarkIsAccepted) {
   const auto doc = xml_document::parse("\xEF\xBB\xBF<a x=\"1\"/>", "bom.xml");

@@ -75,8 +75,10 @@ TEST_F(TextLayout, alignment_places_the_block_inside_the_box) {
     float h;  // 0 left, 0.5 centre, 1 right
     float v;  // 1 top, 0.5 middle, 0 bottom
   };
-  const row rows[] = {{text_anchor::upper_left, 0.0f, 1.0f},     {text_anchor::middle_center, 0.5f, 0.5f},
-                      {text_anchor::lower_right, 1.0f, 0.0f},    {text_anchor::upper_right, 1.0f, 1.0f},
+  const row rows[] = {{text_anchor::upper_left, 0.0f, 1.0f},
+                      {text_anchor::middle_center, 0.5f, 0.5f},
+                      {text_anchor::lower_right, 1.0f, 0.0f},
+                      {text_anchor::upper_right, 1.0f, 1.0f},
                       {text_anchor::lower_left, 0.0f, 0.0f}};
   layout_settings s;
   s.font_size = 24;

@@ -57,7 +57,10 @@ TEST(TextShaper, invalid_utf8_keeps_the_valid_part_with_one_error_line) {
   log::mark();
   const std::size_t errors_before = log::error_count();
   // Two bad sequences: a stray continuation byte and a cut-off three-byte sequence.
-  const std::u32string shown = to_visual("ab\x80" "c\xE2\x82", automatic, "label Menu/Title");
+  const std::u32string shown = to_visual(
+      "ab\x80"
+      "c\xE2\x82",
+      automatic, "label Menu/Title");
   log::set_echo(true);
   EXPECT_EQ(code_point_list(shown), "U+0061 U+0062 U+0063");
   EXPECT_EQ(log::error_count(), errors_before + 1);
@@ -96,7 +99,10 @@ TEST(TextUtf8, malformed_sequences_are_counted_and_skipped) {
       {"valid mix", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xAF", U"a\u00E9\u20AC\U0001F3AF", 0, 0},
       {"overlong slash", "\xC0\xAFx", U"x", 2, 0},  // C0 and AF are each refused
       {"overlong three-byte", "\xE0\x80\xAFx", U"x", 1, 0},
-      {"surrogate", "a\xED\xA0\x80" "b", U"ab", 1, 1},
+      {"surrogate",
+       "a\xED\xA0\x80"
+       "b",
+       U"ab", 1, 1},
       {"beyond U+10FFFF", "\xF4\x90\x80\x80z", U"z", 1, 0},
       {"cut short at the end", "ok\xF0\x9F", U"ok", 1, 2},
       {"lead byte then ASCII", "\xE2(x", U"(x", 1, 0},

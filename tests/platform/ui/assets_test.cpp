@@ -7,8 +7,8 @@
 
 #include <unistd.h>
 
-#include "platform/content/content_system.h"
 #include "platform/content/content_check.h"
+#include "platform/content/content_system.h"
 #include "platform/content/scene_loader.h"
 #include "platform/text/font.h"
 #include "ui_test_support.h"
@@ -152,10 +152,9 @@ TEST_F(UiAssets, a_scene_with_broken_and_missing_pictures_starts_with_placeholde
   for (const auto& problem : content::check_all_content(cs_)) listed.push_back(problem.text());
   for (const char* file : {"content/ui/broken.png: ", "content/ui/cut.png: ", "content/ui/gone.png: no such file",
                            "content/ui/missing.png: no such file"}) {
-    EXPECT_EQ(std::count_if(listed.begin(), listed.end(),
-                            [&](const std::string& l) { return l.starts_with(file); }),
-              1)
-        << file << "\n" << fmt::format("{}", fmt::join(listed, "\n"));
+    EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [&](const std::string& l) { return l.starts_with(file); }), 1)
+        << file << "\n"
+        << fmt::format("{}", fmt::join(listed, "\n"));
   }
 }
 
@@ -165,7 +164,8 @@ TEST_F(UiAssets, fonts_load_from_files_and_documents_with_fallbacks) {
   ASSERT_TRUE(shipped) << (errors.empty() ? "" : errors.front().text());
   EXPECT_EQ(shipped->faces().size(), 1u) << "the default font falls back on nothing but itself";
   EXPECT_EQ(text::font::default_font(), shipped.shared()) << "the UI system made it the default";
-  write("ui/title.font.json", R"({"kestrelmoor": "font", "face": "fonts/DejaVuSans.ttf", "fallbacks": ["fonts/DejaVuSans.ttf"]})");
+  write("ui/title.font.json",
+        R"({"kestrelmoor": "font", "face": "fonts/DejaVuSans.ttf", "fallbacks": ["fonts/DejaVuSans.ttf"]})");
   auto doc = cs_.load_as<text::font>("ui/title.font.json", errors);
   ASSERT_TRUE(doc);
   EXPECT_EQ(doc->faces().size(), 2u);

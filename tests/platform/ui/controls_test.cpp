@@ -226,7 +226,8 @@ TEST_F(UiScrollList, an_elastic_end_gives_a_little_and_springs_back_while_paused
   e.set_time_scale(0.0f);
   list_->inertia = false;
   press(middle());
-  for (int i = 1; i <= 5; ++i) pointer(mouse_pointer, middle() + vec2(0, -40.0f * static_cast<float>(i)), pointer_phase::moved);
+  for (int i = 1; i <= 5; ++i)
+    pointer(mouse_pointer, middle() + vec2(0, -40.0f * static_cast<float>(i)), pointer_phase::moved);
   const float stretched = offset();
   EXPECT_LT(stretched, -20.0f);
   EXPECT_GT(stretched, -200.0f) << "a rubber band gives less than the finger moved";

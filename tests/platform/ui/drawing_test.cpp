@@ -10,15 +10,16 @@ namespace km::ui_test {
 namespace {
 
 std::shared_ptr<sprite> plain_sprite(int w, int h, vec4 border = vec4(0.0f)) {
-  return std::make_shared<sprite>(std::make_shared<picture>(w, h), rect{0, 0, static_cast<float>(w), static_cast<float>(h)},
-                                  border);
+  return std::make_shared<sprite>(std::make_shared<picture>(w, h),
+                                  rect{0, 0, static_cast<float>(w), static_cast<float>(h)}, border);
 }
 
 class UiDrawing : public ui_fixture {
  protected:
   UiDrawing() {
     std::string error;
-    auto face = text::font_face::from_file(std::filesystem::path(KM_SOURCE_DIR) / "content/fonts/DejaVuSans.ttf", error);
+    auto face =
+        text::font_face::from_file(std::filesystem::path(KM_SOURCE_DIR) / "content/fonts/DejaVuSans.ttf", error);
     EXPECT_TRUE(face) << error;
     font_ = std::make_shared<text::font>(std::vector<std::shared_ptr<text::font_face>>{face});
     text::font::set_default_font(font_);
@@ -152,7 +153,8 @@ TEST_F(UiPopup, pops_in_and_out_on_real_time_while_the_game_is_paused) {
     popup_style style;
     const char* name;
   };
-  for (const row& r : {row{popup_style::scale, "scale"}, row{popup_style::slide, "slide"}, row{popup_style::fade, "fade"}}) {
+  for (const row& r :
+       {row{popup_style::scale, "scale"}, row{popup_style::slide, "slide"}, row{popup_style::fade, "fade"}}) {
     SCOPED_TRACE(r.name);
     game_object& c = make_canvas("Pause");
     game_object& panel = make_element("Panel", c, {400, 300});

@@ -292,7 +292,8 @@ TEST_F(UiEvents, event_triggers_report_press_release_click_in_order_with_the_fin
   seen.clear();
   drag(centre_of(pad), centre_of(pad) + vec2(60, 0), 3, 4);
   // 20 px a step: the drag starts on the first move (past 10 px), then each move drags.
-  EXPECT_EQ(seen, (std::vector<std::string>{"down 4", "begin drag", "drag", "drag", "drag", "up", "click", "end drag"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"down 4", "begin drag", "drag", "drag", "drag", "up", "click", "end drag"}));
 }
 
 }  // namespace

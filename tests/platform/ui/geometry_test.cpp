@@ -10,7 +10,9 @@ namespace {
 
 float area_of(const std::vector<local_quad>& quads) {
   // Each quad as two triangles (0, 1, 2) and (0, 2, 3).
-  auto tri = [](vec2 a, vec2 b, vec2 c) { return 0.5f * std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)); };
+  auto tri = [](vec2 a, vec2 b, vec2 c) {
+    return 0.5f * std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+  };
   float sum = 0.0f;
   for (const auto& q : quads)
     sum += tri(q.position[0], q.position[1], q.position[2]) + tri(q.position[0], q.position[2], q.position[3]);
@@ -41,8 +43,8 @@ TEST(UiGeometry, fills_cover_the_part_they_are_asked_for) {
     int origin;
     float amount;
     bool clockwise;
-    float area;      // of a 100 by 100 square
-    vec2 inside;     // a point that must be covered
+    float area;   // of a 100 by 100 square
+    vec2 inside;  // a point that must be covered
   };
   const row rows[] = {
       {"horizontal from the left", fill_method::horizontal, 0, 0.3f, true, 3000, {10, 50}},
@@ -63,14 +65,18 @@ TEST(UiGeometry, fills_cover_the_part_they_are_asked_for) {
     for (const auto& quad : q) {
       // Inside one of the two triangles of the quad.
       auto in_tri = [](vec2 p, vec2 a, vec2 b, vec2 c) {
-        auto s = [](vec2 p1, vec2 p2, vec2 p3) { return (p1.x - p3.x) * (p2.y - p3.y) - (p2.x - p3.x) * (p1.y - p3.y); };
+        auto s = [](vec2 p1, vec2 p2, vec2 p3) {
+          return (p1.x - p3.x) * (p2.y - p3.y) - (p2.x - p3.x) * (p1.y - p3.y);
+        };
         const float d1 = s(p, a, b), d2 = s(p, b, c), d3 = s(p, c, a);
         return !((d1 < 0 || d2 < 0 || d3 < 0) && (d1 > 0 || d2 > 0 || d3 > 0));
       };
       covered = covered || in_tri(r.inside, quad.position[0], quad.position[1], quad.position[2]) ||
                 in_tri(r.inside, quad.position[0], quad.position[2], quad.position[3]);
       // Texture coordinates follow the position over the whole square.
-      for (int k = 0; k < 4; ++k) EXPECT_NEAR(quad.uv[static_cast<std::size_t>(k)].x, quad.position[static_cast<std::size_t>(k)].x / 100.0f, 1e-5f);
+      for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(quad.uv[static_cast<std::size_t>(k)].x, quad.position[static_cast<std::size_t>(k)].x / 100.0f,
+                    1e-5f);
     }
     EXPECT_TRUE(covered);
   }

@@ -52,10 +52,30 @@ TEST_F(UiLayout, grid_corner_axis_and_fixed_counts) {
     vec2 third;  // where the third child's corner goes
   };
   const row rows[] = {
-      {"upper left by rows, 2 columns", grid_corner::upper_left, grid_axis::horizontal, grid_constraint::fixed_column_count, 2, {0, 50}},
-      {"upper right by rows, 2 columns", grid_corner::upper_right, grid_axis::horizontal, grid_constraint::fixed_column_count, 2, {50, 50}},
-      {"lower left by rows, 2 columns", grid_corner::lower_left, grid_axis::horizontal, grid_constraint::fixed_column_count, 2, {0, 0}},
-      {"upper left by columns, 2 rows", grid_corner::upper_left, grid_axis::vertical, grid_constraint::fixed_row_count, 2, {50, 0}},
+      {"upper left by rows, 2 columns",
+       grid_corner::upper_left,
+       grid_axis::horizontal,
+       grid_constraint::fixed_column_count,
+       2,
+       {0, 50}},
+      {"upper right by rows, 2 columns",
+       grid_corner::upper_right,
+       grid_axis::horizontal,
+       grid_constraint::fixed_column_count,
+       2,
+       {50, 50}},
+      {"lower left by rows, 2 columns",
+       grid_corner::lower_left,
+       grid_axis::horizontal,
+       grid_constraint::fixed_column_count,
+       2,
+       {0, 0}},
+      {"upper left by columns, 2 rows",
+       grid_corner::upper_left,
+       grid_axis::vertical,
+       grid_constraint::fixed_row_count,
+       2,
+       {50, 0}},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);

@@ -127,7 +127,8 @@ TEST_F(UiCommands, clicks_a_player_could_not_make_are_refused_with_the_reason) {
       {"not interactable",
        [](UiCommands& t) { t.at("UI/Controls/ButtonReset").get_component<ui::button>()->interactable = false; },
        "click UI/Controls/ButtonReset\n", "line 1: UI/Controls/ButtonReset is not interactable"},
-      {"no reaction", [](UiCommands&) {}, "click UI/Icons\n", "line 1: nothing at the centre of UI/Icons (640, 510) takes pointer input"},
+      {"no reaction", [](UiCommands&) {}, "click UI/Icons\n",
+       "line 1: nothing at the centre of UI/Icons (640, 510) takes pointer input"},
       {"plain picture", [](UiCommands&) {}, "click UI/Preview\n", "line 1: nothing at UI/Preview reacts to a click"},
       {"only its parent is there", [](UiCommands&) {}, "click UI/Controls/ZoomLabel\n",
        "line 1: nothing of UI/Controls/ZoomLabel takes pointer input at its centre (196, 334); the pointer lands on "
@@ -140,7 +141,8 @@ TEST_F(UiCommands, clicks_a_player_could_not_make_are_refused_with_the_reason) {
          t.session_->eng().find_by_name("Options")->set_active(true);
        },
        "click UI/Aim\n", "line 1: UI/Aim is covered by UI/Popups/Options/Window at (640, 360)"},
-      {"on a world-space canvas", [](UiCommands&) {}, "click WorldBar\n", "line 1: WorldBar is on a world-space canvas; click reaches screen-space canvases"},
+      {"on a world-space canvas", [](UiCommands&) {}, "click WorldBar\n",
+       "line 1: WorldBar is on a world-space canvas; click reaches screen-space canvases"},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -157,7 +159,8 @@ TEST_F(UiCommands, the_text_condition_reads_labels_and_numbers_and_says_what_it_
   EXPECT_EQ(run("expect text UI/Controls/Status == \"Ready\"\n"), 1);
   EXPECT_EQ(last_line(), "line 1: expected text UI/Controls/Status == \"Ready\", got \"12\"");
   EXPECT_EQ(run("expect text UI/Shop == \"Shop\"\n"), 1);
-  EXPECT_EQ(last_line().find("line 1: expected text UI/Shop == \"Shop\", got \"UI/Shop\" holds 9 labels"), 0u) << last_line();
+  EXPECT_EQ(last_line().find("line 1: expected text UI/Shop == \"Shop\", got \"UI/Shop\" holds 9 labels"), 0u)
+      << last_line();
   EXPECT_EQ(run("expect text UI/Controls/Status\n"), 2);
   EXPECT_EQ(last_line(), "line 1: text needs PATH OP VALUE (OP is one of == != < <= > >=)");
 }

@@ -14,9 +14,9 @@
 #include <epoxy/gl.h>
 
 #include "platform/core/log.h"
+#include "platform/core/platform_info.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_vertex_stream.h"
-#include "platform/core/platform_info.h"
 #include "platform/render/render.h"
 #include "platform/render/world.h"
 #include "platform/ui/ui_system.h"
@@ -193,8 +193,11 @@ void gl_ui_pass::run() {
   ++frames_;
   if (list.quads.empty() || !ensure_objects()) return;
   if (!well_formed(list)) {
-    if (!reported_bad_list_) log::error("the UI draw list of frame {} has batches outside its quads or clips; "
-                                        "it is not drawn (reported once)", list.frame);
+    if (!reported_bad_list_)
+      log::error(
+          "the UI draw list of frame {} has batches outside its quads or clips; "
+          "it is not drawn (reported once)",
+          list.frame);
     reported_bad_list_ = true;
     return;
   }
