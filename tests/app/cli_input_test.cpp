@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../endless_stream.h"
+#include "../temp_folder.h"
 #include "app/screenshot_target.h"
 #include "app/script_source.h"
 #include "platform/core/log.h"
@@ -26,22 +28,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class temp_dir {
+// A scratch folder of the test's own.
+class temp_dir : public km_test::temp_folder {
  public:
-  temp_dir() {
-    std::string pattern = (fs::temp_directory_path() / "km_cli_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary folder";
-    path_ = pattern;
+  temp_dir() : temp_folder("km_cli") {
+    if (path().empty()) ADD_FAILURE() << "cannot make a temporary folder";
   }
-  ~temp_dir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
 };
+
+using km_test::endless_zeros;
 
 struct cli_result {
   int code;
@@ -58,21 +53,6 @@ cli_result run(std::vector<std::string> args) {
   log::set_echo(true);
   return {code, out.str(), err.str()};
 }
-
-// Standard input that never ends, as `< /dev/zero` gives it.
-class endless_zeros : public std::streambuf {
- public:
-  endless_zeros() { setg(block_, block_, block_ + sizeof block_); }
-
- protected:
-  int_type underflow() override {
-    setg(block_, block_, block_ + sizeof block_);
-    return traits_type::to_int_type(block_[0]);
-  }
-
- private:
-  char block_[4096] = {};
-};
 
 TEST(CliInput, ScriptsThatAreNotRegularFilesAreRefusedByKind) {
   temp_dir dir;

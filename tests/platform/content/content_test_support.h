@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "../../log_capture.h"
+#include "../../temp_folder.h"
 #include "content_test_types.h"
 #include "platform/content/content_system.h"
 #include "platform/content/scene_loader.h"
@@ -24,24 +25,12 @@ namespace km_content_test {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system's temporary directory, removed with everything in it.
-class temp_folder {
+// A fresh folder of the test's own, removed with everything in it.
+class temp_folder : public km_test::temp_folder {
  public:
-  temp_folder() {
-    std::string pattern = (fs::temp_directory_path() / "km_content_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary folder";
-    path_ = pattern;
+  temp_folder() : km_test::temp_folder("km_content") {
+    if (path().empty()) ADD_FAILURE() << "cannot make a temporary folder";
   }
-  ~temp_folder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  temp_folder(const temp_folder&) = delete;
-  temp_folder& operator=(const temp_folder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
 };
 
 inline void write_file(const fs::path& file, std::string_view text) {

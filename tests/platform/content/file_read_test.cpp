@@ -12,6 +12,7 @@
 #include <sstream>
 #include <streambuf>
 
+#include "../../endless_stream.h"
 #include "content_test_support.h"
 #include "platform/content/json_file.h"
 
@@ -140,23 +141,8 @@ TEST(ContentFileReadPermissions, AnUnreadableFileSaysSo) {
   EXPECT_EQ(r.error, "cannot be opened: Permission denied");
 }
 
-// A stream that never ends, as standard input fed by the zero device.
-class endless_zeros : public std::streambuf {
- public:
-  endless_zeros() { setg(block_, block_, block_ + sizeof block_); }
-
- protected:
-  int_type underflow() override {
-    setg(block_, block_, block_ + sizeof block_);
-    return traits_type::to_int_type(block_[0]);
-  }
-
- private:
-  char block_[4096] = {};
-};
-
 TEST(ContentFileReadStream, AnEndlessStreamStopsAtTheCap) {
-  endless_zeros zeros;
+  km_test::endless_zeros zeros;
   std::istream in(&zeros);
   const file_read_result r = km::content::read_stream(in, 1u << 20);
   EXPECT_EQ(r.why, failure::too_large);
