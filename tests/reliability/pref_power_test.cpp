@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../temp_folder.h"
 #include "platform/core/log.h"
 #include "platform/prefs/pref_store.h"
 #include "power_loss_vfs.h"
@@ -38,19 +39,7 @@ std::uint64_t env_number(const char* name, std::uint64_t fallback) {
   return v != nullptr && *v != '\0' ? std::strtoull(v, nullptr, 10) : fallback;
 }
 
-struct scratch {
-  scratch() {
-    std::string tmpl = (fs::temp_directory_path() / "km-power-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) != nullptr) dir = tmpl;
-  }
-  ~scratch() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  scratch(const scratch&) = delete;
-  scratch& operator=(const scratch&) = delete;
-  fs::path dir;
-};
+using scratch = km_test::temp_folder;
 
 struct op {
   std::string key;
@@ -130,7 +119,7 @@ TEST_F(pref_power, no_acknowledged_value_is_lost_over_many_power_cuts) {
   std::mt19937_64 rng(env_number("KM_POWER_SEED", 1));
   power::power_loss_vfs vfs("km_power_loss");
   scratch s;
-  const fs::path profile = s.dir / "profile.sqlite3";
+  const fs::path profile = s.path() / "profile.sqlite3";
   pref_open_options options;
   options.vfs = vfs.name();
   if (std::getenv("KM_POWER_NORMAL")) options.sync = pref_sync::normal;
@@ -217,7 +206,7 @@ class pref_io_errors : public pref_power, public ::testing::WithParamInterface<f
 TEST_P(pref_io_errors, values_stay_in_memory_and_are_written_once_the_disk_recovers) {
   power::power_loss_vfs vfs("km_io_errors");
   scratch s;
-  const fs::path profile = s.dir / "profile.sqlite3";
+  const fs::path profile = s.path() / "profile.sqlite3";
   pref_open_options options;
   options.vfs = vfs.name();
   options.busy_timeout_ms = 0;
@@ -273,7 +262,7 @@ TEST_P(pref_io_errors, values_stay_in_memory_and_are_written_once_the_disk_recov
 TEST_F(pref_power, read_faults_at_open_never_cost_the_profile) {
   power::power_loss_vfs vfs("km_read_errors");
   scratch s;
-  const fs::path profile = s.dir / "profile.sqlite3";
+  const fs::path profile = s.path() / "profile.sqlite3";
   pref_open_options options;
   options.vfs = vfs.name();
   options.busy_timeout_ms = 0;
