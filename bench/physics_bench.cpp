@@ -19,8 +19,10 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/navigation/nav_world.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/world.h"
 
 namespace {
 
@@ -104,7 +106,7 @@ BENCHMARK(BM_RayOurs);
 void BM_RayRaw(benchmark::State& state) {
   physics_world w(0);
   const auto rays = make_rays();
-  btDiscreteDynamicsWorld& bt = w.sys.native_world();
+  btDiscreteDynamicsWorld& bt = physics::native_world(w.sys);
   std::size_t i = 0, hits = 0;
   for (auto _ : state) {
     const ray& x = rays[i++ & 1023];
@@ -130,7 +132,7 @@ void step_bench(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto w = std::make_unique<physics_world>(200);
-    btDiscreteDynamicsWorld& bt = w->sys.native_world();
+    btDiscreteDynamicsWorld& bt = physics::native_world(w->sys);
     state.ResumeTiming();
     for (int s = 0; s < 100; ++s) {
       if constexpr (Ours) {
@@ -237,7 +239,7 @@ BENCHMARK(BM_PathOurs)->Unit(benchmark::kMicrosecond);
 
 void BM_PathRaw(benchmark::State& state) {
   path_setup p;
-  dtNavMeshQuery* q = p.n.native_query();
+  dtNavMeshQuery* q = nav::native_query(p.n);
   dtQueryFilter filter;
   filter.setIncludeFlags(1);
   const float ext[3] = {2.0f, 4.0f, 2.0f};

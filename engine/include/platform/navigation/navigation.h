@@ -23,9 +23,6 @@
 #include "platform/core/engine.h"
 #include "platform/math/math.h"
 
-class dtNavMesh;
-class dtNavMeshQuery;
-
 namespace km::nav {
 
 void register_types();
@@ -198,9 +195,9 @@ class nav_system {
   void update(float dt);
   std::size_t agent_count() const;
 
-  // Detour underneath, for benchmarks that compare with Detour's own calls.
-  dtNavMesh* native_mesh();
-  dtNavMeshQuery* native_query();
+  // The world underneath (the private header platform/navigation/nav_world.h defines it and
+  // reaches Detour through it, for the layer's tests and benchmarks).
+  detail::nav_world& internals() { return *world_; }
 
  private:
   std::unique_ptr<detail::nav_world> world_;

@@ -44,8 +44,6 @@
 #include "platform/core/engine.h"
 #include "platform/math/math.h"
 
-class btDiscreteDynamicsWorld;
-
 namespace km::physics {
 
 class collider;
@@ -504,8 +502,8 @@ class physics_system {
   void deliver_contacts();
 
   physics_stats stats() const;
-  // The Bullet world underneath, for benchmarks that compare with Bullet's own calls.
-  btDiscreteDynamicsWorld& native_world();
+  // The world underneath (the private header platform/physics/world.h defines it and reaches
+  // Bullet through it, for the layer's tests and benchmarks).
   detail::world& internals() { return *world_; }
 
  private:

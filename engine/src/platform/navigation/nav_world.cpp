@@ -724,13 +724,15 @@ bool nav_system::calculate_path(const vec3& from, const vec3& to, nav_path& out)
 
 void nav_system::update(float dt) { world_->update(dt); }
 std::size_t nav_system::agent_count() const { return world_->agents.size(); }
-dtNavMesh* nav_system::native_mesh() {
-  world_->ensure_mesh();
-  return world_->mesh;
+dtNavMesh* native_mesh(nav_system& system) {
+  detail::nav_world& w = system.internals();
+  w.ensure_mesh();
+  return w.mesh;
 }
-dtNavMeshQuery* nav_system::native_query() {
-  world_->ensure_mesh();
-  return world_->query;
+dtNavMeshQuery* native_query(nav_system& system) {
+  detail::nav_world& w = system.internals();
+  w.ensure_mesh();
+  return w.query;
 }
 
 }  // namespace km::nav

@@ -100,3 +100,12 @@ class nav_world {
 };
 
 }  // namespace km::nav::detail
+
+namespace km::nav {
+
+// Detour underneath a system (its mesh built first), for benchmarks that compare with Detour's
+// own calls.
+dtNavMesh* native_mesh(nav_system& system);
+dtNavMeshQuery* native_query(nav_system& system);
+
+}  // namespace km::nav

@@ -972,8 +972,6 @@ physics_stats physics_system::stats() const {
   return s;
 }
 
-btDiscreteDynamicsWorld& physics_system::native_world() { return *world_->dyn; }
-
 // Free queries on the current engine's world.
 
 bool raycast(const vec3& origin, const vec3& direction, ray_hit& hit, float max_distance, std::uint32_t mask,

@@ -300,3 +300,10 @@ const engine*& no_world_reported_for();
 inline int layer_bit(int layer) { return static_cast<int>(1u << static_cast<unsigned>(layer)); }
 
 }  // namespace km::physics::detail
+
+namespace km::physics {
+
+// The Bullet world underneath a system, for benchmarks that compare with Bullet's own calls.
+inline btDiscreteDynamicsWorld& native_world(physics_system& system) { return *system.internals().dyn; }
+
+}  // namespace km::physics
