@@ -32,7 +32,8 @@ target_include_directories(km_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
 target_link_libraries(km_recast INTERFACE ${RECAST_DetourCrowd_LIBRARY} ${RECAST_DetourTileCache_LIBRARY}
   ${RECAST_Detour_LIBRARY} ${RECAST_Recast_LIBRARY})
 
-# Every library the engine layer wraps; game code reaches them only through platform/.
+# Every library the engine wraps. Each engine layer links its own ones PRIVATE (engine/); this
+# whole list goes only to km_platform_internals, for tests and benchmarks that use them on purpose.
 add_library(km_third_party INTERFACE)
 target_link_libraries(km_third_party INTERFACE PkgConfig::bullet PkgConfig::box2d PkgConfig::sdl2
   PkgConfig::epoxy PkgConfig::openal PkgConfig::sndfile PkgConfig::stb PkgConfig::png PkgConfig::jpeg PkgConfig::freetype

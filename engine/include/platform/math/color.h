@@ -1,5 +1,5 @@
 // Colours: linear RGBA floats (usually 0 to 1, not clamped by the operators) and their 8-bit form.
-// Private: include "platform/math/math.h".
+// A part of "platform/math/math.h", which includes them all.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Animation curves as authoring tools make them: keyframes joined by cubic Hermite segments.
-// Private: include "platform/math/math.h".
+// A part of "platform/math/math.h", which includes them all.
 #pragma once
 
 #include <cstddef>

@@ -15,7 +15,7 @@
 //   - normalising a zero (or shorter than 1e-5) vector gives zero, never NaN;
 //   - screen rectangles are in pixels with the origin at the bottom left.
 //
-// Index of the parts (each a private header beside this one):
+// Index of the parts (each a header beside this one, included by this one):
 //   types.h   aliases, pi, degree/radian factors, axis constants (vec3_forward ...), quat_identity
 //   scalar.h  clamp, lerp, inverse_lerp, repeat, ping_pong, delta_angle, lerp_angle,
 //             move_towards(_angle), smooth_step, smooth_damp(_angle), approximately,

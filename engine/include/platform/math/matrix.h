@@ -1,6 +1,6 @@
 // 4x4 matrices, only what the engine needs: placing things (translation, rotation, scale) and
 // the left-handed perspective projection. glm stores matrices by column: m[3] is the translation
-// column. Private: include "platform/math/math.h".
+// column. A part of "platform/math/math.h", which includes them all.
 #pragma once
 
 #include "platform/math/types.h"

@@ -1,6 +1,6 @@
 // Rotations as glm quaternions with the engine's conventions: degrees, left-handed +Y up +Z
 // forward, Euler angles applied Z first, then X, then Y (q = qY * qX * qZ), and the authoring-tool
-// angle between rotations. Private: include "platform/math/math.h".
+// angle between rotations. A part of "platform/math/math.h", which includes them all.
 //
 // A rotation turns a vector as q * v (glm's operator, or rotate(q, v)). A positive angle about an
 // axis turns clockwise as seen from the tip of the axis looking back at the origin (the left-hand

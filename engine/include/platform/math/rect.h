@@ -1,6 +1,6 @@
 // Axis-aligned rectangles. On screen, units are pixels with the origin at the bottom-left corner
-// and y growing upward (so y_min is the bottom edge); nothing here flips it. Private: include
-// "platform/math/math.h".
+// and y growing upward (so y_min is the bottom edge); nothing here flips it. A part of
+// "platform/math/math.h", which includes them all.
 #pragma once
 
 #include "platform/math/scalar.h"

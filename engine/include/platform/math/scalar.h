@@ -1,6 +1,6 @@
 // Scalar helpers with the behaviour game code written for authoring tools expects (clamped
-// interpolation, angles in degrees, halves rounded to even). Private: include
-// "platform/math/math.h".
+// interpolation, angles in degrees, halves rounded to even). A part of
+// "platform/math/math.h", which includes them all.
 #pragma once
 
 #include <algorithm>

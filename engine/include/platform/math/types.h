@@ -1,5 +1,5 @@
 // The maths layer's types: glm's, under the engine's names, plus the constants that every other
-// math header uses. Private: include "platform/math/math.h".
+// math header uses. A part of "platform/math/math.h", which includes them all.
 //
 // Conventions (ENGINE.md, "Maths conventions"): left-handed, +Y up, +Z forward, +X right; every
 // angle at the API is in degrees. glm's own formulas are used unchanged (the cross product and

@@ -1,6 +1,6 @@
 // Vector helpers on glm's vec2/vec3/vec4. Every angle is in degrees; zero vectors never produce
-// NaN (normalized(zero) is zero, angle with a zero vector is 0). Private: include
-// "platform/math/math.h".
+// NaN (normalized(zero) is zero, angle with a zero vector is 0). A part of
+// "platform/math/math.h", which includes them all.
 #pragma once
 
 #include <cmath>

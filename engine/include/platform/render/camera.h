@@ -1,6 +1,6 @@
 // Cameras: what is drawn (layers, depth order, viewport, target) and the conversions between
 // the world, the viewport and the screen. Cameras keep all of this without a renderer, so game
-// logic that aims through them runs headless too. Private: include "platform/render/render.h".
+// logic that aims through them runs headless too. Public on its own, and a part of "platform/render/render.h".
 //
 // Spaces: camera space is the camera object's own frame (left-handed, +Z forward, +Y up, no
 // scale). Viewport points run from (0, 0) at the bottom left to (1, 1) at the top right of the

@@ -1,5 +1,5 @@
 // Lights and the per-scene look: the sun, point lights for flashes, ambient light, fog and
-// sky. Private: include "platform/render/render.h".
+// sky. Public on its own, and a part of "platform/render/render.h".
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Materials: a shading kind and named properties, by the names the game's content uses:
 // "_Color", "_EmissionColor", "_TintColor" (colours), "_MainTex" (the main texture) and any
-// other named colour, texture or number a shader reads. Private: include "platform/render/render.h".
+// other named colour, texture or number a shader reads. Public on its own, and a part of "platform/render/render.h".
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Triangle meshes: the procedural shapes the game's low-poly art is made of (box, sphere,
 // capsule, cylinder, cone, plane, quad, height-field terrain), compounds of them with a colour
-// per part, and mesh documents in content. Private: include "platform/render/render.h".
+// per part, and mesh documents in content. Public on its own, and a part of "platform/render/render.h".
 //
 // Every shape is built flat-shaded: each triangle has its own three vertices with the face
 // normal, so facets read clearly under one sun.

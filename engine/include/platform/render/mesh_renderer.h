@@ -1,5 +1,5 @@
 // What draws meshes: the shape of an object (mesh_filter), its drawing with a material
-// (mesh_renderer) and height-field terrain. Private: include "platform/render/render.h".
+// (mesh_renderer) and height-field terrain. Public on its own, and a part of "platform/render/render.h".
 #pragma once
 
 #include <memory>

@@ -2,7 +2,7 @@
 // textures, mesh renderers, terrain, lights, the scene's look (ambient light, fog, sky), and the
 // render system of the session (GL in a window, null when headless).
 //
-// Index of the parts (each a private header beside this one):
+// Index of the parts (each a public header beside this one; game code may include one alone):
 //   texture.h        texture (pixels, set_pixel/apply, decode, placeholder, run-time load), render_texture
 //   mesh.h           mesh, mesh_shape, bounds; procedural shapes and height fields
 //   material.h       material, shading kinds; "_Color", "_EmissionColor", "_TintColor", "_MainTex"

@@ -1,6 +1,6 @@
 // The render system a session owns: the GL renderer of a window, or the null renderer of a
-// headless run, which draws nothing while cameras keep all their state. Private: include
-// "platform/render/render.h".
+// headless run, which draws nothing while cameras keep all their state. Public on its own, and a part
+// of "platform/render/render.h".
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Pictures the renderer samples: decoded content pictures, pictures made at run time, and the
-// colour targets cameras draw into. Private: include "platform/render/render.h".
+// colour targets cameras draw into. Public on its own, and a part of "platform/render/render.h".
 #pragma once
 
 #include <cstdint>
