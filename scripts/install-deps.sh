@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format lld
   # engine libraries
   libglm-dev libfmt-dev libcli11-dev nlohmann-json3-dev libsqlite3-dev sqlite3
   libsdl2-dev libepoxy-dev libbullet-dev libbox2d-dev librecast-dev
