@@ -21,6 +21,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
+#include "platform/core/world_layer.h"
 #include "platform/math/math.h"
 
 class dtNavMesh;
@@ -29,6 +30,8 @@ class dtNavMeshQuery;
 namespace km::nav {
 
 void register_types();
+// Takes back what register_types() registered, so that it can run again.
+void unregister_types();
 
 namespace detail {
 class nav_world;
@@ -163,15 +166,12 @@ class nav_patrol : public behaviour {
 enum class mesh_origin : std::uint8_t { none, baked, memory_cache, disk_cache };
 
 // One navigation world for an engine; it installs its frame hook for the agents.
-class nav_system {
+class nav_system : private world_layer<detail::nav_world, nav_system> {
  public:
   explicit nav_system(engine& e);
   ~nav_system();
   nav_system(const nav_system&) = delete;
   nav_system& operator=(const nav_system&) = delete;
-
-  static nav_system* of(const engine& e);
-  static nav_system* current();
 
   const build_settings& settings() const;
   void set_settings(const build_settings& s);
@@ -201,9 +201,6 @@ class nav_system {
   // Detour underneath, for benchmarks that compare with Detour's own calls.
   dtNavMesh* native_mesh();
   dtNavMeshQuery* native_query();
-
- private:
-  std::unique_ptr<detail::nav_world> world_;
 };
 
 }  // namespace km::nav
