@@ -10,14 +10,11 @@
 namespace kestrelmoor {
 
 namespace {
-km::registration_table& types_table() {
-  static km::registration_table t;
-  return t;
-}
+constinit km::registration_table types_table;
 }  // namespace
 
 void register_frontend_types() {
-  km::registration_table::filling fill(types_table());
+  km::registration_table::filling fill(types_table);
   if (!fill) return;  // registered already
   km::register_enum<value_type>("value_type", {{"coins", value_type::coins},
                                                {"stars", value_type::stars},
@@ -51,6 +48,6 @@ void register_frontend_types() {
   GameManager1::register_statics();
 }
 
-void unregister_frontend_types() { types_table().unregister_types(); }
+void unregister_frontend_types() { types_table.unregister_types(); }
 
 }  // namespace kestrelmoor

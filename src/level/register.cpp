@@ -301,17 +301,12 @@ void register_player() {
       .message<&TVXPlayer::UseItem>("UseItem");
 }
 
-}  // namespace
+constinit km::registration_table types_table;
 
-namespace {
-km::registration_table& types_table() {
-  static km::registration_table t;
-  return t;
-}
 }  // namespace
 
 void register_level_types() {
-  km::registration_table::filling fill(types_table());
+  km::registration_table::filling fill(types_table);
   if (!fill) return;  // registered already
   register_waypoints();
   register_level_flow();
@@ -321,6 +316,6 @@ void register_level_types() {
   install_level_content_rules();
 }
 
-void unregister_level_types() { types_table().unregister_types(); }
+void unregister_level_types() { types_table.unregister_types(); }
 
 }  // namespace kestrelmoor

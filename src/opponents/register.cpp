@@ -218,17 +218,12 @@ void register_civilians() {
       .message<&HideMesh::ShowTheMesh>("ShowTheMesh");
 }
 
-}  // namespace
+constinit km::registration_table types_table;
 
-namespace {
-km::registration_table& types_table() {
-  static km::registration_table t;
-  return t;
-}
 }  // namespace
 
 void register_opponents_types() {
-  km::registration_table::filling fill(types_table());
+  km::registration_table::filling fill(types_table);
   if (!fill) return;  // registered already
   install_opponents_content_rules();
   register_hit_model();
@@ -237,6 +232,6 @@ void register_opponents_types() {
   register_civilians();
 }
 
-void unregister_opponents_types() { types_table().unregister_types(); }
+void unregister_opponents_types() { types_table.unregister_types(); }
 
 }  // namespace kestrelmoor

@@ -222,17 +222,12 @@ void register_effects() {
   km::type_builder<AudioPause>().field<&AudioPause::isMusic>("isMusic");
 }
 
-}  // namespace
+constinit km::registration_table types_table;
 
-namespace {
-km::registration_table& types_table() {
-  static km::registration_table t;
-  return t;
-}
 }  // namespace
 
 void register_sniper_types() {
-  km::registration_table::filling fill(types_table());
+  km::registration_table::filling fill(types_table);
   if (!fill) return;  // registered already
   register_hud();
   InGameGUI::register_mode_view();
@@ -241,6 +236,6 @@ void register_sniper_types() {
   km::type_builder<fire_control>();
 }
 
-void unregister_sniper_types() { types_table().unregister_types(); }
+void unregister_sniper_types() { types_table.unregister_types(); }
 
 }  // namespace kestrelmoor

@@ -44,14 +44,11 @@ void key_action::on_update() {
 }
 
 namespace {
-km::registration_table& types_table() {
-  static km::registration_table t;
-  return t;
-}
+constinit km::registration_table types_table;
 }  // namespace
 
 void register_types() {
-  km::registration_table::filling fill(types_table());
+  km::registration_table::filling fill(types_table);
   if (!fill) return;  // registered already
   type_builder<key_action>()
       .field<&key_action::key>("key")
@@ -77,6 +74,6 @@ void register_types() {
       .message<&spawner::spawn_loop>("spawn_loop");
 }
 
-void unregister_types() { types_table().unregister_types(); }
+void unregister_types() { types_table.unregister_types(); }
 
 }  // namespace km::sandbox

@@ -20,14 +20,11 @@ namespace kestrelmoor {
 using namespace Tavix;
 
 namespace {
-km::registration_table& types_table() {
-  static km::registration_table t;
-  return t;
-}
+constinit km::registration_table types_table;
 }  // namespace
 
 void register_support_types() {
-  km::registration_table::filling fill(types_table());
+  km::registration_table::filling fill(types_table);
   if (!fill) return;  // registered already
 
   km::type_builder<TVXLoadLevel>()
@@ -103,6 +100,6 @@ void register_support_types() {
   km::type_builder<TVXRemoveAfterTime>().field<&TVXRemoveAfterTime::removeAfterTime>("removeAfterTime");
 }
 
-void unregister_support_types() { types_table().unregister_types(); }
+void unregister_support_types() { types_table.unregister_types(); }
 
 }  // namespace kestrelmoor

@@ -93,14 +93,11 @@ void animation_system::update() {
 }
 
 namespace {
-km::registration_table& types_table() {
-  static km::registration_table t;
-  return t;
-}
+constinit km::registration_table types_table;
 }  // namespace
 
 void register_types() {
-  km::registration_table::filling fill(types_table());
+  km::registration_table::filling fill(types_table);
   if (!fill) return;  // registered already
   type_builder<animation_player>()
       .field<&animation_player::clip>("clip")
@@ -122,6 +119,6 @@ void register_types() {
       .message<&animator::set_bool_off>("set_bool_off");
 }
 
-void unregister_types() { types_table().unregister_types(); }
+void unregister_types() { types_table.unregister_types(); }
 
 }  // namespace km::anim

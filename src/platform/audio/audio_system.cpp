@@ -114,14 +114,11 @@ void play_clip_at_point(const asset_ref<audio_clip>& c, const vec3& point, float
 }
 
 namespace {
-km::registration_table& types_table() {
-  static km::registration_table t;
-  return t;
-}
+constinit km::registration_table types_table;
 }  // namespace
 
 void register_types() {
-  km::registration_table::filling fill(types_table());
+  km::registration_table::filling fill(types_table);
   if (!fill) return;  // registered already
   type_builder<audio_source>()
       .field<&audio_source::clip>("clip")
@@ -144,6 +141,6 @@ void register_types() {
       .message<&audio_listener::set_volume>("set_volume");
 }
 
-void unregister_types() { types_table().unregister_types(); }
+void unregister_types() { types_table.unregister_types(); }
 
 }  // namespace km::audio

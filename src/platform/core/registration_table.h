@@ -4,13 +4,13 @@
 // process (a test registers, unregisters and registers again). Enum names need no taking back:
 // a second register_enum replaces a type's names whole.
 //
-//   registration_table& level_table() { static registration_table t; return t; }
+//   constinit registration_table level_table;  // constant-initialised: no start-up order
 //   void register_level_types() {
-//     registration_table::filling fill(level_table());
+//     registration_table::filling fill(level_table);
 //     if (!fill) return;  // registered already
 //     ...type_builder<...>() ...
 //   }
-//   void unregister_level_types() { level_table().unregister_types(); }
+//   void unregister_level_types() { level_table.unregister_types(); }
 #pragma once
 
 #include <functional>
@@ -20,7 +20,7 @@ namespace km {
 
 class registration_table {
  public:
-  registration_table() = default;
+  constexpr registration_table() = default;
   registration_table(const registration_table&) = delete;
   registration_table& operator=(const registration_table&) = delete;
 

@@ -204,14 +204,11 @@ void screen_picture::on_late_update() {
 }
 
 namespace {
-km::registration_table& types_table() {
-  static km::registration_table t;
-  return t;
-}
+constinit km::registration_table types_table;
 }  // namespace
 
 void register_effect_types() {
-  km::registration_table::filling fill(types_table());
+  km::registration_table::filling fill(types_table);
   if (!fill) return;  // registered already
   type_builder<particle_emitter>()
       .field<&particle_emitter::play_on_awake>("play_on_awake")
@@ -247,6 +244,6 @@ void register_effect_types() {
       .field<&screen_picture::keep_aspect>("keep_aspect");
 }
 
-void unregister_effect_types() { types_table().unregister_types(); }
+void unregister_effect_types() { types_table.unregister_types(); }
 
 }  // namespace km

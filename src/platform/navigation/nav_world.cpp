@@ -593,14 +593,11 @@ void nav_patrol::on_update() {
 }
 
 namespace {
-km::registration_table& types_table() {
-  static km::registration_table t;
-  return t;
-}
+constinit km::registration_table types_table;
 }  // namespace
 
 void register_types() {
-  km::registration_table::filling fill(types_table());
+  km::registration_table::filling fill(types_table);
   if (!fill) return;  // registered already
   type_builder<nav_mesh_source>()
       .field<&nav_mesh_source::walkable_>("walkable")
@@ -627,7 +624,7 @@ void register_types() {
       .internal<&nav_patrol::reached_>("reached");
 }
 
-void unregister_types() { types_table().unregister_types(); }
+void unregister_types() { types_table.unregister_types(); }
 
 // ---------------------------------------------------------------------------------------------
 // [system]

@@ -30,14 +30,11 @@ void overlay_button::press() {
 }
 
 namespace {
-km::registration_table& types_table() {
-  static km::registration_table t;
-  return t;
-}
+constinit km::registration_table types_table;
 }  // namespace
 
 void register_types() {
-  km::registration_table::filling fill(types_table());
+  km::registration_table::filling fill(types_table);
   if (!fill) return;  // registered already
   type_builder<overlay_button>()
       .field<&overlay_button::area>("rect")
@@ -50,6 +47,6 @@ void register_types() {
       .message<&overlay_button::press>("press");
 }
 
-void unregister_types() { types_table().unregister_types(); }
+void unregister_types() { types_table.unregister_types(); }
 
 }  // namespace km::overlay

@@ -6,14 +6,11 @@
 namespace km::physics {
 
 namespace {
-km::registration_table& types_table() {
-  static km::registration_table t;
-  return t;
-}
+constinit km::registration_table types_table;
 }  // namespace
 
 void register_types() {
-  km::registration_table::filling fill(types_table());
+  km::registration_table::filling fill(types_table);
   if (!fill) return;  // registered already
   register_enum<capsule_axis>("capsule_axis", {{"x", capsule_axis::x}, {"y", capsule_axis::y}, {"z", capsule_axis::z}});
   register_enum<constraint>("constraint", {{"none", constraint::none},
@@ -81,6 +78,6 @@ void register_types() {
       .message<&trigger_logger::on_trigger_exit>(trigger_exit_message);
 }
 
-void unregister_types() { types_table().unregister_types(); }
+void unregister_types() { types_table.unregister_types(); }
 
 }  // namespace km::physics

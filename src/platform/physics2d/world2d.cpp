@@ -664,14 +664,11 @@ collider_2d* overlap_point(const vec2& point, std::uint32_t mask, bool hit_trigg
 // registration
 
 namespace {
-km::registration_table& types_table() {
-  static km::registration_table t;
-  return t;
-}
+constinit km::registration_table types_table;
 }  // namespace
 
 void register_types() {
-  km::registration_table::filling fill(types_table());
+  km::registration_table::filling fill(types_table);
   if (!fill) return;  // registered already
   register_enum<physics2d::body_type>("body_type", {{"dynamic", physics2d::body_type::dynamic},
                                                     {"kinematic", physics2d::body_type::kinematic},
@@ -687,6 +684,6 @@ void register_types() {
       .field<&rigid_body_2d::fixed_rotation_>("fixed_rotation");
 }
 
-void unregister_types() { types_table().unregister_types(); }
+void unregister_types() { types_table.unregister_types(); }
 
 }  // namespace km::physics2d

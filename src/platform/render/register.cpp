@@ -185,17 +185,12 @@ std::shared_ptr<asset> load_mesh_file(content::content_system& cs, const std::st
   return m;
 }
 
-}  // namespace
+constinit km::registration_table types_table;
 
-namespace {
-km::registration_table& types_table() {
-  static km::registration_table t;
-  return t;
-}
 }  // namespace
 
 void register_render_types() {
-  km::registration_table::filling fill(types_table());
+  km::registration_table::filling fill(types_table);
   if (!fill) return;  // registered already
   register_enum<mesh_shape>("mesh_shape", {{"none", mesh_shape::none},
                                            {"box", mesh_shape::box},
@@ -279,7 +274,7 @@ void register_render_types() {
   static_fields::instance().add("Render.soft_shadows", &q.soft_shadows);
 }
 
-void unregister_render_types() { types_table().unregister_types(); }
+void unregister_render_types() { types_table.unregister_types(); }
 
 void register_render_loaders(content::content_system& cs) {
   register_render_types();  // the documents name shapes and shading kinds by these tables

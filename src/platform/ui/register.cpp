@@ -63,17 +63,12 @@ void register_enums() {
       "popup_style", {{"scale", popup_style::scale}, {"slide", popup_style::slide}, {"fade", popup_style::fade}});
 }
 
-}  // namespace
+constinit km::registration_table types_table;
 
-namespace {
-km::registration_table& types_table() {
-  static km::registration_table t;
-  return t;
-}
 }  // namespace
 
 void register_types() {
-  km::registration_table::filling fill(types_table());
+  km::registration_table::filling fill(types_table);
   if (!fill) return;  // registered already
   register_enums();
 
@@ -197,6 +192,6 @@ void register_types() {
       .message<&ui_popup::toggle>("toggle");
 }
 
-void unregister_types() { types_table().unregister_types(); }
+void unregister_types() { types_table.unregister_types(); }
 
 }  // namespace km::ui
