@@ -9,9 +9,7 @@
 
 namespace kestrelmoor {
 
-namespace {
-constinit km::registration_table types_table;
-}  // namespace
+static constinit km::registration_table types_table;
 
 void register_frontend_types() {
   km::registration_table::filling fill(types_table);

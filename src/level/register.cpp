@@ -301,9 +301,9 @@ void register_player() {
       .message<&TVXPlayer::UseItem>("UseItem");
 }
 
-constinit km::registration_table types_table;
-
 }  // namespace
+
+static constinit km::registration_table types_table;
 
 void register_level_types() {
   km::registration_table::filling fill(types_table);

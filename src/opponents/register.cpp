@@ -218,9 +218,9 @@ void register_civilians() {
       .message<&HideMesh::ShowTheMesh>("ShowTheMesh");
 }
 
-constinit km::registration_table types_table;
-
 }  // namespace
+
+static constinit km::registration_table types_table;
 
 void register_opponents_types() {
   km::registration_table::filling fill(types_table);

@@ -222,9 +222,9 @@ void register_effects() {
   km::type_builder<AudioPause>().field<&AudioPause::isMusic>("isMusic");
 }
 
-constinit km::registration_table types_table;
-
 }  // namespace
+
+static constinit km::registration_table types_table;
 
 void register_sniper_types() {
   km::registration_table::filling fill(types_table);

@@ -43,9 +43,7 @@ void key_action::on_update() {
   on_press.invoke();
 }
 
-namespace {
-constinit km::registration_table types_table;
-}  // namespace
+static constinit km::registration_table types_table;
 
 void register_types() {
   km::registration_table::filling fill(types_table);

@@ -19,9 +19,7 @@ namespace kestrelmoor {
 
 using namespace Tavix;
 
-namespace {
-constinit km::registration_table types_table;
-}  // namespace
+static constinit km::registration_table types_table;
 
 void register_support_types() {
   km::registration_table::filling fill(types_table);

@@ -92,9 +92,7 @@ void animation_system::update() {
   run_listed(w.animators, [&](animator& a) { a.advance(a.unscaled_time ? t.unscaled_delta_time : t.delta_time); });
 }
 
-namespace {
-constinit km::registration_table types_table;
-}  // namespace
+static constinit km::registration_table types_table;
 
 void register_types() {
   km::registration_table::filling fill(types_table);

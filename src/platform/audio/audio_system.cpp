@@ -113,9 +113,7 @@ void play_clip_at_point(const asset_ref<audio_clip>& c, const vec3& point, float
   e.destroy(o, c->length() * std::max(e.time().time_scale, 0.01f));
 }
 
-namespace {
-constinit km::registration_table types_table;
-}  // namespace
+static constinit km::registration_table types_table;
 
 void register_types() {
   km::registration_table::filling fill(types_table);

@@ -203,9 +203,7 @@ void screen_picture::on_late_update() {
   r->draw_screen_quad({px, t, tint, {0, 0, 1, 1}});
 }
 
-namespace {
-constinit km::registration_table types_table;
-}  // namespace
+static constinit km::registration_table types_table;
 
 void register_effect_types() {
   km::registration_table::filling fill(types_table);

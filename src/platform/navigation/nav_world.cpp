@@ -592,9 +592,7 @@ void nav_patrol::on_update() {
   asked_ = false;
 }
 
-namespace {
-constinit km::registration_table types_table;
-}  // namespace
+static constinit km::registration_table types_table;
 
 void register_types() {
   km::registration_table::filling fill(types_table);

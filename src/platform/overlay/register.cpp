@@ -29,9 +29,7 @@ void overlay_button::press() {
   on_click.invoke();
 }
 
-namespace {
-constinit km::registration_table types_table;
-}  // namespace
+static constinit km::registration_table types_table;
 
 void register_types() {
   km::registration_table::filling fill(types_table);

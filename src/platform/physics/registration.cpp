@@ -5,9 +5,7 @@
 
 namespace km::physics {
 
-namespace {
-constinit km::registration_table types_table;
-}  // namespace
+static constinit km::registration_table types_table;
 
 void register_types() {
   km::registration_table::filling fill(types_table);

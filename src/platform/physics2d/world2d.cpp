@@ -663,9 +663,7 @@ collider_2d* overlap_point(const vec2& point, std::uint32_t mask, bool hit_trigg
 // ---------------------------------------------------------------------------------------------
 // registration
 
-namespace {
-constinit km::registration_table types_table;
-}  // namespace
+static constinit km::registration_table types_table;
 
 void register_types() {
   km::registration_table::filling fill(types_table);

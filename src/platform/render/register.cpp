@@ -185,9 +185,9 @@ std::shared_ptr<asset> load_mesh_file(content::content_system& cs, const std::st
   return m;
 }
 
-constinit km::registration_table types_table;
-
 }  // namespace
+
+static constinit km::registration_table types_table;
 
 void register_render_types() {
   km::registration_table::filling fill(types_table);

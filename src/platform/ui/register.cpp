@@ -63,9 +63,9 @@ void register_enums() {
       "popup_style", {{"scale", popup_style::scale}, {"slide", popup_style::slide}, {"fade", popup_style::fade}});
 }
 
-constinit km::registration_table types_table;
-
 }  // namespace
+
+static constinit km::registration_table types_table;
 
 void register_types() {
   km::registration_table::filling fill(types_table);
