@@ -20,7 +20,6 @@
 
 #include "platform/content/content_system.h"
 #include "platform/core/engine.h"
-#include "platform/core/platform_info.h"
 #include "platform/input/input.h"
 #include "platform/render/render.h"
 #include "platform/window/window.h"
@@ -376,8 +375,6 @@ int main(int argc, char** argv) {
   // display when there is none.
   setenv("LP_NUM_THREADS", "2", 0);
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  km::platform().screen_width = 1280;
-  km::platform().screen_height = 720;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

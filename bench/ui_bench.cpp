@@ -13,6 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/platform_info.h"
+#include "platform/core/service.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -49,8 +50,8 @@ struct menu_page {
 
   menu_page() {
     register_types();
-    platform().screen_width = 1920;
-    platform().screen_height = 1080;
+    service<platform_info>()->screen_width = 1920;
+    service<platform_info>()->screen_height = 1080;
     if (auto root = content::content_system::find_root(nullptr))
       content = std::make_unique<content::content_system>(e, *root);
     ui = std::make_unique<ui_system>(e, content.get());

@@ -128,7 +128,11 @@ class game_test : public ::testing::Test {
 
   // The outside services record what they are asked instead of reaching the machine; set
   // recording_'s configuration before.
-  void use_recording_services() { services_ = std::make_unique<km::services::scoped_services>(recording_.set()); }
+  // The session's own set leaves the engine's slot for the recording one.
+  void use_recording_services() {
+    if (km::services::service_host* host = session_->services()) host->withdraw_set();
+    services_ = std::make_unique<km::services::scoped_services>(e(), recording_.set());
+  }
 
   // [log] Lines since the fixture was made, or since the layer above reset log_ after its set-up.
   std::vector<std::string> lines(km::log::level lvl) const { return log_.lines(lvl); }

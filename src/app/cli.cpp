@@ -1,6 +1,7 @@
 #include "app/cli.h"
 
 #include "app/autoplay/autoplay_bot.h"
+#include "platform/core/service.h"
 #include "platform/core/static_fields.h"
 
 #include <cmath>
@@ -208,7 +209,7 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   }
   if (!screenshot.empty()) {
     std::string why;
-    render::render_system* r = render::render_system::current();
+    render::render_system* r = km::service<render::render_system>();
     if (!r || !r->write_screenshot(screenshot, why)) {
       err << "kestrelmoor: " << (r ? why : std::string("nothing was drawn")) << '\n';
       if (rc == 0) rc = 1;

@@ -3,6 +3,7 @@
 #include "app/autoplay/autoplay_bot.h"
 
 #include "platform/core/log.h"
+#include "platform/core/service.h"
 #include "platform/core/static_fields.h"
 #include "platform/prefs/current_prefs.h"
 #include "platform/render/gl/gl_ui_pass.h"
@@ -25,14 +26,14 @@ constexpr const char* time_fields[] = {"Time.time_scale", "Time.fixed_delta_time
 }  // namespace
 
 game_session::game_session(const session_options& options) : options_(options), prefs_(open_profile(options)) {
-  platform_info& p = platform();
+  platform_info& p = *engine_.service<platform_info>();
   p.platform = options.platform;
   p.build = options.build;
   p.screen_width = options.screen_width;
   p.screen_height = options.screen_height;
   p.headless = options.headless;
   engine_.random().seed(options.seed);
-  set_current_prefs(&prefs_);
+  prefs_slot_ = engine_.provide_or_report("profile", prefs_);
   // The engine's own class-wide settings, reachable from scripts and the inspector.
   auto& statics = static_fields::instance();
   statics.add(time_fields[0], &engine_.time().time_scale);
@@ -64,7 +65,6 @@ game_session::game_session(const session_options& options) : options_(options), 
   register_render_loaders(*content_);
   services_ = std::make_unique<services::service_host>(
       services::configuration::load(*root / "config.json", services::configuration::default_override_path()));
-  services_->install();
   services_->attach(engine_);
   animation_ = std::make_unique<anim::animation_system>(engine_, *content_);
   audio_ = std::make_unique<audio::audio_system>(engine_, *content_);
@@ -72,8 +72,6 @@ game_session::game_session(const session_options& options) : options_(options), 
   if (!content_->load_project(errors))
     for (const auto& e : errors) log::error("{}", e.text());
   scenes_ = std::make_unique<content::scene_loader>(*content_);
-  content::content_system::set_current(content_.get());
-  content::scene_loader::set_current(scenes_.get());
   make_ui();
 }
 
@@ -81,12 +79,12 @@ void game_session::make_ui() {
   // Between the input system and the UI: the overlay takes its taps before the UI sees them.
   overlay_ = std::make_unique<overlay::overlay_system>(engine_, *input_,
                                                        overlay::overlay_options{.stats_panel = options_.stats});
-  if (render::render_system* r = render::render_system::current()) overlay_->attach(*r);
+  if (render::render_system* r = km::service<render::render_system>()) overlay_->attach(*r);
   // After the input system, so input is sampled before the UI reads it in the same hook.
   ui_ = std::make_unique<ui::ui_system>(engine_, content_.get());
   // In a window the canvases are drawn over the 3D frame; headless they are laid out only.
   if (display_)
-    if (render::render_system* r = render::render_system::current()) render::install_gl_ui_pass(*r);
+    if (render::render_system* r = km::service<render::render_system>()) render::install_gl_ui_pass(*r);
   ui_->set_pointer_source([this](std::vector<ui::pointer_sample>& out) {
     auto phase = [](input::touch_phase p) {
       switch (p) {
@@ -104,7 +102,7 @@ void game_session::make_ui() {
     };
     for (const input::touch& t : input_->touches()) out.push_back({t.finger_id, t.position, phase(t.phase)});
     // On the touch platform the mouse already arrives as a finger; over the overlay it is not the UI's.
-    if (!platform().is_mobile() && !input_->pointer_captured()) {
+    if (!service<platform_info>()->is_mobile() && !input_->pointer_captured()) {
       const auto p = input_->get_mouse_button_down(0) ? ui::pointer_phase::began
                      : input_->get_mouse_button_up(0) ? ui::pointer_phase::ended
                      : input_->get_mouse_button(0)    ? ui::pointer_phase::moved
@@ -135,7 +133,6 @@ game_session::~game_session() {
   display_.reset();
   null_renderer_.reset();
   input_.reset();
-  set_current_prefs(nullptr);
   for (const char* name : time_fields) static_fields::instance().remove(name);
 }
 

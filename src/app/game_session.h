@@ -93,6 +93,7 @@ class game_session {
   physics2d::physics2d_system physics2d_{engine_};
   nav::nav_system nav_{engine_};
   pref_store prefs_;
+  engine_tie prefs_slot_;
   std::unique_ptr<services::service_host> services_;
   std::unique_ptr<content::content_system> content_;
   std::unique_ptr<anim::animation_system> animation_;
@@ -109,5 +110,7 @@ class game_session {
 
 // Registers every component type the game binary knows (engine samples and game folders).
 void register_all_types();
+// Takes every table back, newest first, so that register_all_types() can run again.
+void unregister_all_types();
 
 }  // namespace km::app

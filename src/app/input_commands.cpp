@@ -9,6 +9,7 @@
 
 #include "app/scenario_runner.h"
 #include "app/screenshot_target.h"
+#include "platform/core/service.h"
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
 
@@ -43,7 +44,7 @@ bool point(words w, std::size_t at, vec2& p, std::string& error, std::string_vie
 }
 
 step_outcome need_input() {
-  if (input::input_system::has_current()) return step_outcome::ok();
+  if (km::service<input::input_system>()) return step_outcome::ok();
   return step_outcome::fail("this session has no input system, so input cannot be injected");
 }
 
@@ -65,7 +66,7 @@ template <typename F>
 step_fn with_input(F inject) {
   return [inject](scenario_runner&) {
     if (auto o = need_input(); o.result != step_outcome::kind::ok) return o;
-    inject(input::input_system::current());
+    inject(*km::service<input::input_system>());
     return step_outcome::ok();
   };
 }
@@ -132,7 +133,7 @@ void install_input_commands(scenario_runner& r) {
     }
     return [from, to, seconds](scenario_runner& run) {
       if (auto o = need_input(); o.result != step_outcome::kind::ok) return o;
-      input::input_system& in = input::input_system::current();
+      input::input_system& in = *km::service<input::input_system>();
       const double dt = run.session().frame_time();
       const long long steps = std::max(1LL, static_cast<long long>(std::ceil(seconds / dt - 1e-9)));
       in.inject(finger_event(event::kind::finger_down, tap_finger, -1, from));
@@ -207,7 +208,7 @@ void install_input_commands(scenario_runner& r) {
       return {};
     }
     return [file = w[0].text](scenario_runner& run) {
-      render::render_system* rs = render::render_system::current();
+      render::render_system* rs = km::service<render::render_system>();
       if (!rs) return step_outcome::fail("this session has no renderer, so no screenshot can be taken");
       if (std::string why = screenshot_target_problem(file); !why.empty())
         return step_outcome::fail(fmt::format("the screenshot {} {}", file, why));

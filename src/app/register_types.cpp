@@ -12,22 +12,22 @@
 #include "platform/overlay/overlay.h"
 #include "platform/physics/physics.h"
 #include "platform/physics2d/physics2d.h"
+#include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "sniper/register.h"
 
 namespace km::app {
 
+// Each table registers once however often this runs (sessions and tests call it again).
 void register_all_types() {
-  static bool done = false;
-  if (done) return;
-  done = true;
   sandbox::register_types();
   anim::register_types();
   audio::register_types();
   physics::register_types();
   physics2d::register_types();
   nav::register_types();
-  register_effect_types();  // with the render types
+  register_render_types();
+  register_effect_types();
   ui::register_types();
   overlay::register_types();
   kestrelmoor::register_level_types();
@@ -35,6 +35,24 @@ void register_all_types() {
   kestrelmoor::register_opponents_types();
   kestrelmoor::register_sniper_types();
   kestrelmoor::register_frontend_types();
+}
+
+void unregister_all_types() {
+  kestrelmoor::unregister_frontend_types();
+  kestrelmoor::unregister_sniper_types();
+  kestrelmoor::unregister_opponents_types();
+  kestrelmoor::unregister_support_types();
+  kestrelmoor::unregister_level_types();
+  overlay::unregister_types();
+  ui::unregister_types();
+  unregister_effect_types();
+  unregister_render_types();
+  nav::unregister_types();
+  physics2d::unregister_types();
+  physics::unregister_types();
+  audio::unregister_types();
+  anim::unregister_types();
+  sandbox::unregister_types();
 }
 
 }  // namespace km::app

@@ -7,6 +7,7 @@
 
 #include "app/scenario_runner.h"
 #include "platform/content/inspect.h"
+#include "platform/core/service.h"
 #include "platform/ui/ui.h"
 
 namespace km::app {
@@ -71,7 +72,7 @@ void install_ui_commands(scenario_runner& r) {
       return {};
     }
     return [path = w[0].text](scenario_runner& run) {
-      ui::ui_system* ui = ui::ui_system::current();
+      ui::ui_system* ui = km::service<ui::ui_system>();
       if (!ui) return step_outcome::fail("click needs the UI layer, and this session has none");
       std::string why;
       game_object* o = content::find_by_path(run.session().eng(), path, &why);

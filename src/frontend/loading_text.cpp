@@ -7,6 +7,7 @@
 #include "platform/content/content_system.h"
 #include "platform/content/scene_loader.h"
 #include "platform/core/log.h"
+#include "platform/core/service.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/text_label.h"
 
@@ -26,7 +27,7 @@ void loading_text::on_enable() {
 void loading_text::start_loading(const std::string& scene_name) { start_routine("load", load(scene_name)); }
 
 void loading_text::start_loading_loaded() {
-  km::content::scene_loader* loader = km::content::scene_loader::current();
+  km::content::scene_loader* loader = km::service<km::content::scene_loader>();
   start_routine("load", load(loader != nullptr ? loader->active_scene_name() : std::string()));
 }
 
@@ -52,7 +53,7 @@ void loading_text::show_progress(float p) {
 
 km::routine loading_text::load(std::string scene_name) {
   co_await km::next_frame{};
-  km::content::scene_loader* loader = km::content::scene_loader::current();
+  km::content::scene_loader* loader = km::service<km::content::scene_loader>();
   if (loader == nullptr) {
     km::log::error("loading_text on \"{}\": no scene loader is running, so \"{}\" cannot be loaded", owner().path(),
                    scene_name);

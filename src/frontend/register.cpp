@@ -5,13 +5,15 @@
 #include "frontend/loading_text.h"
 #include "frontend/show_values.h"
 #include "platform/core/registration.h"
+#include "platform/core/registration_table.h"
 
 namespace kestrelmoor {
 
+static constinit km::registration_table types_table;
+
 void register_frontend_types() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  km::registration_table::filling fill(types_table);
+  if (!fill) return;  // registered already
   km::register_enum<value_type>("value_type", {{"coins", value_type::coins},
                                                {"stars", value_type::stars},
                                                {"medic", value_type::medic},
@@ -43,5 +45,7 @@ void register_frontend_types() {
 
   GameManager1::register_statics();
 }
+
+void unregister_frontend_types() { types_table.unregister_types(); }
 
 }  // namespace kestrelmoor

@@ -5,5 +5,7 @@
 namespace kestrelmoor {
 
 void register_frontend_types();
+// Takes back what register_frontend_types() registered, so that it can run again.
+void unregister_frontend_types();
 
 }  // namespace kestrelmoor

@@ -63,7 +63,7 @@ void show_values::write(int value) {
 }
 
 void refresh_show_values() {
-  for (show_values* s : km::engine::current().find_objects_of_type<show_values>()) s->show();
+  for (show_values* s : km::eng().find_objects_of_type<show_values>()) s->show();
 }
 
 }  // namespace kestrelmoor

@@ -25,7 +25,7 @@ class singleton {
  public:
   static T* instance() {
     if (T* held = held_ref().get()) return held;
-    km::engine& e = km::engine::current();
+    km::engine& e = km::eng();
     const std::string type_name(T::static_type().name);
     std::vector<T*> found = e.find_objects_of_type<T>();
     if (found.size() == 1) {

@@ -3,6 +3,7 @@
 #include "level/lookups.h"
 #include "level/tvx_game_controller.h"
 #include "platform/core/engine.h"
+#include "platform/core/service.h"
 #include "platform/input/input.h"
 
 namespace Tavix {
@@ -21,7 +22,7 @@ void ContinuesZoomPressed::on_start() {
 }
 
 void ContinuesZoomPressed::on_update() {
-  if (km::input::input_system::has_current() && km::input::input_system::current().get_key_down("z")) IsPressed();
+  if (auto* in = km::service<km::input::input_system>(); in && in->get_key_down("z")) IsPressed();
 }
 
 void ContinuesZoomPressed::IsPressed() {

@@ -10,7 +10,7 @@ namespace Tavix {
 
 namespace {
 
-float frame_time() { return km::engine::current().time().delta_time; }
+float frame_time() { return km::eng().time().delta_time; }
 
 }  // namespace
 

@@ -56,7 +56,7 @@ void GameManager::on_update() {
   if (is_game_end || !waves_completed) return;
   if (++counter < 6) return;
   counter = 0;
-  if (km::engine::current().count_with_tag(tags::enemy_soldier) == 0 && humvee_destroyed >= max_humvee &&
+  if (km::eng().count_with_tag(tags::enemy_soldier) == 0 && humvee_destroyed >= max_humvee &&
       heli_destroyed >= max_heli) {
     is_game_end = true;
     is_game_status = true;

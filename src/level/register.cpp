@@ -17,6 +17,7 @@
 #include "opponents/tvx_hittable.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
+#include "platform/core/registration_table.h"
 #include "platform/core/static_fields.h"
 #include "platform/render/camera.h"
 #include "platform/ui/selectable.h"
@@ -302,10 +303,11 @@ void register_player() {
 
 }  // namespace
 
+static constinit km::registration_table types_table;
+
 void register_level_types() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  km::registration_table::filling fill(types_table);
+  if (!fill) return;  // registered already
   register_waypoints();
   register_level_flow();
   register_controller();
@@ -313,5 +315,7 @@ void register_level_types() {
   register_player();
   install_level_content_rules();
 }
+
+void unregister_level_types() { types_table.unregister_types(); }
 
 }  // namespace kestrelmoor

@@ -4,5 +4,7 @@ namespace kestrelmoor {
 
 // The level core's component types, fields, messages and class-wide fields.
 void register_level_types();
+// Takes back what register_level_types() registered, so that it can run again.
+void unregister_level_types();
 
 }  // namespace kestrelmoor

@@ -15,6 +15,7 @@
 #include "platform/animation/animation.h"
 #include "platform/core/engine.h"
 #include "platform/core/platform_info.h"
+#include "platform/core/service.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
@@ -29,12 +30,11 @@ namespace {
 
 using km::eng;
 
-km::input::input_system* input() {
-  return km::input::input_system::has_current() ? &km::input::input_system::current() : nullptr;
-}
+km::input::input_system* input() { return km::service<km::input::input_system>(); }
 
 km::vec2 screen_size() {
-  return {static_cast<float>(km::platform().screen_width), static_cast<float>(km::platform().screen_height)};
+  return {static_cast<float>(km::service<km::platform_info>()->screen_width),
+          static_cast<float>(km::service<km::platform_info>()->screen_height)};
 }
 
 // The scope's centre line ignores the "enemy" layer's colliders: the aim point lands on what
@@ -44,7 +44,7 @@ constexpr float scope_ray_length = 1500.0f;
 constexpr float edge_margin = 5.0f;  // pixels from a screen edge where a turning limit is learned
 
 bool over_ui(int pointer_id) {
-  const km::ui::ui_system* ui = km::ui::ui_system::current();
+  const km::ui::ui_system* ui = km::service<km::ui::ui_system>();
   return ui != nullptr && ui->is_pointer_over_ui(pointer_id);
 }
 
@@ -79,7 +79,7 @@ void TVXGameController::link_scope_view() {
 // ------------------------------------------------------------------ physics step
 
 void TVXGameController::on_fixed_update() {
-  if (km::platform().is_mobile()) touch_look_step();
+  if (km::service<km::platform_info>()->is_mobile()) touch_look_step();
   limits_and_overlay_step();
 }
 
@@ -237,7 +237,7 @@ void TVXGameController::Aiming(TVXPlayer* player) {
   if (in == nullptr) return;
   const bool second = player == player2Object.get();
   const float dt = eng().time().delta_time;
-  if (!second || km::platform().is_mobile()) {
+  if (!second || km::service<km::platform_info>()->is_mobile()) {
     if (in->get_axis_raw("Mouse X") != 0.0f || in->get_axis_raw("Mouse Y") != 0.0f || in->get_mouse_button_down(0) ||
         in->touch_count() > 0)
       player->usingMouse = true;

@@ -21,6 +21,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/platform_info.h"
+#include "platform/core/service.h"
 #include "platform/effects/effects.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
@@ -37,9 +38,7 @@ namespace {
 
 using km::eng;
 
-km::input::input_system* input() {
-  return km::input::input_system::has_current() ? &km::input::input_system::current() : nullptr;
-}
+km::input::input_system* input() { return km::service<km::input::input_system>(); }
 
 km::game_object& topmost(km::game_object& o) {
   km::game_object* r = &o;
@@ -81,7 +80,7 @@ void TVXGameController::fire_rate_step() {
     if (w == nullptr) continue;
     if (w->fireRateCount < w->fireRate) {
       w->fireRateCount += dt;
-    } else if (km::platform().is_mobile()) {
+    } else if (km::service<km::platform_info>()->is_mobile()) {
       // On phones the crosshair shows from a shot until the weapon is ready again.
       if (km::game_object* ch = p->crosshair.get()) {
         if (auto* img = ch->get_component<km::ui::image>(); img != nullptr && img->enabled()) img->set_enabled(false);
@@ -96,7 +95,7 @@ void TVXGameController::fire_input_step() {
   km::input::input_system* in = input();
   if (in == nullptr) return;
   TVXPlayer* second = player2Object.get();
-  const bool split = km::platform().is_mobile() && second != nullptr && !second->isDead;
+  const bool split = km::service<km::platform_info>()->is_mobile() && second != nullptr && !second->isDead;
   if (!split) {
     if (TVXWeapon* w = first->current_weapon()) {
       if (triggers(*w, first->shootButton)) {
@@ -106,7 +105,7 @@ void TVXGameController::fire_input_step() {
       }
     }
     if (in->get_button(first->shootButton)) PickUpItem(first);
-    if (!km::platform().is_mobile() && second != nullptr) {
+    if (!km::service<km::platform_info>()->is_mobile() && second != nullptr) {
       if (TVXWeapon* w = second->current_weapon()) {
         if (triggers(*w, second->shootButton))
           Shoot(second);
@@ -117,7 +116,9 @@ void TVXGameController::fire_input_step() {
     }
     return;
   }
-  TVXPlayer* acting = in->mouse_position().x > 0.5f * static_cast<float>(km::platform().screen_width) ? second : first;
+  TVXPlayer* acting = in->mouse_position().x > 0.5f * static_cast<float>(km::service<km::platform_info>()->screen_width)
+                          ? second
+                          : first;
   if (TVXWeapon* w = acting->current_weapon()) {
     if (triggers(*w, first->shootButton))
       Shoot(acting);

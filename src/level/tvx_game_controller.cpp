@@ -22,6 +22,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/platform_info.h"
+#include "platform/core/service.h"
 #include "platform/input/input.h"
 #include "platform/prefs/current_prefs.h"
 #include "platform/render/camera.h"
@@ -72,11 +73,12 @@ const km::asset_ref<km::prefab>* random_template(const std::vector<km::asset_ref
 // The UI knows fingers by their own ids, so the mouse's answer alone never sees a thumb; on the
 // touch platform the mouse arrives as a finger and the UI's mouse pointer is not the player's.
 bool pointer_over_ui() {
-  const km::ui::ui_system* ui = km::ui::ui_system::current();
+  const km::ui::ui_system* ui = km::service<km::ui::ui_system>();
   if (ui == nullptr) return false;
-  if (!km::platform().is_mobile() && ui->is_pointer_over_ui()) return true;
-  if (!km::input::input_system::has_current()) return false;
-  for (const km::input::touch& t : km::input::input_system::current().touches())
+  if (!km::service<km::platform_info>()->is_mobile() && ui->is_pointer_over_ui()) return true;
+  const auto* in = km::service<km::input::input_system>();
+  if (!in) return false;
+  for (const km::input::touch& t : in->touches())
     if (ui->is_pointer_over_ui(t.finger_id)) return true;
   return false;
 }
@@ -155,10 +157,10 @@ void TVXGameController::on_start() {
   }
   SpwanMyEnemies(false);
   spwan_civilian();
-  km::input::input_system* in = km::input::input_system::has_current() ? &km::input::input_system::current() : nullptr;
+  km::input::input_system* in = km::service<km::input::input_system>();
   if (player2Object && in != nullptr) in->multi_touch_enabled = false;
-  const float w = static_cast<float>(km::platform().screen_width);
-  const float h = static_cast<float>(km::platform().screen_height);
+  const float w = static_cast<float>(km::service<km::platform_info>()->screen_width);
+  const float h = static_cast<float>(km::service<km::platform_info>()->screen_height);
   if (TVXPlayer* p2 = player2Object.get()) {
     playerObject->aimPosition = km::vec3(0.3f * w, 0.5f * h, 0.0f);
     p2->aimPosition = km::vec3(0.7f * w, 0.5f * h, 0.0f);
@@ -176,7 +178,7 @@ void TVXGameController::on_start() {
         p2->ChangeScore(0);
       }
     }
-    if (km::platform().is_mobile()) {
+    if (km::service<km::platform_info>()->is_mobile()) {
       isMobile = true;
       for (TVXPlayer* p : {playerObject.get(), player2Object.get()}) {
         if (p == nullptr) continue;

@@ -42,7 +42,7 @@ km::game_object* nth_child(const km::game_object* parent, std::size_t i) {
 // the grids hold one authored icon and grow by copies of it.
 void clone_into_parent(km::game_object& original) {
   km::transform* parent = original.tf().parent();
-  km::game_object& copy = km::engine::current().instantiate(original, parent);
+  km::game_object& copy = km::eng().instantiate(original, parent);
   copy.tf().set_local_position(original.tf().local_position());
   copy.tf().set_local_scale(original.tf().local_scale());
 }
@@ -64,8 +64,7 @@ TVXWeapon* TVXPlayer::current_weapon() const {
 void TVXPlayer::on_create() { hurtTimeCount = hurtTime; }
 
 void TVXPlayer::on_start() {
-  if (!gameController)
-    gameController = km::ref<TVXGameController>(km::engine::current().find_object_of_type<TVXGameController>());
+  if (!gameController) gameController = km::ref<TVXGameController>(km::eng().find_object_of_type<TVXGameController>());
   TVXGameController* c = gameController.get();
   if (!playerInterface && c != nullptr) {
     if (km::game_object* pi = child_at(c->gameCanvas, "PlayerInterface"))
@@ -123,7 +122,7 @@ void TVXPlayer::reload_listener_once() {
 }
 
 void TVXPlayer::on_update() {
-  if (hurtTimeCount > 0.0f) hurtTimeCount -= km::engine::current().time().delta_time;
+  if (hurtTimeCount > 0.0f) hurtTimeCount -= km::eng().time().delta_time;
 }
 
 void TVXPlayer::SetHealth() {
@@ -247,7 +246,7 @@ void TVXPlayer::SetWeapon(int setValue) {
   auto& slot = weapons[static_cast<std::size_t>(setValue)];
   // A slot first holds the authored weapon; the level changes a private copy of it.
   if (slot->owner().name().find("(Clone)") == std::string::npos) {
-    km::game_object& copy = km::engine::current().instantiate(slot->owner(), slot->owner().tf().parent());
+    km::game_object& copy = km::eng().instantiate(slot->owner(), slot->owner().tf().parent());
     slot = km::ref<TVXWeapon>(copy.get_component<TVXWeapon>());
     slot->ammoCount = slot->ammo;
   }
@@ -304,7 +303,7 @@ void TVXPlayer::Reload(bool refillAmmo) {
   }
   if (c != nullptr && w->soundReload) {
     if (km::audio_source* s = c->soundSource.get()) {
-      s->pitch = km::engine::current().time().time_scale;
+      s->pitch = km::eng().time().time_scale;
       s->play_one_shot(w->soundReload);
     }
   }

@@ -14,8 +14,7 @@ void refresh_shared_lookups(km::ref<km::game_object>& camera_object, km::ref<TVX
   if (!camera_object) {
     if (km::camera* main = km::camera::main()) camera_object = km::ref<km::game_object>(&main->owner());
   }
-  if (!controller)
-    controller = km::ref<TVXGameController>(km::engine::current().find_object_of_type<TVXGameController>());
+  if (!controller) controller = km::ref<TVXGameController>(km::eng().find_object_of_type<TVXGameController>());
 }
 
 void face_camera(km::game_object& self, const km::ref<km::game_object>& camera_object) {
@@ -43,7 +42,7 @@ void TVXWaypointArrow::Pickup() {
     c->owner().send_message("MoveToWaypoint", km::ref<km::component>(targetWaypoint.get()));
   }
   if (pickupEffect) km::instantiate(pickupEffect, tf().position(), tf().rotation());
-  km::engine::current().destroy(owner());
+  km::eng().destroy(owner());
 }
 
 }  // namespace Tavix

@@ -45,7 +45,7 @@ void Civilian::start_moving() {
     can_stay_still = true;
   }
   if (!sound.empty()) {
-    const int pick = km::engine::current().random().range(0, static_cast<int>(sound.size()));
+    const int pick = km::eng().random().range(0, static_cast<int>(sound.size()));
     if (auto* source = owner().get_component<km::audio_source>())
       source->play_one_shot(sound[static_cast<std::size_t>(pick)], voice_scale);
   }
@@ -53,7 +53,7 @@ void Civilian::start_moving() {
 
 void Civilian::on_update() {
   if (can_move) {
-    const float dt = km::engine::current().time().delta_time;
+    const float dt = km::eng().time().delta_time;
     tf().set_position(km::move_towards(tf().position(), destination, speed * dt));
     const km::vec3 to = destination - tf().position();
     if (km::sqr_magnitude(to) > 0.0f) tf().set_rotation(km::slerp(tf().rotation(), km::look_rotation(to), dt * speed));
@@ -65,7 +65,7 @@ void Civilian::on_update() {
         is_backing = true;
         destination = spawn_point;
       } else {
-        km::engine::current().destroy(owner());
+        km::eng().destroy(owner());
         if (km::animator* a = anim()) a->set_bool("move", false);
         can_move = false;
       }
@@ -83,7 +83,7 @@ km::routine Civilian::go_back_to_crawling() {
   co_await km::wait_seconds{1.0f};
   report_off();
   owner().set_tag(tags::untagged);
-  km::engine::current().destroy(owner(), 1.0f);
+  km::eng().destroy(owner(), 1.0f);
 }
 
 void Civilian::die() {
@@ -96,7 +96,7 @@ void Civilian::die() {
   can_move = false;
   owner().set_tag(tags::untagged);
   if (km::animator* a = anim()) a->set_trigger("die");
-  km::engine::current().destroy(owner(), 3.0f);
+  km::eng().destroy(owner(), 3.0f);
 }
 
 void Civilian::SetBoneKinematic(bool active) {

@@ -43,7 +43,7 @@ void enemy_attacking_1::take_pose(const km::game_object* pose) {
 }
 
 void enemy_attacking_1::on_start() {
-  km::engine& e = km::engine::current();
+  km::engine& e = km::eng();
   start_position = tf().position();
   hud = find_hud(e);
   player = e.find_with_tag(tags::player);
@@ -93,7 +93,7 @@ void enemy_attacking_1::next_pos_is(km::game_object* t) {
 
 void enemy_attacking_1::on_update() {
   if (is_down() || GameManager::game_over) return;
-  const float dt = km::engine::current().time().delta_time;
+  const float dt = km::eng().time().delta_time;
 
   if (can_run) {
     if (km::game_object* dest = destination.get()) {
@@ -133,7 +133,7 @@ void enemy_attacking_1::InitialShootAfterSomeTime() {
 }
 
 km::routine enemy_attacking_1::shoot() {
-  km::engine& e = km::engine::current();
+  km::engine& e = km::eng();
   co_await km::wait_seconds{e.random().range(fire_rate_min, fire_rate_max)};
   for (int i = 0; i < shots_per_burst; ++i) {
     if (is_down() || GameManager::game_over) continue;  // a skipped shot does not wait either

@@ -6,15 +6,14 @@
 
 namespace kestrelmoor {
 
-void enemy_bullet_mover::on_create() { player = km::engine::current().find_with_tag(tags::player); }
+void enemy_bullet_mover::on_create() { player = km::eng().find_with_tag(tags::player); }
 
 void enemy_bullet_mover::on_start() { tf().look_at(target); }
 
 void enemy_bullet_mover::on_update() {
   if (target == km::vec3(0.0f)) return;
   if (tf().position() != target) {
-    tf().set_position(
-        km::move_towards(tf().position(), target, flight_speed * km::engine::current().time().delta_time));
+    tf().set_position(km::move_towards(tf().position(), target, flight_speed * km::eng().time().delta_time));
     return;
   }
   km::game_object* p = player.get();
@@ -24,12 +23,12 @@ void enemy_bullet_mover::on_update() {
   if (is_rocket) {
     owner().send_message("show_explosion");
     // One rocket in four hurts.
-    if (km::engine::current().random().range(1, 5) == 3 && p != nullptr)
+    if (km::eng().random().range(1, 5) == 3 && p != nullptr)
       p->send_message("make_damage", 7, km::send_options::dont_require_receiver);
   } else if (p != nullptr && (hit_radius <= 0.0f || km::distance(tf().position(), p->tf().position()) <= hit_radius)) {
     p->send_message("ChangeHealth", -damage, km::send_options::dont_require_receiver);
   }
-  km::engine::current().destroy(owner());
+  km::eng().destroy(owner());
 }
 
 void enemy_bullet_mover::OnTriggerEnter(km::physics::collider* other) {

@@ -91,7 +91,7 @@ void enemy_damage::died_actions() {
   GameManager::soldier_killed += 1;
   drop_gun();
   if (InGameGUI* hud = find_hud()) hud->update_soldier_killed();
-  if (km::animator* a = anim_controller.get()) km::engine::current().destroy(*a);
+  if (km::animator* a = anim_controller.get()) km::eng().destroy(*a);
   invoke("destroy_me", removal_delay);
 }
 
@@ -114,7 +114,7 @@ void enemy_damage::drop_gun() {
     gun->add_component<km::physics::rigid_body>()->set_mass(gun_mass);
 }
 
-void enemy_damage::destroy_me() { km::engine::current().destroy(owner()); }
+void enemy_damage::destroy_me() { km::eng().destroy(owner()); }
 
 void enemy_damage::SetBoneKinematic(bool active) {
   for (km::physics::rigid_body* b : owner().get_components_in_children<km::physics::rigid_body>(true))

@@ -22,6 +22,7 @@
 #include "opponents/tvx_throw.h"
 #include "platform/animation/animation.h"
 #include "platform/core/log.h"
+#include "platform/core/registration_table.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -219,16 +220,18 @@ void register_civilians() {
 
 }  // namespace
 
+static constinit km::registration_table types_table;
+
 void register_opponents_types() {
-  static bool rules_installed = false;
-  if (!rules_installed) {
-    rules_installed = true;
-    install_opponents_content_rules();
-  }
+  km::registration_table::filling fill(types_table);
+  if (!fill) return;  // registered already
+  install_opponents_content_rules();
   register_hit_model();
   register_rail_enemies();
   register_soldiers();
   register_civilians();
 }
+
+void unregister_opponents_types() { types_table.unregister_types(); }
 
 }  // namespace kestrelmoor

@@ -12,7 +12,7 @@ km::ref<TVXPlayer> TVXAreaOfEffect::playerObject;
 km::ref<TVXGameController> TVXAreaOfEffect::gameController;
 
 void TVXAreaOfEffect::on_start() {
-  km::engine& e = km::engine::current();
+  km::engine& e = km::eng();
   playerObject = e.find_object_of_type<TVXPlayer>();
   gameController = e.find_object_of_type<TVXGameController>();
 }

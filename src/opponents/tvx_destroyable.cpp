@@ -36,7 +36,7 @@ void TVXDestroyable::ChangeHealth(int changeValue) {
 void TVXDestroyable::Die() {
   if (isDead) return;
   isDead = true;
-  km::engine& e = km::engine::current();
+  km::engine& e = km::eng();
 
   if (deathEffect) {
     km::game_object* fx = currentDeathEffect.get();

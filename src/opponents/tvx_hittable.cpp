@@ -36,7 +36,7 @@ km::routine TVXHittable::FlashObject() {
     defaultColor = m.get_color("_EmissionColor");
     m.set_color("_EmissionColor", hitFlashColor);
   }
-  co_await km::wait_seconds{km::engine::current().time().delta_time};
+  co_await km::wait_seconds{km::eng().time().delta_time};
   if (km::renderer* r = flashObject.get()) r->get_material().set_color("_EmissionColor", defaultColor);
 }
 

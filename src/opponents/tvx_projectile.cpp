@@ -5,6 +5,7 @@
 #include "opponents/tvx_destroyable.h"
 #include "opponents/tvx_hittable.h"
 #include "platform/core/engine.h"
+#include "platform/core/service.h"
 #include "platform/physics/physics.h"
 
 namespace Tavix {
@@ -14,13 +15,13 @@ km::ref<TVXGameController> TVXProjectile::gameController;
 
 namespace {
 km::vec3 world_gravity() {
-  if (km::physics::physics_system* p = km::physics::physics_system::current()) return p->gravity();
+  if (km::physics::physics_system* p = km::service<km::physics::physics_system>()) return p->gravity();
   return km::vec3(0.0f, -9.81f, 0.0f);
 }
 }  // namespace
 
 void TVXProjectile::find_shared() {
-  km::engine& e = km::engine::current();
+  km::engine& e = km::eng();
   if (!targetPlayer) targetPlayer = e.find_object_of_type<TVXPlayer>();
   if (!gameController) gameController = e.find_object_of_type<TVXGameController>();
 }
@@ -29,11 +30,11 @@ void TVXProjectile::on_start() {
   previousPosition = tf().position();
   find_shared();
   // Drawn after the shooter configured the projectile, so this replaces any speed it wrote.
-  speed = km::engine::current().random().range(speedRange.x, speedRange.y);
+  speed = km::eng().random().range(speedRange.x, speedRange.y);
 }
 
 void TVXProjectile::on_update() {
-  const float dt = km::engine::current().time().delta_time;
+  const float dt = km::eng().time().delta_time;
   previousPosition = tf().position();
   tf().set_position(tf().position() + tf().forward() * (speed * dt));
   tf().set_position(tf().position() + tf().up() * (throwUpwards * dt));
@@ -81,7 +82,7 @@ bool TVXProjectile::enemy_shot_step(TVXPlayer& player) {
 
 void TVXProjectile::end_flight() {
   if (hitEffect) km::instantiate(hitEffect, tf().position(), tf().rotation());
-  km::engine::current().destroy(owner());
+  km::eng().destroy(owner());
 }
 
 }  // namespace Tavix

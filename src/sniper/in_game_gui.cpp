@@ -15,6 +15,7 @@
 #include "platform/content/scene_loader.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/service.h"
 #include "platform/core/static_fields.h"
 #include "platform/input/input.h"
 #include "platform/math/math.h"
@@ -115,8 +116,8 @@ void InGameGUI::on_create() {
   km::static_fields::instance().add(mode_field, &Mode);
 
   // A sniper game is played holding the phone sideways, and aiming must not dim the screen.
-  if (km::input::input_system::has_current()) {
-    km::input::screen_settings& s = km::input::input_system::current().screen;
+  if (auto* in = km::service<km::input::input_system>()) {
+    km::input::screen_settings& s = in->screen;
     s.sleep_timeout = km::input::screen_settings::never_sleep;
     s.orientation = km::input::screen_orientation::landscape_left;
   }
@@ -152,7 +153,7 @@ void InGameGUI::on_start() {
 }
 
 void InGameGUI::on_update() {
-  if (km::input::input_system::has_current() && km::input::input_system::current().get_key_down("f")) DoShoot();
+  if (auto* in = km::service<km::input::input_system>(); in && in->get_key_down("f")) DoShoot();
 }
 
 // [play]
@@ -378,7 +379,7 @@ void InGameGUI::check_for_rockets() {
 
 void InGameGUI::start_play() {
   eng().set_time_scale(1.0f);
-  km::content::scene_loader* loader = km::content::scene_loader::current();
+  km::content::scene_loader* loader = km::service<km::content::scene_loader>();
   if (!loader) {
     km::log::error("InGameGUI on \"{}\": no scene loader is running, so the level cannot be loaded again",
                    owner().path());

@@ -10,7 +10,7 @@ namespace kestrelmoor {
 
 namespace {
 bool sound_on() { return GameManager1::sound_volume > 0.0f; }
-km::random_source& dice() { return km::engine::current().random(); }
+km::random_source& dice() { return km::eng().random(); }
 }  // namespace
 
 void interactive_sound_player::on_create() { owner().set_tag(tags::interactive_sound); }

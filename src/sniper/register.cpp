@@ -2,6 +2,7 @@
 
 #include "level/tvx_game_controller.h"
 #include "platform/core/registration.h"
+#include "platform/core/registration_table.h"
 #include "sniper/audio_pause.h"
 #include "sniper/fire_control.h"
 #include "sniper/in_game_gui.h"
@@ -223,15 +224,18 @@ void register_effects() {
 
 }  // namespace
 
+static constinit km::registration_table types_table;
+
 void register_sniper_types() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  km::registration_table::filling fill(types_table);
+  if (!fill) return;  // registered already
   register_hud();
   InGameGUI::register_mode_view();
   register_voice();
   register_effects();
   km::type_builder<fire_control>();
 }
+
+void unregister_sniper_types() { types_table.unregister_types(); }
 
 }  // namespace kestrelmoor

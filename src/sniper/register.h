@@ -5,5 +5,7 @@
 namespace kestrelmoor {
 
 void register_sniper_types();
+// Takes back what register_sniper_types() registered, so that it can run again.
+void unregister_sniper_types();
 
 }  // namespace kestrelmoor

@@ -15,7 +15,7 @@ class timed_logger : public behaviour {
   KM_COMPONENT(timed_logger, behaviour)
  public:
   void on_update() override {
-    if (!said_ && engine::current().time().time >= 0.5) {
+    if (!said_ && eng().time().time >= 0.5) {
       log::info("level number is greater than what we have made");
       said_ = true;
     }

@@ -92,19 +92,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   put(content().root() / "scenes/fuzz.json", text);
   km::engine e;
   km::content::content_system cs(e, content().root());
-  km::content::content_system::set_current(&cs);
   (void)km::content::check_all_content(cs);
 
   // An input that loads is started like a scene.
   km::content::scene_loader loader(cs);
-  km::content::scene_loader::set_current(&loader);
   if (loader.load_now("fuzz")) {
     e.frame(1.0f / 60.0f);
     e.frame(1.0f / 60.0f);
     (void)km::content::dump_scene(e).dump();
     (void)km::content::find_by_path(e, "tag:crate/Lid");
   }
-  km::content::scene_loader::set_current(nullptr);
-  km::content::content_system::set_current(nullptr);
   return 0;
 }

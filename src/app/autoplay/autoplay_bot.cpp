@@ -21,6 +21,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/platform_info.h"
+#include "platform/core/service.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
@@ -69,8 +70,9 @@ vec3 tap_point(const game_object& o) {
 }
 
 bool on_screen(const vec3& p) {
-  return p.z > 0.0f && p.x >= 0.0f && p.y >= 0.0f && p.x <= static_cast<float>(platform().screen_width) &&
-         p.y <= static_cast<float>(platform().screen_height);
+  return p.z > 0.0f && p.x >= 0.0f && p.y >= 0.0f &&
+         p.x <= static_cast<float>(service<platform_info>()->screen_width) &&
+         p.y <= static_cast<float>(service<platform_info>()->screen_height);
 }
 
 }  // namespace
@@ -341,7 +343,8 @@ bool autoplay_bot::aim_and_fire() {
   drag = vec2(std::clamp(drag.x, -cap, cap), std::clamp(drag.y, -cap, cap));
 
   // The look finger works in the middle of the screen and lifts to grip again near its edges.
-  const vec2 screen(static_cast<float>(platform().screen_width), static_cast<float>(platform().screen_height));
+  const vec2 screen(static_cast<float>(service<platform_info>()->screen_width),
+                    static_cast<float>(service<platform_info>()->screen_height));
   const vec2 home(screen.x * 0.42f, screen.y * 0.5f);
   finger_state& look = fingers_[look_finger];
   if (!look.down) {

@@ -2,11 +2,13 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/registration_table.h"
+#include "platform/core/service.h"
 #include "platform/input/input.h"
 
 namespace km::sandbox {
 
-void spinner::on_update() { tf().rotate(degrees_per_second * engine::current().time().delta_time); }
+void spinner::on_update() { tf().rotate(degrees_per_second * eng().time().delta_time); }
 
 void counter::bump() { bump_by(step); }
 
@@ -30,7 +32,8 @@ routine spawner::spawn_loop() {
 }
 
 void key_action::on_update() {
-  if (!input::input_system::has_current() || !input::input_system::current().get_key_down(key)) return;
+  const auto* in = km::service<input::input_system>();
+  if (!in || !in->get_key_down(key)) return;
   ++presses;
   if (camera_shake* s = shake.get()) {
     // Enabling starts a shake; off and on again restarts one that is still running.
@@ -40,7 +43,11 @@ void key_action::on_update() {
   on_press.invoke();
 }
 
+static constinit km::registration_table types_table;
+
 void register_types() {
+  km::registration_table::filling fill(types_table);
+  if (!fill) return;  // registered already
   type_builder<key_action>()
       .field<&key_action::key>("key")
       .field<&key_action::on_press>("on_press")
@@ -64,5 +71,7 @@ void register_types() {
       .internal<&spawner::spawned>("spawned")
       .message<&spawner::spawn_loop>("spawn_loop");
 }
+
+void unregister_types() { types_table.unregister_types(); }
 
 }  // namespace km::sandbox

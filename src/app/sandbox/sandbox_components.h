@@ -70,5 +70,7 @@ class key_action : public behaviour {
 };
 
 void register_types();
+// Takes back what register_types() registered, so that it can run again.
+void unregister_types();
 
 }  // namespace km::sandbox

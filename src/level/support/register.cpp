@@ -13,15 +13,17 @@
 #include "level/support/tvx_remove_after_time.h"
 #include "level/support/tvx_select_button.h"
 #include "level/support/tvx_slow_motion.h"
+#include "platform/core/registration_table.h"
 
 namespace kestrelmoor {
 
 using namespace Tavix;
 
+static constinit km::registration_table types_table;
+
 void register_support_types() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  km::registration_table::filling fill(types_table);
+  if (!fill) return;  // registered already
 
   km::type_builder<TVXLoadLevel>()
       .field<&TVXLoadLevel::loadDelay>("loadDelay")
@@ -95,5 +97,7 @@ void register_support_types() {
 
   km::type_builder<TVXRemoveAfterTime>().field<&TVXRemoveAfterTime::removeAfterTime>("removeAfterTime");
 }
+
+void unregister_support_types() { types_table.unregister_types(); }
 
 }  // namespace kestrelmoor

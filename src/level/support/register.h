@@ -6,5 +6,7 @@ namespace kestrelmoor {
 // music switches, bullet holes, camera facing, button selection, timed removal): their types,
 // authored and run-time fields, messages and class-wide fields.
 void register_support_types();
+// Takes back what register_support_types() registered, so that it can run again.
+void unregister_support_types();
 
 }  // namespace kestrelmoor

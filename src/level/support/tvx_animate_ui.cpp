@@ -5,7 +5,7 @@
 namespace Tavix {
 
 namespace {
-float real_time() { return static_cast<float>(km::engine::current().time().real_time_since_startup); }
+float real_time() { return static_cast<float>(km::eng().time().real_time_since_startup); }
 }  // namespace
 
 void TVXAnimateUI::on_create() {

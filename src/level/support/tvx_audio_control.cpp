@@ -29,7 +29,7 @@ void TVXAudioControl::register_statics() {
 }
 
 km::audio_source* TVXAudioControl::music_source() {
-  km::game_object* music = km::engine::current().find_with_tag("Music");
+  km::game_object* music = km::eng().find_with_tag("Music");
   return music != nullptr ? music->get_component<km::audio_source>() : nullptr;
 }
 

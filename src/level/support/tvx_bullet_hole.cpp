@@ -5,14 +5,14 @@
 namespace Tavix {
 
 void TVXBulletHole::on_start() {
-  km::random_source& r = km::engine::current().random();
+  km::random_source& r = km::eng().random();
   tf().set_local_euler_angles(km::vec3(0.0f, 0.0f, r.range(rotationRange.x, rotationRange.y)));
   tf().set_local_scale(tf().local_scale() * r.range(scaleRange.x, scaleRange.y));
   start_routine("ScaleOut", ScaleOut());
 }
 
 km::routine TVXBulletHole::ScaleOut() {
-  km::engine& e = km::engine::current();
+  km::engine& e = km::eng();
   co_await km::wait_seconds{scaleOutDelay};
   while (tf().local_scale().x > 0.0f) {
     const km::vec3 s = km::lerp(tf().local_scale(), km::vec3(0.0f), scaleOutSpeed * e.time().delta_time);

@@ -5,7 +5,7 @@
 namespace Tavix {
 
 void TVXGlobalMusic::on_create() {
-  km::engine& e = km::engine::current();
+  km::engine& e = km::eng();
   const std::vector<km::game_object*> music = e.find_all_with_tag(musicTag);
   if (music.size() < 2) return;
   for (km::game_object* m : music) {
@@ -18,6 +18,6 @@ void TVXGlobalMusic::on_create() {
   }
 }
 
-void TVXGlobalMusic::on_start() { km::engine::current().dont_destroy_on_load(owner()); }
+void TVXGlobalMusic::on_start() { km::eng().dont_destroy_on_load(owner()); }
 
 }  // namespace Tavix

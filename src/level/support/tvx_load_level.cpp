@@ -3,6 +3,7 @@
 #include "platform/content/scene_loader.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/service.h"
 #include "platform/input/input.h"
 #include "platform/services/services.h"
 
@@ -11,7 +12,7 @@ namespace Tavix {
 namespace {
 
 km::content::scene_loader* loader(const km::component& who) {
-  km::content::scene_loader* l = km::content::scene_loader::current();
+  km::content::scene_loader* l = km::service<km::content::scene_loader>();
   if (l == nullptr) km::log::error("TVXLoadLevel on \"{}\": there is no scene loader to load with", who.owner().path());
   return l;
 }
@@ -20,12 +21,11 @@ km::content::scene_loader* loader(const km::component& who) {
 
 void TVXLoadLevel::on_start() {
   if (!soundSource)
-    if (km::game_object* s = km::engine::current().find_with_tag(soundSourceTag))
-      soundSource = km::ref<km::game_object>(s);
+    if (km::game_object* s = km::eng().find_with_tag(soundSourceTag)) soundSource = km::ref<km::game_object>(s);
 }
 
 void TVXLoadLevel::request(const char* then) {
-  km::engine::current().set_time_scale(1.0f);
+  km::eng().set_time_scale(1.0f);
   if (km::game_object* s = soundSource.get(); s != nullptr && soundLoad)
     if (auto* source = s->get_component<km::audio_source>()) source->play_one_shot(soundLoad);
   invoke(then, loadDelay);
@@ -38,10 +38,10 @@ void TVXLoadLevel::RestartLevel() { request("ExecuteRestartLevel"); }
 void TVXLoadLevel::Quit() {
   // Quitting is the window's close: the session's loop ends after this frame.
   km::log::info("TVXLoadLevel on \"{}\": quit", owner().path());
-  if (km::input::input_system::has_current()) {
+  if (auto* in = km::service<km::input::input_system>()) {
     km::input::event e;
     e.type = km::input::event::kind::quit;
-    km::input::input_system::current().inject(e);
+    in->inject(e);
   }
 }
 

@@ -21,7 +21,7 @@ void TVXPlaySound::on_start() {
 void TVXPlaySound::PlayCurrentSound() { PlaySound(sound); }
 
 void TVXPlaySound::PlaySound(const km::asset_ref<km::audio_clip>& clip) {
-  km::engine& e = km::engine::current();
+  km::engine& e = km::eng();
   km::audio_source* source = nullptr;
   if (!soundSourceTag.empty() && clip) {
     km::game_object* tagged = e.find_with_tag(soundSourceTag);

@@ -4,6 +4,6 @@
 
 namespace Tavix {
 
-void TVXRemoveAfterTime::on_start() { km::engine::current().destroy(owner(), removeAfterTime); }
+void TVXRemoveAfterTime::on_start() { km::eng().destroy(owner(), removeAfterTime); }
 
 }  // namespace Tavix

@@ -193,7 +193,7 @@ class restarting_shooter : public km::behaviour {
     auto* p = owner().get_component<animation_player>();
     if (!p->is_playing("shoot")) {
       p->cross_fade("shoot", 0.01f);
-      shots.push_back(km::engine::current().time().frame_count);
+      shots.push_back(km::eng().time().frame_count);
     }
   }
 };

@@ -27,8 +27,8 @@ class event_watcher : public km::behaviour {
   KM_COMPONENT(event_watcher, km::behaviour)
  public:
   std::vector<std::string> seen;
-  void fire(int n) { seen.push_back(fmt::format("fire({})@{}", n, km::engine::current().time().frame_count)); }
-  void step() { seen.push_back(fmt::format("step@{}", km::engine::current().time().frame_count)); }
+  void fire(int n) { seen.push_back(fmt::format("fire({})@{}", n, km::eng().time().frame_count)); }
+  void step() { seen.push_back(fmt::format("step@{}", km::eng().time().frame_count)); }
   static void register_type() {
     static bool done = false;
     if (done) return;

@@ -12,13 +12,11 @@ namespace km_test {
 namespace {
 
 TEST(AudioBackend, HeadlessRunsTakeTheNullBackend) {
-  const bool was = km::platform().headless;
-  km::platform().headless = true;
   km::engine e;
+  e.service<km::platform_info>()->headless = true;
   km::content::content_system cs(e, std::filesystem::temp_directory_path());
   km::audio::audio_system sys(e, cs);
   EXPECT_EQ(sys.backend_name(), "null");
-  km::platform().headless = was;
 }
 
 // OpenAL Soft reads its driver list once per process: the null driver is chosen before anything

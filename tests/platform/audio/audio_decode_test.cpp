@@ -222,10 +222,12 @@ TEST_F(AudioDecode, AWavWhoseHeaderClaimsMoreDataThanItHoldsGivesWhatItHolds) {
 class AudioShipped : public audio_test {
  protected:
   AudioShipped() : content_(fs::path(KM_SOURCE_DIR) / "content") {
+    // The shipped content takes the place of the fixture's own (one content system an engine).
+    audio_.reset();
+    cs_.reset();
     shipped_ = std::make_unique<km::content::content_system>(e, content_);
     km::audio::audio_options o;
     o.backend = km::audio::backend_choice::null_device;
-    audio_.reset();
     audio_ = std::make_unique<km::audio::audio_system>(e, *shipped_, o);
   }
   ~AudioShipped() override { audio_.reset(); }

@@ -157,7 +157,7 @@ class remark_queue : public km::behaviour {
   }
   void say(const std::string& name) {
     voice->play_one_shot(current, 0.3f);
-    started.push_back(fmt::format("{}@{}", name, km::engine::current().time().frame_count));
+    started.push_back(fmt::format("{}@{}", name, km::eng().time().frame_count));
   }
   std::string queued_name_;
 

@@ -71,13 +71,7 @@ class content_fixture : public ::testing::Test {
  protected:
   content_fixture() : cs(e, folder.path()), loader(cs) {
     register_content_test_types();
-    km::content::content_system::set_current(&cs);
-    km::content::scene_loader::set_current(&loader);
     write_project();
-  }
-  ~content_fixture() override {
-    km::content::scene_loader::set_current(nullptr);
-    km::content::content_system::set_current(nullptr);
   }
 
   const fs::path& root() const { return folder.path(); }

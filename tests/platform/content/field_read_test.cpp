@@ -39,7 +39,7 @@ check_fn expect(std::function<void(const every_field&)> f) {
   return [f](const every_field& c, km::scene&) { f(c); };
 }
 
-const km::game_object* in_scene(km::scene& s, const char* name) { return root_named(km::engine::current(), s, name); }
+const km::game_object* in_scene(km::scene& s, const char* name) { return root_named(km::eng(), s, name); }
 
 constexpr float inf = std::numeric_limits<float>::infinity();
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/service.h"
 #include "test_components.h"
 
 namespace km_test {
@@ -66,17 +67,34 @@ TEST_F(CoreServices, EachEngineHasItsOwnSlots) {
   {
     km::engine other;  // current from here on
     EXPECT_EQ(other.service<gauge>(), nullptr);
-    EXPECT_EQ(km::engine::current_service<gauge>(), nullptr);
+    EXPECT_EQ(km::service<gauge>(), nullptr);
     km::engine_tie b = other.provide(theirs);
     ASSERT_TRUE(b) << "the slot of one engine does not take that of another";
     EXPECT_EQ(other.service<gauge>(), &theirs);
     EXPECT_EQ(e.service<gauge>(), &mine);
-    EXPECT_EQ(km::engine::current_service<gauge>(), &theirs);
+    EXPECT_EQ(km::service<gauge>(), &theirs);
     b.release();
     EXPECT_EQ(other.service<gauge>(), nullptr);
     EXPECT_EQ(e.service<gauge>(), &mine);
   }
-  EXPECT_EQ(km::engine::current_service<gauge>(), &mine);
+  EXPECT_EQ(km::service<gauge>(), &mine);
+}
+
+TEST_F(CoreServices, TheEngineAndItsPlatformAreItsOwnFirstServices) {
+  EXPECT_EQ(km::service<km::engine>(), &e);
+  km::platform_info* p = km::service<km::platform_info>();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p, e.service<km::platform_info>());
+  p->screen_width = 640;
+  {
+    km::engine other;
+    EXPECT_EQ(km::service<km::engine>(), &other);
+    EXPECT_EQ(&km::eng(), &other);
+    EXPECT_EQ(km::service<km::platform_info>()->screen_width, km::platform_info{}.screen_width)
+        << "a new engine starts from the default platform, not from another engine's";
+  }
+  EXPECT_EQ(km::service<km::engine>(), &e) << "the engine made before is current again";
+  EXPECT_EQ(km::service<km::platform_info>()->screen_width, 640);
 }
 
 TEST_F(CoreServices, ATieOutlivingItsEngineDoesNothing) {

@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/platform_info.h"
+#include "platform/core/service.h"
 #include "platform/input/input.h"
 
 namespace km::input {
@@ -33,8 +34,7 @@ void PrintTo(const capture_case& c, std::ostream* os) { *os << c.name; }
 
 class InputCapture : public ::testing::TestWithParam<capture_case> {
  protected:
-  InputCapture() : saved_(platform()) {}
-  ~InputCapture() override { platform() = saved_; }
+  InputCapture() {}
   void inject(event::kind k, vec2 at, std::int64_t finger = 0, std::string key = {}) {
     event ev;
     ev.type = k;
@@ -43,14 +43,13 @@ class InputCapture : public ::testing::TestWithParam<capture_case> {
     ev.key = std::move(key);
     in.inject(ev);
   }
-  platform_info saved_;
   engine e;
   input_system in{e, {}};
 };
 
 TEST_P(InputCapture, hides_what_was_taken_for_one_frame) {
   const capture_case& c = GetParam();
-  platform().platform = c.kind;
+  service<platform_info>()->platform = c.kind;
   ASSERT_TRUE(in.load_bindings_text(bindings, "test bindings"));
   const bool finger = c.how == first_press::finger;
   // The pointer held (by the first finger, or the mouse), keys held; then the pointer moves

@@ -8,6 +8,7 @@
 
 #include "app/scenario_runner.h"
 #include "platform/core/log.h"
+#include "platform/core/service.h"
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
 
@@ -23,7 +24,7 @@ class input_probe : public behaviour {
   KM_COMPONENT(input_probe, behaviour)
  public:
   void on_update() override {
-    const input_system& in = input_system::current();
+    const input_system& in = *km::service<input_system>();
     std::string line;
     for (const touch& t : in.touches())
       line += fmt::format("{}:{}@{},{} ", t.finger_id, phase_name(t.phase), t.position.x, t.position.y);

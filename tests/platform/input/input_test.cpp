@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/platform_info.h"
+#include "platform/core/service.h"
 #include "platform/input/input.h"
 
 namespace km::input {
@@ -59,8 +60,7 @@ event pointer(float x, float y) {
 
 class input_fixture : public ::testing::Test {
  protected:
-  input_fixture() : saved_(platform()) { platform().platform = platform_kind::android; }
-  ~input_fixture() override { platform() = saved_; }
+  input_fixture() { service<platform_info>()->platform = platform_kind::android; }
 
   void frame() { e.frame(dt); }
   std::string touches() const {
@@ -71,7 +71,6 @@ class input_fixture : public ::testing::Test {
     return out.empty() ? "none" : out;
   }
 
-  platform_info saved_;
   engine e;
   input_system in{e, std::filesystem::path(KM_SOURCE_DIR) / "content" / "input.json"};
 };
@@ -150,7 +149,7 @@ TEST_F(InputTouch, MovementIsSinceTheLastFrame) {
 }
 
 TEST_F(InputTouch, DesktopPlatformLeavesTheMouseAMouse) {
-  platform().platform = platform_kind::desktop;
+  service<platform_info>()->platform = platform_kind::desktop;
   in.inject(button(K::button_down, 0, 300, 200));
   frame();
   EXPECT_EQ(in.touch_count(), 0);

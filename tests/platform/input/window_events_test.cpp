@@ -5,6 +5,8 @@
 
 #include "../render/gl_test_support.h"
 
+#include "platform/core/service.h"
+
 namespace km::input {
 namespace {
 
@@ -59,8 +61,8 @@ TEST_F(InputWindowEvents, MouseKeysAndFingersArriveInGameCoordinates) {
 }
 
 TEST_F(InputWindowEvents, TheMouseSeesTheDrawableSize) {
-  EXPECT_EQ(platform().screen_width, 200);
-  EXPECT_EQ(platform().screen_height, 100);
+  EXPECT_EQ(service<platform_info>()->screen_width, 200);
+  EXPECT_EQ(service<platform_info>()->screen_height, 100);
   SDL_Event m{};
   m.type = SDL_MOUSEMOTION;
   m.motion.windowID = window_id_;

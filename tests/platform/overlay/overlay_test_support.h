@@ -12,6 +12,7 @@
 #include "app/game_session.h"
 #include "platform/core/log.h"
 #include "platform/core/platform_info.h"
+#include "platform/core/service.h"
 #include "platform/input/input.h"
 #include "platform/overlay/overlay.h"
 #include "platform/ui/ui.h"
@@ -23,7 +24,7 @@ class press_probe : public behaviour {
   KM_COMPONENT(press_probe, behaviour)
  public:
   void on_update() override {
-    const input::input_system& in = input::input_system::current();
+    const input::input_system& in = *km::service<input::input_system>();
     for (const input::touch& t : in.touches())
       if (t.phase == input::touch_phase::began || t.phase == input::touch_phase::ended) ++touch_edges;
     if (in.get_mouse_button_down(0) || in.get_mouse_button_up(0)) ++mouse_edges;
@@ -48,7 +49,6 @@ class overlay_session : public ::testing::Test {
   }
   ~overlay_session() override {
     session_.reset();
-    platform() = saved_;
     log::set_echo(true);
   }
 
@@ -106,7 +106,6 @@ class overlay_session : public ::testing::Test {
     return *b;
   }
 
-  platform_info saved_ = platform();
   std::unique_ptr<app::game_session> session_;
   press_probe* probe_ = nullptr;
 };

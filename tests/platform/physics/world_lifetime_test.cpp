@@ -13,6 +13,7 @@
 
 #include "physics_test_support.h"
 #include "platform/content/content_system.h"
+#include "platform/core/service.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics2d/physics2d.h"
 
@@ -39,8 +40,8 @@ layer_case row(const char* name, void (*reg)(), void (*populate)(km::game_object
           reg,
           populate,
           [](km::engine& e) { return std::make_shared<System>(e); },
-          [](const km::engine& e) { return static_cast<const void*>(System::of(e)); },
-          [] { return static_cast<const void*>(System::current()); },
+          [](const km::engine& e) { return static_cast<const void*>(e.service<System>()); },
+          [] { return static_cast<const void*>(km::service<System>()); },
           [count](const void* s) { return count(*static_cast<const System*>(s)); },
           twice_error};
 }
@@ -162,14 +163,12 @@ TEST_P(WorldLifetime, ASystemMadeLateUnderContentWithSettingsTakesItsComponentsI
   {
     km::engine e;
     km::content::content_system cs(e, root);
-    km::content::content_system::set_current(&cs);
     c.populate(e.create_object("Early"));
     log_.reset();
     auto s = c.make(e);
     EXPECT_EQ(c.count(s.get()), 1u);
     frames(e, 2);
     EXPECT_TRUE(log_.errors().empty()) << ::testing::PrintToString(log_.errors());
-    km::content::content_system::set_current(nullptr);
   }
   std::filesystem::remove_all(root);
 }

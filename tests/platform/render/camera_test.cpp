@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/service.h"
 #include "render_test_support.h"
 
 namespace km::render_test {
@@ -107,8 +108,8 @@ TEST_F(RenderCamera, PixelSizeFollowsScreenViewportAndTarget) {
   camera& cam = make_camera("Cam");
   EXPECT_EQ(cam.pixel_width(), 1280);
   EXPECT_EQ(cam.pixel_height(), 720);
-  platform().screen_width = 800;
-  platform().screen_height = 600;  // a resized window
+  service<platform_info>()->screen_width = 800;
+  service<platform_info>()->screen_height = 600;  // a resized window
   EXPECT_EQ(cam.pixel_width(), 800);
   cam.set_viewport_rect({0.75f, 0.5f, 0.5f, 0.5f});  // hangs off the right: clamped
   EXPECT_EQ(cam.pixel_rect(), (rect{600, 300, 200, 300}));

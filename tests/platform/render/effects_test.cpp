@@ -12,7 +12,10 @@ constexpr float dt = 1.0f / 60.0f;
 
 class RenderParticles : public render_fixture {
  protected:
-  RenderParticles() { register_effect_types(); }
+  RenderParticles() {
+    register_render_types();
+    register_effect_types();
+  }
   particle_emitter& emitter(const vec3& at = vec3(0), const vec3& euler_degrees = vec3(0)) {
     game_object& o = e.create_object("Emitter");
     o.tf().set_position(at);

@@ -51,14 +51,11 @@ inline void pin_gl_drivers() {
 
 class gl_fixture : public ::testing::Test {
  protected:
-  gl_fixture() : saved_(platform()) {}
+  gl_fixture() {}
   ~gl_fixture() override {
     scenes_.reset();
     content_.reset();
-    content::content_system::set_current(nullptr);
-    content::scene_loader::set_current(nullptr);
     shown_.reset();
-    platform() = saved_;
   }
 
   // Opens a hidden window of this size with its renderer; false (with the reason in `why_`)
@@ -76,8 +73,6 @@ class gl_fixture : public ::testing::Test {
     content::error_list errors;
     content_->load_project(errors);
     scenes_ = std::make_unique<content::scene_loader>(*content_);
-    content::content_system::set_current(content_.get());
-    content::scene_loader::set_current(scenes_.get());
     return open_window(width, height);
   }
 
@@ -96,7 +91,6 @@ class gl_fixture : public ::testing::Test {
     return shown_ != nullptr;
   }
 
-  platform_info saved_;
   engine e;
   input::input_system in{e, {}};
   std::unique_ptr<content::content_system> content_;

@@ -179,9 +179,7 @@ TEST_F(RenderAssets, OversizedPictureIsNamedTooLargeByItsHeader) {
 }
 
 TEST_F(RenderAssets, RunTimeSwapToAMissingPictureShowsThePlaceholder) {
-  content::content_system::set_current(cs_.get());
   auto t = texture::load("textures/nowhere.png");
-  content::content_system::set_current(nullptr);
   ASSERT_TRUE(t);
   EXPECT_TRUE(t->is_placeholder());
   EXPECT_EQ(errors_naming("content/textures/nowhere.png: no such file; showing the magenta placeholder"), 1u);

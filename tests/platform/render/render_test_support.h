@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/platform_info.h"
+#include "platform/core/service.h"
 #include "platform/render/render.h"
 
 namespace km::render_test {
@@ -33,12 +34,11 @@ inline testing::AssertionResult near3(const vec3& actual, const vec3& expected, 
 // A fresh engine and a known screen; restores the platform's screen afterwards.
 class render_fixture : public ::testing::Test {
  protected:
-  render_fixture() : saved_(platform()) {
+  render_fixture() {
     register_render_types();
-    platform().screen_width = 1280;
-    platform().screen_height = 720;
+    service<platform_info>()->screen_width = 1280;
+    service<platform_info>()->screen_height = 720;
   }
-  ~render_fixture() override { platform() = saved_; }
 
   camera& make_camera(std::string_view name, const vec3& position = vec3(0.0f),
                       const vec3& euler_degrees = vec3(0.0f)) {
@@ -48,7 +48,6 @@ class render_fixture : public ::testing::Test {
     return *o.add_component<camera>();
   }
 
-  platform_info saved_;
   engine e;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/content/inspect.h"
 #include "platform/core/engine.h"
 #include "platform/core/platform_info.h"
+#include "platform/core/service.h"
 #include "platform/services/address_opener.h"
 #include "platform/services/house_ad_network.h"
 #include "platform/services/house_ad_screen.h"
@@ -46,10 +47,10 @@ picture solid_picture(int w, int h) {
 // takes the frame's pointers.
 class ServicesHouseAdScreen : public ::testing::Test {
  protected:
-  ServicesHouseAdScreen() : saved_(platform()) {
+  ServicesHouseAdScreen() {
     ui::register_types();
-    platform().screen_width = 1280;
-    platform().screen_height = 720;
+    service<platform_info>()->screen_width = 1280;
+    service<platform_info>()->screen_height = 720;
     e.add_hook(frame_hook::input, [this] {
       ads.tick(e.time().unscaled_delta_time);
       if (screen) screen->update();
@@ -64,7 +65,6 @@ class ServicesHouseAdScreen : public ::testing::Test {
   ~ServicesHouseAdScreen() override {
     screen.reset();
     ui_.reset();
-    platform() = saved_;
   }
 
   void frames(int n) {
@@ -105,7 +105,6 @@ class ServicesHouseAdScreen : public ::testing::Test {
   }
   void tap(std::string_view path) { tap(centre_of(path)); }
 
-  platform_info saved_;
   engine e;
   house_ad_network ads{test_ad_settings(0.5)};
   recording_address_opener opener;

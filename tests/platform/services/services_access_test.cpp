@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
+#include "platform/core/service.h"
 #include "platform/services/service_host.h"
 #include "platform/services/services.h"
 #include "services_test.h"
@@ -13,38 +14,66 @@
 namespace km::services {
 namespace {
 
-TEST(ServicesAccess, ScopedSetIsWhatGameCodeReachesAndThePreviousComesBack) {
-  recording_services outer;
-  recording_services inner;
-  scoped_services a(outer.set());
+TEST(ServicesAccess, ScopedSetIsWhatGameCodeReachesAndASecondOnTheSameEngineIsRefused) {
+  engine e;
+  recording_services first;
+  recording_services second;
   {
-    scoped_services b(inner.set());
-    km::svc().stats.event("in_inner", {});
+    scoped_services a(e, first.set());
+    ASSERT_TRUE(a.serving());
+    {
+      scoped_services b(e, second.set());
+      EXPECT_FALSE(b.serving());
+      km::svc().stats.event("while_both", {});
+    }
     km::svc().opener.open("https://a.example/");
+    ASSERT_EQ(first.stats.events().size(), 1u);
+    EXPECT_EQ(first.stats.events()[0].name, "while_both");
+    EXPECT_EQ(first.opener.opened().size(), 1u);
+    EXPECT_TRUE(second.stats.events().empty());
   }
-  km::svc().stats.event("in_outer", {});
-  ASSERT_EQ(inner.stats.events().size(), 1u);
-  EXPECT_EQ(inner.stats.events()[0].name, "in_inner");
-  EXPECT_EQ(inner.opener.opened().size(), 1u);
-  ASSERT_EQ(outer.stats.events().size(), 1u);
-  EXPECT_EQ(outer.stats.events()[0].name, "in_outer");
+  // Once the first goes the slot is free for another.
+  scoped_services c(e, second.set());
+  EXPECT_TRUE(c.serving());
+  km::svc().stats.event("after", {});
+  ASSERT_EQ(second.stats.events().size(), 1u);
+  EXPECT_EQ(&km::svc(), e.service<service_set>());
 }
 
-TEST(ServicesAccess, WithNothingInstalledAnInertOfflineSetAnswers) {
-  ASSERT_FALSE(installed());
-  const auto& s = current();
+TEST(ServicesAccess, EachEngineServesItsOwnSet) {
+  recording_services outer_set;
+  recording_services inner_set;
+  engine outer;
+  scoped_services a(outer, outer_set.set());
+  {
+    engine inner;  // the current engine while it lives
+    scoped_services b(inner, inner_set.set());
+    km::svc().stats.event("in_inner", {});
+  }
+  km::svc().stats.event("in_outer", {});
+  ASSERT_EQ(inner_set.stats.events().size(), 1u);
+  EXPECT_EQ(inner_set.stats.events()[0].name, "in_inner");
+  ASSERT_EQ(outer_set.stats.events().size(), 1u);
+  EXPECT_EQ(outer_set.stats.events()[0].name, "in_outer");
+}
+
+TEST(ServicesAccess, WithNothingServingAnInertOfflineSetAnswers) {
+  engine e;
+  ASSERT_EQ(km::service<service_set>(), nullptr);
+  const auto& s = km::svc();
   EXPECT_FALSE(s.network.is_online());
   std::optional<web_answer> got;
   s.web.get_text("https://a.example/", [&](const web_answer& a) { got = a; });
   s.web.poll();
   ASSERT_TRUE(got);
   EXPECT_TRUE(got->network_error);
-  EXPECT_EQ(&current(), &s);
+  EXPECT_EQ(&km::svc(), &s);
 }
 
 TEST(ServicesAccess, RecordingSetServesDefaultsAndAnswersRemoteFetchOnPoll) {
+  engine e;
   recording_services r;
-  scoped_services scope(r.set());
+  scoped_services scope(e, r.set());
   std::vector<remote_fetch_status> got;
   km::svc().remote.subscribe([&](remote_fetch_status st) { got.push_back(st); });
   km::svc().remote.fetch();
@@ -70,7 +99,6 @@ class ServicesHost : public ::testing::Test {
 TEST_F(ServicesHost, EngineFramesDriveAdsRemoteConfigAndWeb) {
   engine e;
   service_host host(shipped(), options());
-  host.install();
   host.attach(e);
   struct listener final : ad_listener {
     std::vector<std::string> calls;
@@ -134,11 +162,10 @@ TEST_F(ServicesHost, HookOutlivingTheHostDoesNothing) {
   engine e;
   {
     service_host host(shipped(), options());
-    host.install();
     host.attach(e);
-    EXPECT_TRUE(installed());
+    EXPECT_NE(e.service<service_set>(), nullptr);
   }
-  EXPECT_FALSE(installed());
+  EXPECT_EQ(e.service<service_set>(), nullptr);
   e.frame(0.1f);  // the hook is still registered; it must not touch the gone host (ASan)
   EXPECT_EQ(e.time().frame_count, 1u);
 }

@@ -1,6 +1,7 @@
 // Rect transforms and canvases: anchors place elements against the screen's edges at any
 // resolution, world positions on a screen-space canvas are screen pixels, and moves made on the
 // transform become the anchored position.
+#include "platform/core/service.h"
 #include "ui_test_support.h"
 
 namespace km::ui_test {
@@ -30,13 +31,13 @@ TEST_F(UiRectTransform, anchors_pin_elements_to_the_screen_at_any_resolution) {
     SCOPED_TRACE(r.name);
     game_object& el = make_element(r.name, c, {100, 50}, r.anchored, r.anchor);
     rt(el).set_pivot(r.pivot);
-    platform().screen_width = 1280;
-    platform().screen_height = 720;
+    service<platform_info>()->screen_width = 1280;
+    service<platform_info>()->screen_height = 720;
     ui.layout();
     EXPECT_TRUE(near2(vec2(el.tf().position()), r.expected_at_1280));
     // At 1920x1080 the canvas is 1.5 times bigger: the same offset from the same edge.
-    platform().screen_width = 1920;
-    platform().screen_height = 1080;
+    service<platform_info>()->screen_width = 1920;
+    service<platform_info>()->screen_height = 1080;
     ui.layout();
     const vec2 edge = r.anchor * vec2(1920, 1080);
     EXPECT_TRUE(near2(vec2(el.tf().position()), edge + r.anchored * 1.5f, 0.02f));
@@ -54,7 +55,7 @@ TEST_F(UiRectTransform, a_move_to_a_screen_point_becomes_the_anchored_position) 
   ui.layout();
   EXPECT_TRUE(near2(vec2(marker.tf().position()), vec2(1000, 200))) << "the layout pass moved it back";
   // Anchored to the bottom-right corner, it keeps its place against that corner when the screen widens.
-  platform().screen_width = 1600;
+  service<platform_info>()->screen_width = 1600;
   ui.layout();
   EXPECT_TRUE(near2(vec2(marker.tf().position()), vec2(1000 + 320, 200)));
   // And an anchored position set in code reads back from the transform at once.
@@ -72,7 +73,7 @@ TEST_F(UiRectTransform, stretched_anchors_follow_the_parent_and_children_follow_
   EXPECT_TRUE(near2(rt(bar).size(), vec2(1240, 60)));
   EXPECT_TRUE(near2(vec2(bar.tf().position()), vec2(640, 680)));
   EXPECT_TRUE(near2(vec2(icon.tf().position()), vec2(1260 - 15, 680)));
-  platform().screen_width = 800;
+  service<platform_info>()->screen_width = 800;
   ui.layout();
   EXPECT_TRUE(near2(rt(bar).size(), vec2(760, 60)));
   EXPECT_TRUE(near2(vec2(icon.tf().position()), vec2(780 - 15, 680)));

@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/platform_info.h"
+#include "platform/core/service.h"
 #include "platform/ui/ui.h"
 
 namespace km::ui_test {
@@ -35,12 +36,11 @@ inline bool logged_since_mark(std::string_view part) {
 
 class ui_fixture : public ::testing::Test {
  public:
-  ui_fixture() : saved_(platform()) {
+  ui_fixture() {
     register_types();
-    platform().screen_width = 1280;
-    platform().screen_height = 720;
+    service<platform_info>()->screen_width = 1280;
+    service<platform_info>()->screen_height = 720;
   }
-  ~ui_fixture() override { platform() = saved_; }
 
   game_object& make_canvas(std::string_view name = "Canvas", int sort_order = 0) {
     game_object& o = e.create_object(name);
@@ -107,7 +107,6 @@ class ui_fixture : public ::testing::Test {
     release(to, id);
   }
 
-  platform_info saved_;
   engine e;
   ui_system ui{e, nullptr};
 };

@@ -24,6 +24,7 @@
 
 #include "platform/core/asset.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_tie.h"
 #include "platform/core/message.h"
 #include "platform/math/math.h"
 
@@ -383,8 +384,6 @@ class animation_system {
   animation_system(const animation_system&) = delete;
   animation_system& operator=(const animation_system&) = delete;
 
-  static animation_system* current();
-
   // Whether a camera sees an object; the renderer installs it. Without one everything is seen.
   void set_visibility_query(std::function<bool(const game_object&)> query);
 
@@ -400,10 +399,13 @@ class animation_system {
   static void run_listed(std::vector<ref<T>>& list, F&& step);
   engine& engine_;
   std::shared_ptr<world> world_;
+  engine_tie slot_;
 };
 
 // Registers animation_player and animator with their fields and messages.
 void register_types();
+// Takes back what register_types() registered, so that it can run again.
+void unregister_types();
 
 }  // namespace anim
 

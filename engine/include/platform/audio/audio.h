@@ -18,6 +18,7 @@
 
 #include "platform/core/asset.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_tie.h"
 #include "platform/math/math.h"
 
 namespace km {
@@ -159,8 +160,6 @@ class audio_system {
   audio_system(const audio_system&) = delete;
   audio_system& operator=(const audio_system&) = delete;
 
-  static audio_system* current();
-
   // "openal" or "null".
   std::string_view backend_name() const;
   backend& device() { return *backend_; }
@@ -176,10 +175,13 @@ class audio_system {
   engine& engine_;
   std::unique_ptr<backend> backend_;
   std::shared_ptr<world> world_;
+  engine_tie slot_;
 };
 
 // Registers audio_source and audio_listener with their fields and messages.
 void register_types();
+// Takes back what register_types() registered, so that it can run again.
+void unregister_types();
 
 }  // namespace audio
 

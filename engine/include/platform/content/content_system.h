@@ -92,10 +92,6 @@ class content_system {
   // Templates being loaded right now, outermost first (for cycle detection).
   std::vector<std::string>& loading_stack() { return loading_; }
 
-  // The content system of the running game (set by the application; tests set their own).
-  static content_system* current();
-  static void set_current(content_system* cs);
-
  private:
   engine& engine_;
   std::filesystem::path root_;
@@ -106,6 +102,7 @@ class content_system {
   std::vector<std::string> loading_;
   project_settings project_;
   scene* prototypes_ = nullptr;
+  engine_tie slot_;
 };
 
 }  // namespace km::content

@@ -64,9 +64,6 @@ class scene_loader {
   std::string active_scene_name() const;
   content_system& content() { return cs_; }
 
-  static scene_loader* current();
-  static void set_current(scene_loader* l);
-
  private:
   void end_of_frame();
   void advance(async_load& op);
@@ -77,6 +74,7 @@ class scene_loader {
   std::optional<std::string> pending_;
   std::vector<std::shared_ptr<async_load>> async_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  engine_tie slot_;
 };
 
 }  // namespace km::content

@@ -1,5 +1,6 @@
 // The engine: owner of every scene object, the frame loop, time, the random generator,
-// routines and delayed calls. One engine is current at a time (the game's, or a test's).
+// routines and delayed calls. One engine is current at a time (the game's, or a test's); code
+// reaches it and its services through km::service<T>() (platform/core/service.h) or km::eng().
 //
 // Index of engine.cpp: [objects] creation and lifecycle, [lookups], [destroy],
 // [frame] the frame order, [services] slots and scoped hooks of the engine layers,
@@ -17,15 +18,20 @@
 #include "platform/core/component.h"
 #include "platform/core/engine_tie.h"
 #include "platform/core/game_object.h"
+#include "platform/core/platform_info.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 
 namespace km {
 
+class engine;
+
 namespace detail {
 struct routine_record;
 struct delayed_call;
+// The engine made last and not yet gone (null when none exists); km::service<T>() reads it.
+engine* current_engine();
 }  // namespace detail
 
 // Named layers: 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water", 5 "UI";
@@ -57,10 +63,6 @@ class engine {
   ~engine();
   engine(const engine&) = delete;
   engine& operator=(const engine&) = delete;
-
-  // The current engine. Game code reaches time, lookups and instantiation through it.
-  static engine& current();
-  static bool has_current();
 
   // [objects]
   // Creates an active, empty object in `target` (the active scene when null).
@@ -146,16 +148,13 @@ class engine {
   // its hooks through a tie that takes them out again; one removed while hooks run is skipped
   // from then on.
   [[nodiscard]] engine_tie add_scoped_hook(frame_hook point, std::function<void()> fn);
-  // One slot per service type in each engine, found in O(1); null when nothing fills it.
+  // One slot per service type in each engine, found in O(1); null when nothing fills it. The
+  // engine fills two itself: its own (engine) and what the game believes of its machine
+  // (platform_info, set by the application from its command line).
   template <typename T>
   T* service() const {
     const std::size_t i = detail::service_index<T>();
     return i < services_.size() ? static_cast<T*>(services_[i]) : nullptr;
-  }
-  // The current engine's service; null without an engine, as without the service.
-  template <typename T>
-  static T* current_service() {
-    return has_current() ? current().service<T>() : nullptr;
   }
   // Fills the slot of each service's type until the tie is dropped: all of them, or none when
   // one is taken (a slot holds one service), and then the tie is empty and the caller says what
@@ -163,6 +162,14 @@ class engine {
   template <typename... T>
   [[nodiscard]] engine_tie provide(T&... services) {
     return fill_slots({{detail::service_index<T>(), &services}...});
+  }
+  // provide() for a layer that reports its own refusal in one error line naming `layer`; the
+  // refused layer still works for whoever holds it, it is only not found through the engine.
+  template <typename... T>
+  [[nodiscard]] engine_tie provide_or_report(std::string_view layer, T&... services) {
+    engine_tie tie = provide(services...);
+    if (!tie) report_refused(layer);
+    return tie;
   }
 
   // [suspension] The game stands still while something covers it (an ad, as an ad activity
@@ -218,6 +225,7 @@ class engine {
   void run_hooks(frame_hook point);
   void remove_hook(frame_hook point, std::uint64_t id);
   engine_tie fill_slots(std::vector<std::pair<std::size_t, void*>> slots);
+  static void report_refused(std::string_view layer);
   void sweep_routines();
   void apply_suspend_request();
   // Whether b takes its frame steps in this frame.
@@ -273,8 +281,14 @@ class engine {
   // What ties hold to find out whether their engine still exists.
   std::shared_ptr<engine* const> life_;
   engine* previous_current_ = nullptr;
+  platform_info platform_;
+  engine_tie own_slots_;
 };
 
-inline engine& eng() { return engine::current(); }
+// The current engine, for code that runs inside its frame (components, their messages and
+// routines). Without one it logs an error and hands out a stand-in engine, so a misordered call
+// has no effect rather than touching freed memory; code that may run with no engine at all asks
+// km::service<engine>() instead.
+engine& eng();
 
 }  // namespace km

@@ -1,5 +1,6 @@
 // What the game believes about the machine it runs on: platform, build kind and screen.
-// Set once by the application from its command line; read by game code.
+// Each engine holds one (km::service<platform_info>()); the application sets it from its
+// command line, a window updates the screen size.
 #pragma once
 
 #include <string_view>
@@ -19,7 +20,5 @@ struct platform_info {
   bool is_mobile() const { return platform == platform_kind::android; }
   bool is_debug_build() const { return build == build_kind::debug; }
 };
-
-platform_info& platform();
 
 }  // namespace km

@@ -42,8 +42,11 @@ struct type_info {
     return v < by_id_.size() ? by_id_[v] : nullptr;
   }
 
+  // Both are recorded by the registration table filling now, which can take them back.
   void add_handler(const message_handler& h);
   void add_field(field_info f);
+  void remove_handler(message_id id);
+  void remove_field(std::string_view field_name);
   // Own fields only; for_each_field walks the base chain first.
   const std::vector<field_info>& own_fields() const { return own_fields_; }
   const field_info* find_field(std::string_view field_name) const;

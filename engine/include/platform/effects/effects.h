@@ -123,5 +123,7 @@ class screen_picture : public behaviour {
 };
 
 void register_effect_types();
+// Takes back what register_effect_types() registered, so that it can run again.
+void unregister_effect_types();
 
 }  // namespace km

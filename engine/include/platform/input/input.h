@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/engine_tie.h"
+#include "platform/core/platform_info.h"
 #include "platform/math/math.h"
 
 namespace km {
@@ -94,17 +96,13 @@ struct cursor_state {
 
 class input_system {
  public:
-  // Samples in the engine's input hook. `bindings` is content/input.json; an empty path, or a
-  // file that cannot be read, leaves no buttons or axes (with an error line).
+  // Samples in the engine's input hook and serves as the engine's input until it goes.
+  // `bindings` is content/input.json; an empty path, or a file that cannot be read, leaves no
+  // buttons or axes (with an error line).
   input_system(engine& e, const std::filesystem::path& bindings);
   ~input_system();
   input_system(const input_system&) = delete;
   input_system& operator=(const input_system&) = delete;
-
-  // The input of the running session; an idle stand-in (no input) with one error line when
-  // there is none.
-  static input_system& current();
-  static bool has_current();
 
   // [feeding] Events wait in a queue until the next sample.
   void inject(event e);
@@ -169,8 +167,6 @@ class input_system {
 
  private:
   struct state;
-  struct idle_tag {};
-  explicit input_system(idle_tag);  // the stand-in of current(): never sampled
   void apply(const event& e);
   std::unique_ptr<state> s_;
   std::vector<touch> touches_;
@@ -181,7 +177,8 @@ class input_system {
   bool pointer_captured_ = false;
   bool keys_captured_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  input_system* previous_ = nullptr;
+  const platform_info& platform_;
+  engine_tie slot_;
 };
 
 }  // namespace km::input

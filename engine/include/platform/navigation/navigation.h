@@ -21,11 +21,14 @@
 
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
+#include "platform/core/world_layer.h"
 #include "platform/math/math.h"
 
 namespace km::nav {
 
 void register_types();
+// Takes back what register_types() registered, so that it can run again.
+void unregister_types();
 
 namespace detail {
 class nav_world;
@@ -160,15 +163,12 @@ class nav_patrol : public behaviour {
 enum class mesh_origin : std::uint8_t { none, baked, memory_cache, disk_cache };
 
 // One navigation world for an engine; it installs its frame hook for the agents.
-class nav_system {
+class nav_system : private world_layer<detail::nav_world, nav_system> {
  public:
   explicit nav_system(engine& e);
   ~nav_system();
   nav_system(const nav_system&) = delete;
   nav_system& operator=(const nav_system&) = delete;
-
-  static nav_system* of(const engine& e);
-  static nav_system* current();
 
   const build_settings& settings() const;
   void set_settings(const build_settings& s);
@@ -198,9 +198,6 @@ class nav_system {
   // The world underneath (the private header platform/navigation/nav_world.h defines it and
   // reaches Detour through it, for the layer's tests and benchmarks).
   detail::nav_world& internals() { return *world_; }
-
- private:
-  std::unique_ptr<detail::nav_world> world_;
 };
 
 }  // namespace km::nav

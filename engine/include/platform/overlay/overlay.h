@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/engine_tie.h"
 #include "platform/core/event_list.h"
 #include "platform/math/math.h"
 #include "platform/render/render.h"
@@ -168,9 +169,6 @@ class overlay_system {
   overlay_system(const overlay_system&) = delete;
   overlay_system& operator=(const overlay_system&) = delete;
 
-  // The overlay of the running session; null when there is none.
-  static overlay_system* current();
-
   // Draws the overlay after the UI canvases (overlay pass 200) on a renderer that draws; on the
   // null renderer the pass only finishes the frame.
   void attach(render::render_system& r);
@@ -214,7 +212,7 @@ class overlay_system {
   overlay_options options_;
   std::unique_ptr<impl> impl_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  overlay_system* previous_ = nullptr;
+  engine_tie slot_;
   bool frame_open_ = false;
   bool drawing_ = false;
   bool pointer_captured_ = false;
@@ -228,5 +226,7 @@ class overlay_system {
 
 // Registers the overlay's component types and their authored fields.
 void register_types();
+// Takes back what register_types() registered, so that it can run again.
+void unregister_types();
 
 }  // namespace km::overlay

@@ -42,6 +42,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
+#include "platform/core/world_layer.h"
 #include "platform/math/math.h"
 
 namespace km::physics {
@@ -53,6 +54,8 @@ class physics_system;
 
 // Registers every component type and enum of this layer with the type registry.
 void register_types();
+// Takes back what register_types() registered, so that it can run again.
+void unregister_types();
 
 namespace detail {
 class world;
@@ -459,16 +462,12 @@ struct physics_stats {
 
 // One physics world for an engine. Construct it once with the engine (it installs its hooks for
 // the world step and contact delivery) and keep it as long as the engine runs.
-class physics_system {
+class physics_system : private world_layer<detail::world, physics_system> {
  public:
   explicit physics_system(engine& e);
   ~physics_system();
   physics_system(const physics_system&) = delete;
   physics_system& operator=(const physics_system&) = delete;
-
-  // The system of an engine (null when it has none); current() is that of engine::current().
-  static physics_system* of(const engine& e);
-  static physics_system* current();
 
   vec3 gravity() const;  // m/s², default (0, -9.81, 0)
   void set_gravity(const vec3& g);
@@ -505,12 +504,11 @@ class physics_system {
   // The world underneath (the private header platform/physics/world.h defines it and reaches
   // Bullet through it, for the layer's tests and benchmarks).
   detail::world& internals() { return *world_; }
-
- private:
-  std::unique_ptr<detail::world> world_;
 };
 
-// The same queries on the current engine's world; with no world they find nothing.
+// The same queries on km::service<physics_system>(); with no world they find nothing. These
+// wrappers carry their weight: game components cast rays and lines from many places without
+// holding the system, and a query that finds nothing without a world spares each a null check.
 bool raycast(const vec3& origin, const vec3& direction, ray_hit& hit, float max_distance = max_ray_distance,
              std::uint32_t mask = layers::default_raycast_mask, query_triggers triggers = query_triggers::collide);
 bool raycast(const vec3& origin, const vec3& direction, float max_distance = max_ray_distance,

@@ -19,11 +19,14 @@
 
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
+#include "platform/core/world_layer.h"
 #include "platform/math/math.h"
 
 namespace km::physics2d {
 
 void register_types();
+// Takes back what register_types() registered, so that it can run again.
+void unregister_types();
 
 namespace detail {
 class world2d;
@@ -121,15 +124,12 @@ class rigid_body_2d : public component {
 };
 
 // One 2D world for an engine; it installs its own physics-step hook.
-class physics2d_system {
+class physics2d_system : private world_layer<detail::world2d, physics2d_system> {
  public:
   explicit physics2d_system(engine& e);
   ~physics2d_system();
   physics2d_system(const physics2d_system&) = delete;
   physics2d_system& operator=(const physics2d_system&) = delete;
-
-  static physics2d_system* of(const engine& e);
-  static physics2d_system* current();
 
   static constexpr float pixels_per_unit = 100.0f;  // world units per Box2D unit
 
@@ -150,12 +150,10 @@ class physics2d_system {
 
   void step(float dt);
   std::size_t body_count() const;
-
- private:
-  std::unique_ptr<detail::world2d> world_;
 };
 
-// The same queries on the current engine's 2D world.
+// The same queries on km::service<physics2d_system>() (nothing found without one), kept for the
+// same reason as the 3D ones: callers need not hold the system or check for it.
 hit_2d raycast(const vec2& origin, const vec2& direction, float distance = 1e6f,
                std::uint32_t mask = layers::default_raycast_mask, bool hit_triggers = true);
 collider_2d* overlap_point(const vec2& point, std::uint32_t mask = layers::default_raycast_mask,

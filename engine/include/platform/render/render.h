@@ -27,6 +27,8 @@ class content_system;
 namespace km {
 // The render layer's component types and their authored fields.
 void register_render_types();
+// Takes back what register_render_types() registered, so that it can run again.
+void unregister_render_types();
 // Loaders for the asset kinds "texture" (PNG, JPEG, TGA, BMP), "material" and "mesh" (JSON
 // documents, see docs/rendering.md).
 void register_render_loaders(content::content_system& cs);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/engine_tie.h"
 #include "platform/math/math.h"
 #include "platform/render/texture.h"
 
@@ -47,9 +48,6 @@ class render_system {
   render_system(const render_system&) = delete;
   render_system& operator=(const render_system&) = delete;
 
-  // The render system of the running session; null before one exists.
-  static render_system* current();
-
   // False for the null renderer.
   virtual bool draws() const = 0;
   // Draws every enabled camera by depth, then the screen quads and overlay passes, then
@@ -82,7 +80,7 @@ class render_system {
  private:
   std::vector<std::pair<int, std::function<void(render_system&)>>> passes_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  render_system* previous_ = nullptr;
+  engine_tie slot_;
 };
 
 // What the GL renderer draws on: the window's drawable size, its presenting and its GL loader

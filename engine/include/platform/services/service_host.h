@@ -37,19 +37,20 @@ struct service_host_options {
 class service_host {
  public:
   explicit service_host(configuration config, service_host_options options = {});
-  // Uninstalls its set if it is the installed one; returns within about a second.
+  // Its set leaves the engine first; returns within about a second.
   ~service_host();
   service_host(const service_host&) = delete;
   service_host& operator=(const service_host&) = delete;
 
   service_set set();
-  // Makes set() what services::current() returns.
-  void install();
-  // Runs frame() from the engine's input hook with the real seconds since the previous frame
-  // (the hook does nothing once the host is gone), puts the house ads on a screen of the UI
-  // layer that suspends the game while it shows, and fetches the campaign's pictures for it.
-  // The engine must outlive the host.
+  // Serves set() as the engine's outside services (km::svc()), runs frame() from the engine's
+  // input hook with the real seconds since the previous frame (the hook does nothing once the
+  // host is gone), puts the house ads on a screen of the UI layer that suspends the game while it
+  // shows, and fetches the campaign's pictures for it. The engine must outlive the host.
   void attach(engine& e);
+  // Takes set() out of the engine's slot, so that another set (a test's recording one) serves in
+  // its place; the upkeep and the ad screen stay.
+  void withdraw_set() { slot_.release(); }
   // One frame's upkeep with the real seconds since the last one.
   void frame(double real_seconds);
 
@@ -76,7 +77,8 @@ class service_host {
   desktop_share_sheet share_;
   // After the web client: it goes first, so no picture answer can reach it half destroyed.
   std::unique_ptr<house_ad_screen> screen_;
-  bool installed_ = false;
+  std::unique_ptr<service_set> set_;
+  engine_tie slot_;
   std::shared_ptr<service_host*> alive_;
 
   void fetch_house_ad_pictures();

@@ -1,10 +1,13 @@
-// One way for game components to reach every outside service:
+// The outside services are one engine service, a service_set in the engine's slot
+// (km::service<services::service_set>()): the application's service_host fills it with the real
+// set, tests fill it with recording_services. Game components reach it through km::svc():
 //   km::svc().ads.show("video");   km::svc().stats.event("level_complete", {{"level", 3}});
-// The application installs the real set (service_host); tests install recording_services.
-// With nothing installed, an inert offline set answers, after one error line. Game thread only.
+// Game thread only.
 #pragma once
 
 #include <memory>
+
+#include "platform/core/engine_tie.h"
 
 #include "platform/services/ad_network.h"
 #include "platform/services/address_opener.h"
@@ -30,23 +33,20 @@ struct service_set {
   const utc_clock& clock;
 };
 
-// The installed set (or the inert one).
-const service_set& current();
-// Replaces the installed set; the objects must outlive their installation.
-void install(const service_set& set);
-void uninstall();
-bool installed();
-
-// Installs a set for a scope and puts the previous one back afterwards.
+// Serves a set as the engine's outside services for a scope; the objects must outlive it. A set
+// is refused (one error line) while another serves that engine.
 class scoped_services {
  public:
-  explicit scoped_services(const service_set& set);
+  scoped_services(engine& e, const service_set& set);
   ~scoped_services();
   scoped_services(const scoped_services&) = delete;
   scoped_services& operator=(const scoped_services&) = delete;
+  // Whether this set is the one the engine serves.
+  bool serving() const { return static_cast<bool>(slot_); }
 
  private:
-  std::unique_ptr<service_set> previous_;
+  std::unique_ptr<service_set> set_;
+  engine_tie slot_;
 };
 
 // Every service as its recording variant, for tests of game components: nothing leaves the
@@ -68,6 +68,8 @@ struct recording_services {
 }  // namespace km::services
 
 namespace km {
-// Shorthand for services::current(), as eng() is for the engine.
-inline const services::service_set& svc() { return services::current(); }
+// km::service<services::service_set>(), never null. This wrapper carries its weight: game code
+// asks for an ad or logs an event without checking that the application made its services; with
+// none serving an inert offline set answers (one error line), as a phone without a network would.
+const services::service_set& svc();
 }  // namespace km

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/engine_tie.h"
 #include "platform/math/math.h"
 #include "platform/ui/draw_list.h"
 #include "platform/ui/events.h"
@@ -36,9 +37,6 @@ class ui_system {
   ~ui_system();
   ui_system(const ui_system&) = delete;
   ui_system& operator=(const ui_system&) = delete;
-
-  // The UI system of the running session; null when there is none.
-  static ui_system* current();
 
   // [pointers] Where each frame's samples come from (the input layer); called in the input step.
   void set_pointer_source(std::function<void(std::vector<pointer_sample>&)> source);
@@ -90,7 +88,7 @@ class ui_system {
 
   engine& engine_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  ui_system* previous_ = nullptr;
+  engine_tie slot_;
   std::shared_ptr<const void> default_font_;
 
   event_system events_;
@@ -112,5 +110,7 @@ class ui_system {
 
 // Registers the UI layer's component types, their authored fields and enums.
 void register_types();
+// Takes back what register_types() registered, so that it can run again.
+void unregister_types();
 
 }  // namespace km::ui

@@ -5,6 +5,7 @@
 #include "platform/animation/pose.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/service.h"
 
 namespace km {
 
@@ -303,7 +304,7 @@ void animation_player::advance(float dt, bool visible) {
 }
 
 void animation_player::on_enable() {
-  if (auto* sys = anim::animation_system::current()) sys->enlist(*this);
+  if (auto* sys = km::service<anim::animation_system>()) sys->enlist(*this);
   if (started() && play_automatically && (clip || !clips.empty())) play();
 }
 

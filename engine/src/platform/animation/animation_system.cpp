@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/registration.h"
+#include "platform/core/registration_table.h"
 
 namespace km::anim {
 
@@ -21,10 +22,6 @@ struct animation_system::world {
 };
 
 namespace {
-animation_system*& current_system() {
-  static animation_system* s = nullptr;
-  return s;
-}
 std::uint64_t next_world_serial = 1;
 }  // namespace
 
@@ -53,7 +50,7 @@ animation_system::animation_system(engine& e, content::content_system& cs)
     : engine_(e), world_(std::make_shared<world>()) {
   world_->system = this;
   world_->serial = next_world_serial++;
-  current_system() = this;
+  slot_ = e.provide_or_report("animation", *this);
   cs.register_loader(std::string(animation_clip::asset_kind()), detail::load_clip);
   cs.register_loader(std::string(animation_rig::asset_kind()), detail::load_rig);
   cs.register_loader(std::string(animator_controller::asset_kind()), detail::load_controller);
@@ -67,10 +64,7 @@ animation_system::~animation_system() {
   world_->system = nullptr;
   world_->players.clear();
   world_->animators.clear();
-  if (current_system() == this) current_system() = nullptr;
 }
-
-animation_system* animation_system::current() { return current_system(); }
 
 void animation_system::set_visibility_query(std::function<bool(const game_object&)> query) {
   world_->visible = std::move(query);
@@ -98,10 +92,11 @@ void animation_system::update() {
   run_listed(w.animators, [&](animator& a) { a.advance(a.unscaled_time ? t.unscaled_delta_time : t.delta_time); });
 }
 
+static constinit km::registration_table types_table;
+
 void register_types() {
-  static bool done = false;  // sessions and tests call it again; registering twice is an error
-  if (done) return;
-  done = true;
+  km::registration_table::filling fill(types_table);
+  if (!fill) return;  // registered already
   type_builder<animation_player>()
       .field<&animation_player::clip>("clip")
       .field<&animation_player::clips>("clips")
@@ -121,5 +116,7 @@ void register_types() {
       .message<&animator::set_bool_on>("set_bool_on")
       .message<&animator::set_bool_off>("set_bool_off");
 }
+
+void unregister_types() { types_table.unregister_types(); }
 
 }  // namespace km::anim

@@ -11,6 +11,7 @@
 #include "platform/animation/pose.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/service.h"
 
 namespace km {
 
@@ -405,7 +406,7 @@ void animator::advance(float dt_frame) {
 }
 
 void animator::on_enable() {
-  if (auto* sys = anim::animation_system::current()) sys->enlist(*this);
+  if (auto* sys = km::service<anim::animation_system>()) sys->enlist(*this);
 }
 
 }  // namespace km

@@ -4,6 +4,7 @@
 #include "platform/audio/backend.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/service.h"
 
 namespace km {
 
@@ -16,7 +17,7 @@ float audio_clip::length() const { return static_cast<float>(static_cast<double>
 
 namespace {
 audio::backend* device() {
-  audio::audio_system* sys = audio::audio_system::current();
+  audio::audio_system* sys = km::service<audio::audio_system>();
   if (!sys) {
     static bool said = false;
     if (!said) log::error("audio: no audio system runs in this session, so no sound plays");
@@ -61,11 +62,11 @@ void audio_source::play() {
   }
   paused_ = false;
   main_.id = dev->start(clip.shared(), params_of(*this, heard_volume(1.0f), loop), 0.0);
-  audio::audio_system::current()->enlist(*this);
+  km::service<audio::audio_system>()->enlist(*this);
 }
 
 void audio_source::stop() {
-  audio::audio_system* sys = audio::audio_system::current();
+  audio::audio_system* sys = km::service<audio::audio_system>();
   if (sys) {
     if (main_.id) sys->device().stop(main_.id);
     for (const voice_ref& v : one_shots_) sys->device().stop(v.id);
@@ -76,7 +77,7 @@ void audio_source::stop() {
 }
 
 void audio_source::pause() {
-  audio::audio_system* sys = audio::audio_system::current();
+  audio::audio_system* sys = km::service<audio::audio_system>();
   if (!sys) return;
   paused_ = true;
   if (main_.id) sys->device().set_paused(main_.id, true);
@@ -84,7 +85,7 @@ void audio_source::pause() {
 }
 
 void audio_source::unpause() {
-  audio::audio_system* sys = audio::audio_system::current();
+  audio::audio_system* sys = km::service<audio::audio_system>();
   if (!sys || !paused_) return;
   paused_ = false;
   if (main_.id) sys->device().set_paused(main_.id, false);
@@ -101,11 +102,11 @@ void audio_source::play_one_shot(const asset_ref<audio_clip>& c, float volume_sc
   const std::uint32_t id = dev->start(c.shared(), params_of(*this, heard_volume(volume_scale), false), 0.0);
   if (!id) return;
   one_shots_.push_back({id, volume_scale});
-  audio::audio_system::current()->enlist(*this);
+  km::service<audio::audio_system>()->enlist(*this);
 }
 
 bool audio_source::is_playing() const {
-  audio::audio_system* sys = audio::audio_system::current();
+  audio::audio_system* sys = km::service<audio::audio_system>();
   if (!sys || paused_) return false;
   const audio::backend& dev = sys->device();
   if (main_.id && dev.alive(main_.id)) return true;
@@ -113,12 +114,12 @@ bool audio_source::is_playing() const {
 }
 
 float audio_source::time() const {
-  audio::audio_system* sys = audio::audio_system::current();
+  audio::audio_system* sys = km::service<audio::audio_system>();
   return sys && main_.id ? static_cast<float>(sys->device().time(main_.id)) : 0.0f;
 }
 
 void audio_source::set_time(float seconds) {
-  if (audio::audio_system* sys = audio::audio_system::current(); sys && main_.id)
+  if (audio::audio_system* sys = km::service<audio::audio_system>(); sys && main_.id)
     sys->device().set_time(main_.id, seconds);
 }
 
@@ -149,7 +150,7 @@ void audio_listener::on_enable() {
   if (!applied_ && initial_volume >= 0.0f) audio::set_listener_volume(initial_volume);
   applied_ = true;
   volume = audio::listener_volume();
-  if (audio::audio_system* sys = audio::audio_system::current()) sys->enlist(*this);
+  if (audio::audio_system* sys = km::service<audio::audio_system>()) sys->enlist(*this);
 }
 
 void audio_listener::set_volume(float v) {

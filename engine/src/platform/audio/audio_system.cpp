@@ -9,6 +9,8 @@
 #include "platform/core/log.h"
 #include "platform/core/platform_info.h"
 #include "platform/core/registration.h"
+#include "platform/core/registration_table.h"
+#include "platform/core/service.h"
 
 namespace km::audio {
 
@@ -21,10 +23,6 @@ struct audio_system::world {
 };
 
 namespace {
-audio_system*& current_system() {
-  static audio_system* s = nullptr;
-  return s;
-}
 std::uint64_t next_world_serial = 1;
 float global_listener_volume = 1.0f;
 }  // namespace
@@ -35,7 +33,7 @@ void set_listener_volume(float v) { global_listener_volume = std::clamp(v, 0.0f,
 audio_system::audio_system(engine& e, content::content_system& cs, audio_options options)
     : engine_(e), world_(std::make_shared<world>()) {
   const bool want_device = options.backend == backend_choice::openal ||
-                           (options.backend == backend_choice::automatic && !platform().headless);
+                           (options.backend == backend_choice::automatic && !service<platform_info>()->headless);
   if (want_device) {
     std::string why;
     backend_ = make_openal_backend(options.voices, why);
@@ -45,7 +43,7 @@ audio_system::audio_system(engine& e, content::content_system& cs, audio_options
   global_listener_volume = 1.0f;
   world_->system = this;
   world_->serial = next_world_serial++;
-  current_system() = this;
+  slot_ = e.provide_or_report("audio", *this);
   cs.register_loader(std::string(audio_clip::asset_kind()), detail::load_sound);
   std::weak_ptr<world> w = world_;
   e.add_hook(frame_hook::end_of_frame, [w] {
@@ -57,10 +55,7 @@ audio_system::~audio_system() {
   world_->system = nullptr;
   world_->sources.clear();
   world_->listeners.clear();
-  if (current_system() == this) current_system() = nullptr;
 }
-
-audio_system* audio_system::current() { return current_system(); }
 
 std::string_view audio_system::backend_name() const { return backend_->name(); }
 
@@ -106,7 +101,7 @@ void play_clip_at_point(const asset_ref<audio_clip>& c, const vec3& point, float
     log::error("audio: play_clip_at_point was given no clip");
     return;
   }
-  engine& e = engine::current();
+  engine& e = eng();
   game_object& o = e.create_object("One shot audio");
   o.tf().set_position(point);
   auto* s = o.add_component<audio_source>();
@@ -118,10 +113,11 @@ void play_clip_at_point(const asset_ref<audio_clip>& c, const vec3& point, float
   e.destroy(o, c->length() * std::max(e.time().time_scale, 0.01f));
 }
 
+static constinit km::registration_table types_table;
+
 void register_types() {
-  static bool done = false;  // sessions and tests call it again; registering twice is an error
-  if (done) return;
-  done = true;
+  km::registration_table::filling fill(types_table);
+  if (!fill) return;  // registered already
   type_builder<audio_source>()
       .field<&audio_source::clip>("clip")
       .field<&audio_source::volume>("volume")
@@ -142,5 +138,7 @@ void register_types() {
       .internal<&audio_listener::volume>("volume")
       .message<&audio_listener::set_volume>("set_volume");
 }
+
+void unregister_types() { types_table.unregister_types(); }
 
 }  // namespace km::audio

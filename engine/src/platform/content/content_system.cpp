@@ -9,17 +9,13 @@
 #include "platform/content/file_read.h"
 #include "platform/content/json_file.h"
 #include "platform/core/log.h"
+#include "platform/core/registration_table.h"
 
 namespace km::content {
 
 namespace fs = std::filesystem;
 
 namespace {
-content_system*& current_system() {
-  static content_system* cs = nullptr;
-  return cs;
-}
-
 constexpr std::size_t max_text_asset_bytes = 4u * 1024u * 1024u;
 
 std::shared_ptr<asset> load_text(content_system& cs, const std::string& path, const fs::path& file,
@@ -73,17 +69,15 @@ std::shared_ptr<asset> load_template_file(content_system& cs, const std::string&
 
 }  // namespace
 
-content_system* content_system::current() { return current_system(); }
-void content_system::set_current(content_system* cs) { current_system() = cs; }
-
 content_system::content_system(engine& e, fs::path root) : engine_(e), root_(std::move(root)) {
   register_loader(std::string(text_asset::asset_kind()), load_text);
   register_loader(std::string(prefab::asset_kind()), load_template_file);
+  slot_ = e.provide_or_report("content", *this);
 }
 
 content_system::~content_system() {
+  slot_.release();  // found by no one while its assets go
   cache_.clear();
-  if (current_system() == this) current_system() = nullptr;
 }
 
 std::optional<fs::path> content_system::find_root(const char* argv0) {
@@ -267,9 +261,28 @@ std::vector<content_system::document_check>& check_list() {
   static std::vector<content_system::document_check> checks;
   return checks;
 }
+// Beside check_list(), one number per check, so a table can take back its own.
+std::vector<std::uint64_t>& check_ids() {
+  static std::vector<std::uint64_t> ids;
+  return ids;
+}
 }  // namespace
 
-void content_system::add_document_check(document_check check) { check_list().push_back(std::move(check)); }
+void content_system::add_document_check(document_check check) {
+  static std::uint64_t next_id = 1;
+  const std::uint64_t id = next_id++;
+  check_list().push_back(std::move(check));
+  check_ids().push_back(id);
+  registration_table::record([id] {
+    auto& ids = check_ids();
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      if (ids[i] != id) continue;
+      ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(i));
+      check_list().erase(check_list().begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+  });
+}
 
 const std::vector<content_system::document_check>& content_system::document_checks() { return check_list(); }
 

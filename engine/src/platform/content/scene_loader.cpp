@@ -8,28 +8,16 @@
 
 namespace km::content {
 
-namespace {
-scene_loader*& current_loader() {
-  static scene_loader* l = nullptr;
-  return l;
-}
-}  // namespace
-
-scene_loader* scene_loader::current() { return current_loader(); }
-void scene_loader::set_current(scene_loader* l) { current_loader() = l; }
-
 async_load::~async_load() = default;
 
-scene_loader::scene_loader(content_system& cs) : cs_(cs) {
+scene_loader::scene_loader(content_system& cs) : cs_(cs), slot_(cs.eng().provide_or_report("scene loader", *this)) {
   std::weak_ptr<bool> alive = alive_;
   cs_.eng().add_hook(frame_hook::end_of_frame, [this, alive] {
     if (!alive.expired()) end_of_frame();
   });
 }
 
-scene_loader::~scene_loader() {
-  if (current_loader() == this) current_loader() = nullptr;
-}
+scene_loader::~scene_loader() = default;
 
 void scene_loader::report(const error_list& errors) const {
   for (const auto& e : errors) log::error("{}", e.text());

@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/service.h"
 
 namespace km {
 
@@ -31,7 +32,7 @@ transform& component::tf() const { return owner().tf(); }
 void component::set_enabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
-  if (owner_ && owner_->registered_ && engine::has_current()) engine::current().component_enabled_changed(*this);
+  if (engine* e = service<engine>(); e && owner_ && owner_->registered_) e->component_enabled_changed(*this);
 }
 
 bool component::is_active_and_enabled() const {
@@ -41,20 +42,20 @@ bool component::is_active_and_enabled() const {
 routine_id component::start_routine(routine r) { return start_routine({}, std::move(r)); }
 
 routine_id component::start_routine(std::string_view name, routine r) {
-  return engine::current().start_routine(*this, name, std::move(r));
+  return eng().start_routine(*this, name, std::move(r));
 }
 
 void component::stop_routine(std::string_view name) {
   const message_id id = message_id::find(name);
-  if (id.valid()) engine::current().stop_routines(*this, id);
+  if (id.valid()) eng().stop_routines(*this, id);
 }
 
-void component::stop_routine(routine_id id) { engine::current().stop_routine(id); }
+void component::stop_routine(routine_id id) { eng().stop_routine(id); }
 
-void component::stop_all_routines() { engine::current().stop_all_routines(*this); }
+void component::stop_all_routines() { eng().stop_all_routines(*this); }
 
 void component::invoke(std::string_view method, float delay_seconds) {
-  engine::current().invoke(*this, message_id(method), delay_seconds, -1.0f);
+  eng().invoke(*this, message_id(method), delay_seconds, -1.0f);
 }
 
 void component::invoke_repeating(std::string_view method, float delay_seconds, float repeat_seconds) {
@@ -63,22 +64,22 @@ void component::invoke_repeating(std::string_view method, float delay_seconds, f
                describe(), repeat_seconds);
     return;
   }
-  engine::current().invoke(*this, message_id(method), delay_seconds, repeat_seconds);
+  eng().invoke(*this, message_id(method), delay_seconds, repeat_seconds);
 }
 
 void component::cancel_invoke(std::string_view method) {
   const message_id id = message_id::find(method);
-  if (id.valid()) engine::current().cancel_invoke(*this, id);
+  if (id.valid()) eng().cancel_invoke(*this, id);
 }
 
-void component::cancel_invoke() { engine::current().cancel_all_invokes(*this); }
+void component::cancel_invoke() { eng().cancel_all_invokes(*this); }
 
 bool component::is_invoking(std::string_view method) const {
   const message_id id = message_id::find(method);
-  return id.valid() && engine::current().is_invoking(*this, id);
+  return id.valid() && eng().is_invoking(*this, id);
 }
 
-bool component::is_invoking() const { return engine::current().is_invoking(*this); }
+bool component::is_invoking() const { return eng().is_invoking(*this); }
 
 std::string component::describe() const {
   return fmt::format("{} on \"{}\"", component_type().name, owner_ ? owner_->path() : std::string("(detached)"));

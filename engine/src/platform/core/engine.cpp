@@ -10,6 +10,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/routine_record.h"
+#include "platform/core/service.h"
 
 namespace km {
 
@@ -30,11 +31,13 @@ std::array<std::string, 32>& layer_names() {
   return names;
 }
 
-engine*& current_engine() {
+engine*& current_slot() {
   static engine* e = nullptr;
   return e;
 }
 }  // namespace
+
+engine* detail::current_engine() { return current_slot(); }
 
 int layers::name_to_layer(std::string_view name) {
   const auto& n = layer_names();
@@ -77,8 +80,9 @@ engine::engine() : tags_(std::make_unique<tag_index>()), life_(std::make_shared<
   active_scene_ = &main;
   scenes_.push_back(std::make_unique<scene>("DontDestroyOnLoad", -1, true));
   persistent_scene_ = scenes_.back().get();
-  previous_current_ = current_engine();
-  current_engine() = this;
+  previous_current_ = current_slot();
+  current_slot() = this;
+  own_slots_ = provide(*this, platform_);
 }
 
 engine::~engine() {
@@ -92,11 +96,11 @@ engine::~engine() {
   routines_.clear();
   // Ties outliving the engine (a layer dropped after it) now do nothing.
   life_.reset();
-  if (current_engine() == this) current_engine() = previous_current_;
+  if (current_slot() == this) current_slot() = previous_current_;
 }
 
-engine& engine::current() {
-  engine* e = current_engine();
+engine& eng() {
+  engine* e = current_slot();
   if (!e) {
     log::error("no engine exists yet; create a km::engine before using scene objects (a stand-in engine was made)");
     static engine* fallback = new engine();
@@ -104,8 +108,6 @@ engine& engine::current() {
   }
   return *e;
 }
-
-bool engine::has_current() { return current_engine() != nullptr; }
 
 scene& engine::create_scene(std::string_view name, int build_index) {
   scenes_.push_back(std::make_unique<scene>(std::string(name), build_index, false));
@@ -156,7 +158,7 @@ void engine::link_quietly(game_object& child, game_object& parent) {
 void engine::activate_built(game_object& root) { refresh_activation(root); }
 
 void game_object::on_parent_changed() {
-  if (!registered_ || !engine::has_current()) return;
+  if (!registered_ || !service<engine>()) return;
   if (game_object* p = parent()) {
     std::vector<game_object*> stack{this};
     while (!stack.empty()) {
@@ -166,7 +168,7 @@ void game_object::on_parent_changed() {
       for (transform* c : o->tf().children()) stack.push_back(&c->owner());
     }
   }
-  engine::current().refresh_activation(*this);
+  eng().refresh_activation(*this);
 }
 
 void engine::index_tag(game_object& obj) { tags_->by_tag[obj.tag_].push_back(&obj); }
@@ -709,6 +711,11 @@ engine_tie engine::fill_slots(std::vector<std::pair<std::size_t, void*>> slots) 
     for (const auto& [index, service] : slots)
       if (e.services_[index] == service) e.services_[index] = nullptr;
   });
+}
+
+void engine::report_refused(std::string_view layer) {
+  log::error("{}: this engine already has one; the second is not reached through the engine (keep one per engine)",
+             layer);
 }
 
 // ---------------------------------------------------------------------------------------------

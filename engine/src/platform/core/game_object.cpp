@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/service.h"
 
 namespace km {
 
@@ -52,7 +53,7 @@ void game_object::set_tag(std::string_view t) {
   if (tag_ == t) return;
   std::string old = tag_;
   tag_ = std::string(t);
-  if (registered_ && engine::has_current()) engine::current().mark_tag_changed(*this, old);
+  if (engine* e = service<engine>(); registered_ && e) e->mark_tag_changed(*this, old);
 }
 
 void game_object::set_layer(int layer) {
@@ -66,8 +67,8 @@ void game_object::set_layer(int layer) {
 void game_object::set_active(bool on) {
   if (active_self_ == on) return;
   active_self_ = on;
-  if (registered_ && engine::has_current()) {
-    engine::current().refresh_activation(*this);
+  if (registered_ && service<engine>()) {
+    eng().refresh_activation(*this);
   } else {
     update_active_in_hierarchy(parent() ? parent()->active_in_hierarchy_ : true);
   }
@@ -106,7 +107,7 @@ component* game_object::attach(std::unique_ptr<component> c) {
   component* raw = c.get();
   components_.push_back(std::move(c));
   ++components_version_;
-  if (registered_ && engine::has_current()) engine::current().on_component_added(*raw);
+  if (engine* e = service<engine>(); registered_ && e) e->on_component_added(*raw);
   return raw;
 }
 

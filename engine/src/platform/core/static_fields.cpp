@@ -6,6 +6,8 @@
 
 #include "platform/core/log.h"
 
+#include "platform/core/registration_table.h"
+
 namespace km {
 
 static_fields& static_fields::instance() {
@@ -20,6 +22,7 @@ void static_fields::add_slot(std::string_view name, T* field) {
     return;
   }
   fields_[std::string(name)] = field;
+  registration_table::record([this, n = std::string(name)] { remove(n); });
 }
 
 void static_fields::add(std::string_view n, bool* f) { add_slot(n, f); }

@@ -4,6 +4,8 @@
 
 #include "platform/core/log.h"
 
+#include "platform/core/registration_table.h"
+
 namespace km {
 
 void type_info::add_handler(const message_handler& h) {
@@ -15,6 +17,21 @@ void type_info::add_handler(const message_handler& h) {
   }
   own_handlers_.push_back(h);
   ++version_;  // derived types re-flatten on their next lookup
+  registration_table::record([this, id = h.name] { remove_handler(id); });
+}
+
+void type_info::remove_handler(message_id id) {
+  for (auto it = own_handlers_.begin(); it != own_handlers_.end(); ++it) {
+    if (it->name == id) {
+      own_handlers_.erase(it);
+      ++version_;  // every cached lookup, derived types' and objects' alike, is made again
+      return;
+    }
+  }
+}
+
+void type_info::remove_field(std::string_view field_name) {
+  std::erase_if(own_fields_, [&](const field_info& f) { return f.name == field_name; });
 }
 
 void type_info::add_field(field_info f) {
@@ -22,6 +39,7 @@ void type_info::add_field(field_info f) {
     log::error("type {} registers field \"{}\" twice (or a base already has it); keep one", name, f.name);
     return;
   }
+  registration_table::record([this, n = f.name] { remove_field(n); });
   own_fields_.push_back(std::move(f));
 }
 

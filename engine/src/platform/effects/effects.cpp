@@ -1,4 +1,6 @@
 #include "platform/effects/effects.h"
+#include "platform/core/registration_table.h"
+#include "platform/core/service.h"
 
 #include <cmath>
 
@@ -47,7 +49,7 @@ void particle_emitter::clear() {
 }
 
 void particle_emitter::spawn(int count) {
-  random_source& rnd = engine::current().random();
+  random_source& rnd = eng().random();
   const float cos_spread = std::cos(std::clamp(spread, 0.0f, 180.0f) * deg_to_rad);
   const mat4 to_world = tf().local_to_world();
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < max_particles; ++i) {
@@ -66,7 +68,7 @@ void particle_emitter::spawn(int count) {
 }
 
 void particle_emitter::on_update() {
-  const float dt = engine::current().time().delta_time;
+  const float dt = eng().time().delta_time;
   if (playing_) {
     played_ += dt;
     owed_ += rate * dt;
@@ -123,7 +125,7 @@ bounds particle_emitter::world_bounds() const {
 void camera_shake::on_enable() {
   take_back();
   elapsed_ = 0.0f;
-  phase_ = engine::current().random().range(0.0f, 100.0f);
+  phase_ = eng().random().range(0.0f, 100.0f);
 }
 
 void camera_shake::on_disable() {
@@ -141,7 +143,7 @@ void camera_shake::take_back() {
 
 void camera_shake::on_late_update() {
   take_back();
-  elapsed_ += engine::current().time().delta_time;
+  elapsed_ += eng().time().delta_time;
   if (elapsed_ >= duration || duration <= 0.0f) {
     set_enabled(false);
     return;
@@ -166,26 +168,26 @@ void camera_shake::on_late_update() {
 void screen_flash::on_enable() { elapsed_ = 0.0f; }
 
 void screen_flash::on_late_update() {
-  elapsed_ += engine::current().time().unscaled_delta_time;
+  elapsed_ += eng().time().unscaled_delta_time;
   if (elapsed_ >= duration || duration <= 0.0f) {
     set_enabled(false);
     return;
   }
-  if (auto* r = render::render_system::current()) {
+  if (auto* r = km::service<render::render_system>()) {
     color c = tint;
     c.a *= 1.0f - elapsed_ / duration;
-    r->draw_screen_quad(
-        {{0.0f, 0.0f, static_cast<float>(platform().screen_width), static_cast<float>(platform().screen_height)},
-         nullptr,
-         c,
-         {0, 0, 1, 1}});
+    r->draw_screen_quad({{0.0f, 0.0f, static_cast<float>(service<platform_info>()->screen_width),
+                          static_cast<float>(service<platform_info>()->screen_height)},
+                         nullptr,
+                         c,
+                         {0, 0, 1, 1}});
   }
 }
 
 // ---- screen_picture
 
 void screen_picture::on_late_update() {
-  auto* r = render::render_system::current();
+  auto* r = km::service<render::render_system>();
   if (!r) return;
   std::shared_ptr<const texture> t;
   if (camera* c = source.get())
@@ -193,18 +195,19 @@ void screen_picture::on_late_update() {
   else if (picture)
     t = picture.shared();
   if (!t) return;
-  const float sw = static_cast<float>(platform().screen_width), sh = static_cast<float>(platform().screen_height);
+  const float sw = static_cast<float>(service<platform_info>()->screen_width),
+              sh = static_cast<float>(service<platform_info>()->screen_height);
   rect px{area.x * sw, area.y * sh, area.width * sw, area.height * sh};
   if (keep_aspect && t->width() > 0)
     px.height = px.width * static_cast<float>(t->height()) / static_cast<float>(t->width());
   r->draw_screen_quad({px, t, tint, {0, 0, 1, 1}});
 }
 
+static constinit km::registration_table types_table;
+
 void register_effect_types() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  register_render_types();
+  km::registration_table::filling fill(types_table);
+  if (!fill) return;  // registered already
   type_builder<particle_emitter>()
       .field<&particle_emitter::play_on_awake>("play_on_awake")
       .field<&particle_emitter::looping>("looping")
@@ -238,5 +241,7 @@ void register_effect_types() {
       .field<&screen_picture::tint>("color")
       .field<&screen_picture::keep_aspect>("keep_aspect");
 }
+
+void unregister_effect_types() { types_table.unregister_types(); }
 
 }  // namespace km

@@ -17,11 +17,6 @@ namespace km::input {
 
 namespace {
 
-input_system*& current_system() {
-  static input_system* s = nullptr;
-  return s;
-}
-
 std::string lower(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -143,8 +138,9 @@ struct input_system::state {
 };
 
 input_system::input_system(engine& e, const std::filesystem::path& bindings)
-    : s_(std::make_unique<state>()), previous_(current_system()) {
-  current_system() = this;
+    : s_(std::make_unique<state>()),
+      platform_(*e.service<platform_info>()),
+      slot_(e.provide_or_report("input", *this)) {
   std::weak_ptr<bool> alive = alive_;
   e.add_hook(frame_hook::input, [this, alive, &e] {
     if (alive.lock()) sample(e.time().unscaled_delta_time);
@@ -158,31 +154,13 @@ input_system::input_system(engine& e, const std::filesystem::path& bindings)
   load_bindings_text(r.value->dump(), bindings.string());
 }
 
-input_system::input_system(idle_tag) : s_(std::make_unique<state>()) {}
-
-input_system::~input_system() {
-  alive_.reset();
-  if (current_system() == this) current_system() = previous_;
-}
-
-input_system& input_system::current() {
-  if (input_system* s = current_system()) return *s;
-  static bool said = false;
-  if (!said) {
-    said = true;
-    log::error("input was read before the session made its input system; nothing is pressed");
-  }
-  static input_system idle{idle_tag{}};
-  return idle;
-}
-
-bool input_system::has_current() { return current_system() != nullptr; }
+input_system::~input_system() { alive_.reset(); }
 
 void input_system::inject(event e) { s_->queue.push_back(std::move(e)); }
 
 void input_system::set_event_source(std::function<void(std::vector<event>&)> pump) { s_->pump = std::move(pump); }
 
-bool input_system::touch_supported() const { return platform().is_mobile() || s_->seen_touch_screen; }
+bool input_system::touch_supported() const { return platform_.is_mobile() || s_->seen_touch_screen; }
 
 // [fingers]
 namespace {
@@ -275,7 +253,7 @@ void input_system::apply(const event& e) {
         s.mouse[e.button].press();
       else
         s.mouse[e.button].release();
-      if (e.button == 0 && platform().is_mobile()) {
+      if (e.button == 0 && platform_.is_mobile()) {
         if (down)
           finger_down(mouse_finger, e.position, -1, true);
         else
@@ -287,7 +265,7 @@ void input_system::apply(const event& e) {
       const vec2 moved = e.delta != vec2(0.0f) ? e.delta : e.position - pointer_;
       s.pointer_delta += moved;
       pointer_ = e.position;
-      if (platform().is_mobile() && s.mouse[0].held) finger_move(mouse_finger, e.position);
+      if (platform_.is_mobile() && s.mouse[0].held) finger_move(mouse_finger, e.position);
       break;
     }
     case event::kind::wheel:

@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
+#include "platform/core/registration_table.h"
+#include "platform/core/service.h"
 #include "platform/navigation/nav_world.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/settings_file.h"
@@ -39,36 +41,19 @@ inline const float* ptr(const vec3& v) { return &v.x; }
 // ---------------------------------------------------------------------------------------------
 // [registry] [lifetime]
 
-nav_world* nav_world::of(const engine& e) { return e.service<nav_world>(); }
-
-nav_world* nav_world::current() { return engine::current_service<nav_world>(); }
-
 nav_world::nav_world(engine& e, nav_system& sys) : eng(e), system(sys), cache_dir(default_cache_directory()) {
   filter.setIncludeFlags(walkable_flag);
   filter.setExcludeFlags(0);
-  engine_tie slots = e.provide(*this, sys);
-  if (!slots) {
-    log::error("navigation: this engine already has a navigation world; the second nav_system is ignored");
-    return;
-  }
-  ties.push_back(std::move(slots));
-  ties.push_back(e.add_scoped_hook(frame_hook::animation, [this] { update(eng.time().delta_time); }));
 }
 
-// Components already live join once the system holds the world (taking one in may read the
-// settings file through the system).
-void nav_world::adopt_live() {
-  if (ties.empty()) return;  // refused: another world serves this engine
-  eng.for_each_live_component([this](component& c) {
-    if (auto* s = dynamic_cast<nav_mesh_source*>(&c))
-      add_source(*s);
-    else if (auto* a = dynamic_cast<nav_agent*>(&c))
-      add_agent(*a);
-  });
+void nav_world::take_in(component& c) {
+  if (auto* s = dynamic_cast<nav_mesh_source*>(&c))
+    add_source(*s);
+  else if (auto* a = dynamic_cast<nav_agent*>(&c))
+    add_agent(*a);
 }
 
 nav_world::~nav_world() {
-  ties.clear();  // out of the engine before the agents go
   for (agent_slot* a : agents) {
     a->comp->slot_ = nullptr;
     delete a;
@@ -459,15 +444,15 @@ float nav_path::length() const {
 
 void nav_mesh_source::set_walkable(bool on) {
   walkable_ = on;
-  if (nav_world* w = nav_world::current()) w->sources_dirty = true;
+  if (nav_world* w = km::service<nav_world>()) w->sources_dirty = true;
 }
 
 void nav_mesh_source::on_enable() {
-  if (nav_world* w = nav_world::current()) w->add_source(*this);
+  if (nav_world* w = km::service<nav_world>()) w->add_source(*this);
 }
 
 void nav_mesh_source::on_disable() {
-  if (nav_world* w = nav_world::current()) w->remove_source(*this);
+  if (nav_world* w = km::service<nav_world>()) w->remove_source(*this);
 }
 
 nav_agent::~nav_agent() {
@@ -475,7 +460,7 @@ nav_agent::~nav_agent() {
 }
 
 void nav_agent::on_enable() {
-  if (nav_world* w = nav_world::current())
+  if (nav_world* w = km::service<nav_world>())
     w->add_agent(*this);
   else
     log::error("navigation: nav_agent on {} has no navigation world; construct km::nav::nav_system with the engine",
@@ -607,10 +592,11 @@ void nav_patrol::on_update() {
   asked_ = false;
 }
 
+static constinit km::registration_table types_table;
+
 void register_types() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  km::registration_table::filling fill(types_table);
+  if (!fill) return;  // registered already
   type_builder<nav_mesh_source>()
       .field<&nav_mesh_source::walkable_>("walkable")
       .field<&nav_mesh_source::include_children_>("include_children");
@@ -636,15 +622,17 @@ void register_types() {
       .internal<&nav_patrol::reached_>("reached");
 }
 
+void unregister_types() { types_table.unregister_types(); }
+
 // ---------------------------------------------------------------------------------------------
 // [system]
 
-nav_system::nav_system(engine& e) : world_(std::make_unique<nav_world>(e, *this)) { world_->adopt_live(); }
+nav_system::nav_system(engine& e)
+    : world_layer(e, *this, "navigation: this engine already has a navigation world; the second nav_system is ignored",
+                  {{frame_hook::animation, [](nav_world& w) { w.update(w.eng.time().delta_time); }}}) {
+  take_in_live();
+}
 nav_system::~nav_system() = default;
-
-nav_system* nav_system::of(const engine& e) { return e.service<nav_system>(); }
-
-nav_system* nav_system::current() { return engine::current_service<nav_system>(); }
 
 const build_settings& nav_system::settings() const { return world_->settings; }
 

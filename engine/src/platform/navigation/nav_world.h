@@ -46,16 +46,13 @@ class nav_world {
   nav_world(const nav_world&) = delete;
   nav_world& operator=(const nav_world&) = delete;
 
-  static nav_world* of(const engine& e);
-  static nav_world* current();
-
   void add_source(nav_mesh_source& s);
   void remove_source(nav_mesh_source& s);
   void add_agent(nav_agent& a);
   void remove_agent(nav_agent& a);
 
   void ensure_settings();
-  void adopt_live();
+  void take_in(component& c);
   bool ensure_mesh();
   void drop_mesh();
   bool load_mesh(const mesh_bytes& data);
@@ -95,8 +92,6 @@ class nav_world {
   std::vector<float> straight = std::vector<float>(max_path * 3);
   std::vector<unsigned char> straight_flags = std::vector<unsigned char>(max_path);
   std::vector<dtPolyRef> straight_refs = std::vector<dtPolyRef>(max_path);
-
-  std::vector<engine_tie> ties;  // slots of the world and its system, the hook; none for a second world
 };
 
 }  // namespace km::nav::detail

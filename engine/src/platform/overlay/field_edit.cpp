@@ -6,6 +6,7 @@
 #include "platform/content/inspect.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/service.h"
 
 namespace km::overlay {
 
@@ -75,7 +76,7 @@ class edit_context final : public field_read_context {
     set(c);
   }
   std::shared_ptr<const asset> load_asset(std::string_view path, std::string_view kind) override {
-    content::content_system* cs = content::content_system::current();
+    content::content_system* cs = km::service<content::content_system>();
     if (!cs) {
       error(fmt::format("the {} \"{}\" cannot be loaded: no content folder is open", kind, path));
       return nullptr;
@@ -104,11 +105,11 @@ class edit_context final : public field_read_context {
     return false;
   }
   game_object* find(const std::string& path, std::string& why) {
-    if (!engine::has_current()) {
+    if (!service<engine>()) {
       why = "no engine is running";
       return nullptr;
     }
-    return content::find_by_path(engine::current(), path, &why);
+    return content::find_by_path(eng(), path, &why);
   }
 
   std::string where_;

@@ -11,6 +11,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/platform_info.h"
+#include "platform/core/service.h"
 #include "platform/overlay/overlay_impl.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_vertex_stream.h"
@@ -86,7 +87,8 @@ bool gl_overlay_pass::ensure_objects() {
 
 void gl_overlay_pass::draw(const ImDrawData& data, const texture* glyphs) {
   if (data.CmdListsCount == 0 || data.TotalVtxCount == 0 || !ensure_objects()) return;
-  const int width = std::max(1, platform().screen_width), height = std::max(1, platform().screen_height);
+  const int width = std::max(1, service<platform_info>()->screen_width),
+            height = std::max(1, service<platform_info>()->screen_height);
   glViewport(0, 0, width, height);
   glEnable(GL_BLEND);
   glBlendEquation(GL_FUNC_ADD);

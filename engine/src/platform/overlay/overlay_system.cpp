@@ -17,6 +17,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/platform_info.h"
+#include "platform/core/service.h"
 #include "platform/input/input.h"
 #include "platform/overlay/overlay_impl.h"
 #include "platform/render/renderer.h"
@@ -24,11 +25,6 @@
 namespace km::overlay {
 
 namespace {
-
-overlay_system*& current_slot() {
-  static overlay_system* s = nullptr;
-  return s;
-}
 
 // Every entry point works on its own context and leaves the previous one current, so two
 // overlays (tests) never draw into each other.
@@ -142,7 +138,7 @@ const baked_fonts& fonts_for(std::string_view content_path) {
   static auto* cache = new std::map<std::string, baked_fonts, std::less<>>();
   std::string why, key;
   std::vector<char> bytes;
-  if (content::content_system* cs = content::content_system::current()) {
+  if (content::content_system* cs = km::service<content::content_system>()) {
     std::string error;
     if (auto file = cs->resolve(content_path, error)) {
       key = file->string();
@@ -217,8 +213,8 @@ vec2 design_space::to_screen(const vec2& p) const { return p * scale(); }
 
 // [context]
 overlay_system::overlay_system(engine& e, input::input_system& in, const overlay_options& options)
-    : engine_(e), input_(in), options_(options), impl_(std::make_unique<impl>()), previous_(current_slot()) {
-  current_slot() = this;
+    : engine_(e), input_(in), options_(options), impl_(std::make_unique<impl>()) {
+  slot_ = e.provide_or_report("overlay", *this);
   IMGUI_CHECKVERSION();
   const baked_fonts& fonts = fonts_for(options_.font);
   impl_->ui_font = fonts.ui;
@@ -283,10 +279,7 @@ overlay_system::overlay_system(engine& e, input::input_system& in, const overlay
 overlay_system::~overlay_system() {
   alive_.reset();
   if (impl_->context) ImGui::DestroyContext(impl_->context);
-  if (current_slot() == this) current_slot() = previous_;
 }
-
-overlay_system* overlay_system::current() { return current_slot(); }
 
 void overlay_system::attach(render::render_system& r) {
   if (r.draws()) {
@@ -324,8 +317,8 @@ const std::shared_ptr<const texture>& overlay_system::picture_at(std::string_vie
 // [input]
 void overlay_system::feed_input() {
   ImGuiIO& io = ImGui::GetIO();
-  const float width = static_cast<float>(std::max(1, platform().screen_width));
-  const float height = static_cast<float>(std::max(1, platform().screen_height));
+  const float width = static_cast<float>(std::max(1, service<platform_info>()->screen_width));
+  const float height = static_cast<float>(std::max(1, service<platform_info>()->screen_height));
   io.DisplaySize = ImVec2(width, height);
   // ImGui refuses a frame of no time; a paused or first frame still needs one.
   io.DeltaTime = std::max(engine_.time().unscaled_delta_time, 1e-4f);
@@ -446,7 +439,7 @@ void overlay_system::finish_frame() {
 
 // [stats]
 void overlay_system::draw_stats() {
-  const render::render_system* r = render::render_system::current();
+  const render::render_system* r = km::service<render::render_system>();
   const render::frame_stats s = r ? r->stats() : render::frame_stats{};
   const ImGuiIO& io = ImGui::GetIO();
   ImGui::PushFont(impl_->ui_font);

@@ -1,6 +1,7 @@
 // The overlay's registration table and its components: the drawer base and the authored button.
 #include <algorithm>
 
+#include "platform/core/registration_table.h"
 #include "platform/overlay/overlay_impl.h"
 
 namespace km::overlay {
@@ -28,7 +29,11 @@ void overlay_button::press() {
   on_click.invoke();
 }
 
+static constinit km::registration_table types_table;
+
 void register_types() {
+  km::registration_table::filling fill(types_table);
+  if (!fill) return;  // registered already
   type_builder<overlay_button>()
       .field<&overlay_button::area>("rect")
       .field<&overlay_button::label>("label")
@@ -39,5 +44,7 @@ void register_types() {
       .internal<&overlay_button::presses>("presses")
       .message<&overlay_button::press>("press");
 }
+
+void unregister_types() { types_table.unregister_types(); }
 
 }  // namespace km::overlay

@@ -190,7 +190,7 @@ collision_flags character_body::move(const vec3& motion) {
   self->setInterpolationWorldTransform(t);
   w.dyn->updateSingleAabb(self);
   s->last_pose = p1;
-  const float dt = engine::current().time().delta_time;
+  const float dt = eng().time().delta_time;
   velocity_ = dt > 0.0f ? (end - start) / dt : vec3(0.0f);
   flags_ = flags;
   grounded_ = is_grounded();

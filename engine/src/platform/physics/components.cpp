@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/core/service.h"
 #include "platform/physics/world.h"
 
 namespace km::physics::detail {
@@ -20,7 +21,7 @@ using namespace detail;
 namespace {
 
 void report_no_world(const component& c) {
-  const engine* e = engine::has_current() ? &engine::current() : nullptr;
+  const engine* e = km::service<engine>();
   if (e == no_world_reported_for()) return;
   no_world_reported_for() = e;
   log::error(
@@ -57,7 +58,7 @@ collider::~collider() {
 }
 
 void collider::on_enable() {
-  if (world* w = world::current())
+  if (world* w = km::service<world>())
     w->add_collider(*this);
   else
     report_no_world(*this);
@@ -256,7 +257,7 @@ rigid_body::~rigid_body() {
 }
 
 void rigid_body::on_enable() {
-  if (world* w = world::current())
+  if (world* w = km::service<world>())
     w->add_body(*this);
   else
     report_no_world(*this);
@@ -505,7 +506,7 @@ joint::~joint() {
 }
 
 void joint::on_enable() {
-  if (world* w = world::current())
+  if (world* w = km::service<world>())
     w->add_joint(*this);
   else
     report_no_world(*this);

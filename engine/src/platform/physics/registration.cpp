@@ -1,13 +1,15 @@
 // The physics layer's registration table: component types, their authored fields by the names
 // content uses, their run-time fields, and the enums content names.
+#include "platform/core/registration_table.h"
 #include "platform/physics/world.h"
 
 namespace km::physics {
 
+static constinit km::registration_table types_table;
+
 void register_types() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  km::registration_table::filling fill(types_table);
+  if (!fill) return;  // registered already
   register_enum<capsule_axis>("capsule_axis", {{"x", capsule_axis::x}, {"y", capsule_axis::y}, {"z", capsule_axis::z}});
   register_enum<constraint>("constraint", {{"none", constraint::none},
                                            {"freeze_position_x", constraint::freeze_position_x},
@@ -73,5 +75,7 @@ void register_types() {
       .message<&trigger_logger::on_trigger_enter>(trigger_enter_message)
       .message<&trigger_logger::on_trigger_exit>(trigger_exit_message);
 }
+
+void unregister_types() { types_table.unregister_types(); }
 
 }  // namespace km::physics

@@ -10,6 +10,7 @@
 
 #include "platform/content/content_system.h"
 #include "platform/core/log.h"
+#include "platform/core/service.h"
 #include "platform/physics/settings_file.h"
 #include "platform/physics/world.h"
 
@@ -89,10 +90,6 @@ bool is_finite(const pose& p) {
          all_finite(p.scale);
 }
 
-world* world::of(const engine& e) { return e.service<world>(); }
-
-world* world::current() { return engine::current_service<world>(); }
-
 // ---------------------------------------------------------------------------------------------
 // [lifetime]
 
@@ -118,37 +115,18 @@ world::world(engine& e, physics_system& sys) : eng(e), system(sys) {
   msg_collision_exit = message_id(collision_exit_message);
   pairs.reserve(1024);
   scratch_hits.reserve(64);
-
-  engine_tie slots = e.provide(*this, sys);
-  if (!slots) {
-    log::error(
-        "physics: this engine already has a physics world; the second physics_system is ignored "
-        "(keep one per engine)");
-    return;
-  }
-  ties.push_back(std::move(slots));
-  no_world_reported_for() = nullptr;
-  ties.push_back(e.add_scoped_hook(frame_hook::physics_step, [this] { step(eng.time().fixed_delta_time); }));
-  ties.push_back(e.add_scoped_hook(frame_hook::physics_contacts, [this] { deliver(); }));
 }
 
-// Components that went live before the world existed join it once its system holds it: taking
-// one in may read the settings file, which goes through the system.
-void world::adopt_live() {
-  if (ties.empty()) return;  // refused: another world serves this engine
-  eng.for_each_live_component([this](component& c) {
-    if (auto* b = dynamic_cast<rigid_body*>(&c))
-      add_body(*b);
-    else if (auto* col = dynamic_cast<collider*>(&c))
-      add_collider(*col);
-    else if (auto* j = dynamic_cast<joint*>(&c))
-      add_joint(*j);
-  });
+void world::take_in(component& c) {
+  if (auto* b = dynamic_cast<rigid_body*>(&c))
+    add_body(*b);
+  else if (auto* col = dynamic_cast<collider*>(&c))
+    add_collider(*col);
+  else if (auto* j = dynamic_cast<joint*>(&c))
+    add_joint(*j);
 }
 
 world::~world() {
-  // Out of the engine first: no hook or lookup reaches the world while it comes apart.
-  ties.clear();
   for (joint_slot* j : joints) {
     if (j->constraint) dyn->removeConstraint(j->constraint.get());
     j->comp->slot_ = nullptr;
@@ -816,20 +794,24 @@ namespace km::physics {
 using detail::world;
 
 std::filesystem::path settings_file(const engine& e) {
-  content::content_system* cs = content::content_system::current();
+  content::content_system* cs = km::service<content::content_system>();
   if (!cs || &cs->eng() != &e) return {};
   std::error_code ec;
   auto file = cs->root() / "physics.json";
   return std::filesystem::exists(file, ec) ? file : std::filesystem::path();
 }
 
-physics_system::physics_system(engine& e) : world_(std::make_unique<world>(e, *this)) { world_->adopt_live(); }
+physics_system::physics_system(engine& e)
+    : world_layer(e, *this,
+                  "physics: this engine already has a physics world; the second physics_system is ignored "
+                  "(keep one per engine)",
+                  {{frame_hook::physics_step, [](world& w) { w.step(w.eng.time().fixed_delta_time); }},
+                   {frame_hook::physics_contacts, [](world& w) { w.deliver(); }}}) {
+  if (serving()) detail::no_world_reported_for() = nullptr;
+  take_in_live();
+}
 
 physics_system::~physics_system() = default;
-
-physics_system* physics_system::of(const engine& e) { return e.service<physics_system>(); }
-
-physics_system* physics_system::current() { return engine::current_service<physics_system>(); }
 
 vec3 physics_system::gravity() const { return world_->gravity; }
 
@@ -976,7 +958,7 @@ physics_stats physics_system::stats() const {
 
 bool raycast(const vec3& origin, const vec3& direction, ray_hit& hit, float max_distance, std::uint32_t mask,
              query_triggers triggers) {
-  world* w = world::current();
+  world* w = km::service<world>();
   return w && w->raycast(origin, direction, hit, max_distance, mask, triggers);
 }
 
@@ -988,7 +970,7 @@ bool raycast(const vec3& origin, const vec3& direction, float max_distance, std:
 
 std::size_t raycast_all(const vec3& origin, const vec3& direction, std::vector<ray_hit>& hits, float max_distance,
                         std::uint32_t mask, query_triggers triggers) {
-  world* w = world::current();
+  world* w = km::service<world>();
   if (!w) {
     hits.clear();
     return 0;
@@ -997,7 +979,7 @@ std::size_t raycast_all(const vec3& origin, const vec3& direction, std::vector<r
 }
 
 bool linecast(const vec3& start, const vec3& end, ray_hit& hit, std::uint32_t mask, query_triggers triggers) {
-  physics_system* s = physics_system::current();
+  physics_system* s = km::service<physics_system>();
   return s && s->linecast(start, end, hit, mask, triggers);
 }
 
@@ -1008,7 +990,7 @@ bool linecast(const vec3& start, const vec3& end, std::uint32_t mask, query_trig
 
 std::size_t overlap_sphere(const vec3& center, float radius, std::vector<collider*>& out, std::uint32_t mask,
                            query_triggers triggers) {
-  world* w = world::current();
+  world* w = km::service<world>();
   if (!w) {
     out.clear();
     return 0;

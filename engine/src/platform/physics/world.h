@@ -173,9 +173,6 @@ class world {
   world(const world&) = delete;
   world& operator=(const world&) = delete;
 
-  static world* of(const engine& e);
-  static world* current();
-
   engine& eng;
   physics_system& system;
 
@@ -225,7 +222,8 @@ class world {
 
   // [step]
   void ensure_settings();
-  void adopt_live();
+  // One component that went live before the world existed.
+  void take_in(component& c);
   void sync_in();
   void sync_out();
   void step(float dt);
@@ -289,8 +287,6 @@ class world {
 
   std::uint32_t next_serial = 1;
   bool topology_dirty_ = false;
-  // Slots of the world and its system, and its hooks; none for a second world of one engine.
-  std::vector<engine_tie> ties;
 };
 
 // The engine that was last told it has no physics world (told once, until a world is made).

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
+#include "platform/core/registration_table.h"
+#include "platform/core/service.h"
 #include "platform/physics/settings_file.h"
 #include "platform/physics2d/box2d.h"
 #include "platform/physics2d/physics2d.h"
@@ -88,7 +90,7 @@ class world2d {
   void step(float dt);
   void sync_in(float dt);
   void ensure_settings();
-  void adopt_live();
+  void take_in(component& c);
   bool accepts(const collider_slot& s, std::uint32_t mask, bool triggers) const {
     return ((mask >> static_cast<unsigned>(s.obj->layer())) & 1u) != 0 && (triggers || !s.comp->is_trigger());
   }
@@ -102,7 +104,6 @@ class world2d {
   std::vector<body_slot*> bodies;
   std::vector<collider_slot*> pending;
   std::uint32_t next_serial = 1;
-  std::vector<engine_tie> ties;  // slots of the world and its system, the hook; none for a second world
 };
 
 namespace {
@@ -116,35 +117,16 @@ inline collider_slot* slot_of(b2Fixture* f) { return reinterpret_cast<collider_s
 
 }  // namespace
 
-world2d* world2d::of(const engine& e) { return e.service<world2d>(); }
+world2d::world2d(engine& e, physics2d_system& s) : eng(e), system(s) { box.SetGravity(to_b2(gravity)); }
 
-world2d* world2d::current() { return engine::current_service<world2d>(); }
-
-world2d::world2d(engine& e, physics2d_system& s) : eng(e), system(s) {
-  box.SetGravity(to_b2(gravity));
-  engine_tie slots = e.provide(*this, s);
-  if (!slots) {
-    log::error("physics2d: this engine already has a 2D world; the second physics2d_system is ignored");
-    return;
-  }
-  ties.push_back(std::move(slots));
-  ties.push_back(e.add_scoped_hook(frame_hook::physics_step, [this] { step(eng.time().fixed_delta_time); }));
-}
-
-// Components already live join once the system holds the world (taking one in may read the
-// settings file through the system).
-void world2d::adopt_live() {
-  if (ties.empty()) return;  // refused: another world serves this engine
-  eng.for_each_live_component([this](component& c) {
-    if (auto* b = dynamic_cast<rigid_body_2d*>(&c))
-      add_body(*b);
-    else if (auto* col = dynamic_cast<collider_2d*>(&c))
-      add_collider(*col);
-  });
+void world2d::take_in(component& c) {
+  if (auto* b = dynamic_cast<rigid_body_2d*>(&c))
+    add_body(*b);
+  else if (auto* col = dynamic_cast<collider_2d*>(&c))
+    add_collider(*col);
 }
 
 world2d::~world2d() {
-  ties.clear();  // out of the engine before the bodies go
   for (collider_slot* s : colliders) {
     s->comp->slot_ = nullptr;
     delete s;
@@ -439,7 +421,7 @@ collider_2d::~collider_2d() {
 }
 
 void collider_2d::on_enable() {
-  if (world2d* w = world2d::current())
+  if (world2d* w = km::service<world2d>())
     w->add_collider(*this);
   else
     log::error("physics2d: {} on {} has no 2D world to join; construct km::physics2d::physics2d_system with the engine",
@@ -479,7 +461,7 @@ rigid_body_2d::~rigid_body_2d() {
 }
 
 void rigid_body_2d::on_enable() {
-  if (world2d* w = world2d::current())
+  if (world2d* w = km::service<world2d>())
     w->add_body(*this);
   else
     log::error(
@@ -551,12 +533,12 @@ void rigid_body_2d::add_force(const vec2& f, force_mode_2d mode) {
 // ---------------------------------------------------------------------------------------------
 // system
 
-physics2d_system::physics2d_system(engine& e) : world_(std::make_unique<world2d>(e, *this)) { world_->adopt_live(); }
+physics2d_system::physics2d_system(engine& e)
+    : world_layer(e, *this, "physics2d: this engine already has a 2D world; the second physics2d_system is ignored",
+                  {{frame_hook::physics_step, [](world2d& w) { w.step(w.eng.time().fixed_delta_time); }}}) {
+  take_in_live();
+}
 physics2d_system::~physics2d_system() = default;
-
-physics2d_system* physics2d_system::of(const engine& e) { return e.service<physics2d_system>(); }
-
-physics2d_system* physics2d_system::current() { return engine::current_service<physics2d_system>(); }
 
 vec2 physics2d_system::gravity() const { return world_->gravity; }
 
@@ -669,22 +651,23 @@ void physics2d_system::step(float dt) { world_->step(dt); }
 std::size_t physics2d_system::body_count() const { return world_->bodies.size(); }
 
 hit_2d raycast(const vec2& origin, const vec2& direction, float distance, std::uint32_t mask, bool hit_triggers) {
-  physics2d_system* s = physics2d_system::current();
+  physics2d_system* s = km::service<physics2d_system>();
   return s ? s->raycast(origin, direction, distance, mask, hit_triggers) : hit_2d{};
 }
 
 collider_2d* overlap_point(const vec2& point, std::uint32_t mask, bool hit_triggers) {
-  physics2d_system* s = physics2d_system::current();
+  physics2d_system* s = km::service<physics2d_system>();
   return s ? s->overlap_point(point, mask, hit_triggers) : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
 // registration
 
+static constinit km::registration_table types_table;
+
 void register_types() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  km::registration_table::filling fill(types_table);
+  if (!fill) return;  // registered already
   register_enum<physics2d::body_type>("body_type", {{"dynamic", physics2d::body_type::dynamic},
                                                     {"kinematic", physics2d::body_type::kinematic},
                                                     {"static", physics2d::body_type::fixed}});
@@ -698,5 +681,7 @@ void register_types() {
       .field<&rigid_body_2d::angular_drag_>("angular_drag")
       .field<&rigid_body_2d::fixed_rotation_>("fixed_rotation");
 }
+
+void unregister_types() { types_table.unregister_types(); }
 
 }  // namespace km::physics2d

@@ -2,24 +2,17 @@
 
 #include "platform/core/log.h"
 
+#include "platform/core/service.h"
+
 namespace km {
 
-namespace {
-pref_store*& current() {
-  static pref_store* p = nullptr;
-  return p;
-}
-}  // namespace
-
 pref_store& prefs() {
-  if (pref_store* p = current()) return *p;
+  if (pref_store* p = service<pref_store>()) return *p;
   static pref_store fallback = [] {
     log::error("the profile was used before the game opened it; values go to a store in memory");
     return pref_store::open_in_memory();
   }();
   return fallback;
 }
-
-void set_current_prefs(pref_store* store) { current() = store; }
 
 }  // namespace km

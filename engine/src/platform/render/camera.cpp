@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/platform_info.h"
+#include "platform/core/service.h"
 #include "platform/render/world.h"
 
 namespace km {
@@ -113,8 +114,8 @@ rect camera::pixel_rect() const {
     w = static_cast<float>(target_->width());
     h = static_cast<float>(target_->height());
   } else {
-    w = static_cast<float>(std::max(1, platform().screen_width));
-    h = static_cast<float>(std::max(1, platform().screen_height));
+    w = static_cast<float>(std::max(1, service<platform_info>()->screen_width));
+    h = static_cast<float>(std::max(1, service<platform_info>()->screen_height));
   }
   const rect r = clamped_unit(rect_);
   return {r.x * w, r.y * h, r.width * w, r.height * h};

@@ -8,6 +8,7 @@
 #include "platform/content/content_system.h"
 #include "platform/content/json_file.h"
 #include "platform/core/log.h"
+#include "platform/core/registration_table.h"
 #include "platform/core/static_fields.h"
 #include "platform/render/render.h"
 
@@ -186,10 +187,11 @@ std::shared_ptr<asset> load_mesh_file(content::content_system& cs, const std::st
 
 }  // namespace
 
+static constinit km::registration_table types_table;
+
 void register_render_types() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  km::registration_table::filling fill(types_table);
+  if (!fill) return;  // registered already
   register_enum<mesh_shape>("mesh_shape", {{"none", mesh_shape::none},
                                            {"box", mesh_shape::box},
                                            {"sphere", mesh_shape::sphere},
@@ -271,6 +273,8 @@ void register_render_types() {
   static_fields::instance().add("Render.shadow_distance", &q.shadow_distance);
   static_fields::instance().add("Render.soft_shadows", &q.soft_shadows);
 }
+
+void unregister_render_types() { types_table.unregister_types(); }
 
 void register_render_loaders(content::content_system& cs) {
   register_render_types();  // the documents name shapes and shading kinds by these tables

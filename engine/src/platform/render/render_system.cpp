@@ -5,17 +5,8 @@
 
 namespace km::render {
 
-namespace {
-render_system*& current_system() {
-  static render_system* r = nullptr;
-  return r;
-}
-}  // namespace
-
-render_system* render_system::current() { return current_system(); }
-
-render_system::render_system(engine& e) : engine_(e), previous_(current_system()) {
-  current_system() = this;
+render_system::render_system(engine& e) : engine_(e) {
+  slot_ = e.provide_or_report("render", *this);
   // The engine keeps its hooks for its whole life; the flag keeps a renderer that went first
   // from being called.
   std::weak_ptr<bool> alive = alive_;
@@ -24,10 +15,7 @@ render_system::render_system(engine& e) : engine_(e), previous_(current_system()
   });
 }
 
-render_system::~render_system() {
-  alive_.reset();
-  if (current_system() == this) current_system() = previous_;
-}
+render_system::~render_system() { alive_.reset(); }
 
 void render_system::add_overlay_pass(int order, std::function<void(render_system&)> pass) {
   passes_.emplace_back(order, std::move(pass));

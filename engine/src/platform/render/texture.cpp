@@ -9,6 +9,7 @@
 
 #include "platform/content/content_system.h"
 #include "platform/core/log.h"
+#include "platform/core/service.h"
 #include "platform/render/world.h"
 #include "platform/services/picture.h"
 
@@ -86,7 +87,7 @@ std::shared_ptr<texture> texture::placeholder() {
 }
 
 std::shared_ptr<const texture> texture::load(std::string_view content_path) {
-  auto* cs = content::content_system::current();
+  auto* cs = km::service<content::content_system>();
   if (!cs) {
     log::error("the texture \"{}\" cannot load: no content folder is open; showing the placeholder", content_path);
     return placeholder();

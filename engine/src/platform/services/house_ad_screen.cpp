@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/platform_info.h"
+#include "platform/core/service.h"
 #include "platform/services/address_opener.h"
 #include "platform/ui/ui.h"
 
@@ -39,7 +40,7 @@ struct theme {
 // The theme pictures; any that cannot be loaded leaves its element a plain colour.
 theme load_theme() {
   theme t;
-  content::content_system* cs = content::content_system::current();
+  content::content_system* cs = km::service<content::content_system>();
   if (!cs) return t;
   std::size_t missing = 0;
   auto load = [&](std::string_view path) {
@@ -299,8 +300,8 @@ void house_ad_screen::configure(const house_ad_view& view) {
 // Fills the screen with the picture, cropping what overhangs instead of stretching it.
 void house_ad_screen::fit_picture() {
   const ui::sprite* s = picture_->texture.get();
-  const int w = platform().screen_width;
-  const int h = platform().screen_height;
+  const int w = service<platform_info>()->screen_width;
+  const int h = service<platform_info>()->screen_height;
   if (!s || s->width() <= 0 || s->height() <= 0 || w <= 0 || h <= 0) return;
   const float screen_aspect = static_cast<float>(w) / static_cast<float>(h);
   const float picture_aspect = s->width() / s->height();
@@ -346,7 +347,7 @@ void house_ad_screen::update() {
     // Not inside begin_show: a show started from a button's click runs inside the event
     // system's handling of that very pointer.
     let_go_pending_ = false;
-    if (ui::ui_system* ui = ui::ui_system::current()) ui->events().cancel_all();
+    if (ui::ui_system* ui = km::service<ui::ui_system>()) ui->events().cancel_all();
   }
   fit_picture();
   refresh(*v);

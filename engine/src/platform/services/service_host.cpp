@@ -29,22 +29,19 @@ service_host::service_host(configuration config, service_host_options options)
       alive_(std::make_shared<service_host*>(this)) {}
 
 service_host::~service_host() {
+  slot_.release();
   alive_.reset();
-  if (installed_ && installed() && &current().ads == &ads_) uninstall();
 }
 
 service_set service_host::set() { return {config_, ads_, *stats_, *web_, *remote_, network_, share_, opener_, clock_}; }
-
-void service_host::install() {
-  services::install(set());
-  installed_ = true;
-}
 
 void service_host::attach(engine& e) {
   if (screen_) {
     log::error("services: attach() was called twice; the second engine gets no services");
     return;
   }
+  set_ = std::make_unique<service_set>(set());
+  slot_ = e.provide_or_report("services", *set_);
   const config_values& v = config_.values();
   screen_ = std::make_unique<house_ad_screen>(e, ads_, opener_, v.ads.screen, v.ads.test_mode);
   if (v.ads.screen.campaign_pictures) fetch_house_ad_pictures();

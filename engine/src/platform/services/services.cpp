@@ -4,13 +4,10 @@
 
 #include "platform/core/log.h"
 
+#include "platform/core/service.h"
+
 namespace km::services {
 namespace {
-
-std::unique_ptr<service_set>& slot() {
-  static std::unique_ptr<service_set> s;
-  return s;
-}
 
 // Offline and silent: what game code gets when the application forgot to install services.
 struct inert_services {
@@ -27,23 +24,24 @@ struct inert_services {
 
 }  // namespace
 
-const service_set& current() {
-  if (slot()) return *slot();
+scoped_services::scoped_services(engine& e, const service_set& set)
+    : set_(std::make_unique<service_set>(set)), slot_(e.provide_or_report("services", *set_)) {}
+
+scoped_services::~scoped_services() = default;
+
+}  // namespace km::services
+
+namespace km {
+
+const services::service_set& svc() {
+  if (const services::service_set* s = service<services::service_set>()) return *s;
   static bool told = false;
   if (!told) {
     told = true;
     log::error("services: none are installed; using inert offline stand-ins");
   }
-  static inert_services inert;
+  static services::inert_services inert;
   return inert.s;
 }
 
-void install(const service_set& set) { slot() = std::make_unique<service_set>(set); }
-void uninstall() { slot().reset(); }
-bool installed() { return slot() != nullptr; }
-
-scoped_services::scoped_services(const service_set& set) : previous_(std::move(slot())) { install(set); }
-
-scoped_services::~scoped_services() { slot() = std::move(previous_); }
-
-}  // namespace km::services
+}  // namespace km

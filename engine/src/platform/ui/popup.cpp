@@ -68,7 +68,7 @@ void ui_popup::toggle() {
 
 void ui_popup::on_update() {
   if (progress_ == target_) return;
-  const float dt = engine::current().time().unscaled_delta_time;
+  const float dt = eng().time().unscaled_delta_time;
   const float step = duration > 0.0f ? dt / duration : 1.0f;
   progress_ = target_ > progress_ ? std::min(target_, progress_ + step) : std::max(target_, progress_ - step);
   apply();

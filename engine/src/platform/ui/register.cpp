@@ -1,5 +1,6 @@
 // The UI layer's registration table: component types with their authored fields by content
 // name, their messages, and the enums content names.
+#include "platform/core/registration_table.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_trigger.h"
 #include "platform/ui/graphic.h"
@@ -64,10 +65,11 @@ void register_enums() {
 
 }  // namespace
 
+static constinit km::registration_table types_table;
+
 void register_types() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  km::registration_table::filling fill(types_table);
+  if (!fill) return;  // registered already
   register_enums();
 
   type_builder<rect_transform>()
@@ -189,5 +191,7 @@ void register_types() {
       .message<&ui_popup::hide>("hide")
       .message<&ui_popup::toggle>("toggle");
 }
+
+void unregister_types() { types_table.unregister_types(); }
 
 }  // namespace km::ui

@@ -180,7 +180,7 @@ void scroll_list::on_pointer_event(const pointer_event& e) {
 void scroll_list::on_late_update() {
   rect_transform* c = content.get();
   if (!c) return;
-  const float dt = engine::current().time().unscaled_delta_time;
+  const float dt = eng().time().unscaled_delta_time;
   if (dt <= 0.0f) return;
   const vec2 position = c->anchored_position();
   if (!dragging_) {

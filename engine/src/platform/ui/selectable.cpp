@@ -102,7 +102,7 @@ void selectable::on_update() {
       break;
   }
   // Fades run on real time: a pause menu's buttons still respond while the game is stopped.
-  const float dt = engine::current().time().unscaled_delta_time;
+  const float dt = eng().time().unscaled_delta_time;
   if (!tint_started_ || fade_duration <= 0.0f) {
     shown_tint_ = fade_from_ = fade_to_ = want;
     fade_elapsed_ = fade_duration;

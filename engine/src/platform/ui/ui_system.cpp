@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/platform_info.h"
+#include "platform/core/service.h"
 #include "platform/text/font.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -19,11 +20,6 @@ namespace km::ui {
 void register_sprite_loader(content::content_system& cs);
 
 namespace {
-
-ui_system*& current_slot() {
-  static ui_system* s = nullptr;
-  return s;
-}
 
 rect intersect(const rect& a, const rect& b) {
   const vec2 lo = glm::max(a.min(), b.min());
@@ -46,8 +42,7 @@ bool outside(const mat4& world, const rect& local, const rect& clip) {
 }  // namespace
 
 ui_system::ui_system(engine& e, content::content_system* cs) : engine_(e) {
-  previous_ = current_slot();
-  current_slot() = this;
+  slot_ = e.provide_or_report("ui", *this);
   std::weak_ptr<bool> alive = alive_;
   e.add_hook(frame_hook::input, [this, alive] {
     if (alive.lock()) input_step();
@@ -78,10 +73,7 @@ ui_system::ui_system(engine& e, content::content_system* cs) : engine_(e) {
 ui_system::~ui_system() {
   *alive_ = false;
   if (default_font_ && text::font::default_font() == default_font_) text::font::set_default_font(nullptr);
-  if (current_slot() == this) current_slot() = previous_;
 }
-
-ui_system* ui_system::current() { return current_slot(); }
 
 void ui_system::set_pointer_source(std::function<void(std::vector<pointer_sample>&)> source) {
   source_ = std::move(source);
@@ -103,8 +95,8 @@ void ui_system::layout() {
     if (a->world_space() != b->world_space()) return a->world_space();
     return a->sort_order < b->sort_order;
   });
-  const int w = platform().screen_width;
-  const int h = platform().screen_height;
+  const int w = service<platform_info>()->screen_width;
+  const int h = service<platform_info>()->screen_height;
   for (canvas* c : roots_) {
     canvas_range range;
     range.first = drawn_.size();

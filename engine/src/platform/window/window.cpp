@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/platform_info.h"
+#include "platform/core/service.h"
 
 namespace km {
 
@@ -163,8 +164,8 @@ void window::pump(std::vector<input::event>& out) {
         }
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           const ivec2 d = drawable_size();
-          platform().screen_width = d.x;
-          platform().screen_height = d.y;
+          service<platform_info>()->screen_width = d.x;
+          service<platform_info>()->screen_height = d.y;
         }
         continue;
       case SDL_KEYDOWN:
@@ -237,8 +238,8 @@ std::unique_ptr<display> display::open(engine& e, input::input_system& in, const
   d->stats_ = o.stats;
   d->input_ = &in;
   const ivec2 px = w->drawable_size();
-  platform().screen_width = px.x;
-  platform().screen_height = px.y;
+  service<platform_info>()->screen_width = px.x;
+  service<platform_info>()->screen_height = px.y;
   input::input_system* input = &in;
   in.set_event_source([w, input](std::vector<input::event>& out) {
     w->apply_cursor(input->cursor());

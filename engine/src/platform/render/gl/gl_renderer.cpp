@@ -21,6 +21,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/platform_info.h"
+#include "platform/core/service.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_vertex_stream.h"
 #include "platform/render/render.h"
@@ -510,8 +511,8 @@ void gl_renderer::render_frame() {
   counting_ = {};
   const ivec2 size = glm::max(surface_.drawable_size ? surface_.drawable_size() : ivec2(1280, 720), ivec2(1));
   // In a window the screen is the drawable: cameras convert with the size that is drawn.
-  platform().screen_width = size.x;
-  platform().screen_height = size.y;
+  service<platform_info>()->screen_width = size.x;
+  service<platform_info>()->screen_height = size.y;
   ensure_frame_target(size);
   const std::vector<camera*> cameras = camera::all_cameras();
   // Black where no camera draws; skipped when the first screen camera clears it all anyway (a

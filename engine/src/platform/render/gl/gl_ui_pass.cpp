@@ -15,6 +15,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/platform_info.h"
+#include "platform/core/service.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_vertex_stream.h"
 #include "platform/render/render.h"
@@ -187,7 +188,7 @@ bool well_formed(const ui::draw_list& list) {
 }
 
 void gl_ui_pass::run() {
-  ui::ui_system* ui = ui::ui_system::current();
+  ui::ui_system* ui = km::service<ui::ui_system>();
   if (!ui) return;
   const ui::draw_list& list = ui->frame_draw_list();
   ++frames_;
@@ -213,7 +214,8 @@ void gl_ui_pass::run() {
     }
   }
 
-  const int width = std::max(1, platform().screen_width), height = std::max(1, platform().screen_height);
+  const int width = std::max(1, service<platform_info>()->screen_width),
+            height = std::max(1, service<platform_info>()->screen_height);
   glViewport(0, 0, width, height);
   glUseProgram(program_);
   stream_.bind();
