@@ -208,7 +208,9 @@ void enemy_movement1::arrive_at_firing_point() {
     reserve_firing_point();
     return;
   }
-  if (crouching || km::distance(tf().position(), firing_target) > arrival_distance) return;
+  // Stepping out of a pillar it is still near the pillar's point; stopping it there again would
+  // keep it from ever reaching its step-out point.
+  if (crouching || pillar_bool || km::distance(tf().position(), firing_target) > arrival_distance) return;
   route_.stop();
   set_bool("after_fire_simple_run", false);
   set_bool("scared_run", false);

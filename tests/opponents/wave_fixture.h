@@ -105,6 +105,7 @@ class wave_test : public opponents_test {
     o.set_tag("dest_wand");
     auto* d = o.add_component<kestrelmoor::position_distributor>();
     d->wandering_pos = row("W", n, first, step);
+    distributor_ = d;
     return *d;
   }
 
@@ -134,6 +135,8 @@ class wave_test : public opponents_test {
     golden_registered_ = true;
   }
 
+  int wandering_count_free() { return distributor_ != nullptr ? distributor_->wandering().free_count() : -1; }
+
   km::animator* anim_of(km::game_object& o) { return o.get_component<km::animator>(); }
   std::string state_of(km::game_object& o) {
     km::animator* a = anim_of(o);
@@ -162,6 +165,7 @@ class wave_test : public opponents_test {
   wave_cue_record* voice_ = nullptr;
   km::game_object* env_ = nullptr;
   kestrelmoor::array_start_pos* record_ = nullptr;
+  kestrelmoor::position_distributor* distributor_ = nullptr;
   bool golden_ = false;
   bool golden_registered_ = false;
 };
