@@ -17,6 +17,8 @@ Outputs:
     content/clips/vehicles/rotor_spin.json, tail_rotor_spin.json
     content/templates/vehicles/helicopter.json, armoured_car.json, car_wreck.json,
         heavy_round.json, enemy_rocket.json
+    content/scenes/waves_test.json (a small wave level for the scenario scripts: flat sand with a
+        navigation mesh, the point lists, a spawner of two short waves, a helicopter and a car)
 """
 import copy
 import json
@@ -359,6 +361,78 @@ def enemy_rocket():
         })
 
 
+# ---------------------------------------------------------------------------------------------
+# The test scene
+
+
+def scene_point(name, at, components=None, tag=None):
+    obj = {"name": name, "position": at}
+    if tag:
+        obj["tag"] = tag
+    if components:
+        obj["components"] = components
+    return obj
+
+
+def points_list(name, tag, points, prefix):
+    return {"name": name, "tag": tag,
+            "components": [{"type": "class_of_trans", "fields": {"trasn": [{"ref": f"{prefix}{i}"} for i in
+                                                                             range(len(points))]}}],
+            "children": [dict(scene_point(f"{name}{i}", at), id=f"{prefix}{i}") for i, at in enumerate(points)]}
+
+
+def waves_test_scene():
+    starts = [[-9 + 3 * i, 0, 30] for i in range(6)]
+    wander = [[-12 + 6 * i, 0, 14] for i in range(5)]
+    firing = []
+    for i in range(5):
+        at = [-14 + 7 * i, 0, 4]
+        props = {"is_blocker": i != 2, "is_pillar": i == 2}
+        children = []
+        if i == 2:
+            props["pillar_new_destination"] = {"ref": "pillar_out"}
+            children.append({"id": "pillar_out", "name": "StepOut", "position": [1.8, 0, 0]})
+        firing.append(dict(scene_point(f"Fire{i}", at, [{"type": "target_properties", "fields": props}]),
+                           id=f"fire{i}", children=children))
+    sand = hex_colour("#C9B07A")
+    return {"kestrelmoor": "scene", "comment": (
+        "A small wave level for the scenario scripts: flat sand with a navigation mesh, the player's post "
+        "in the south, soldier start points in the north, wandering and firing points, a spawner for level 1 "
+        f"of two waves of three with one helicopter and one car. {WRITTEN_BY}"), "objects": [
+        {"name": "Ground", "tag": "sand", "position": [0, -0.5, 0], "components": [
+            {"type": "box_collider", "fields": {"size": [120, 1, 120]}},
+            {"type": "nav_mesh_source", "fields": {"walkable": True}}],
+         "children": [part("Surface", "box", (120, 1, 120), (0, 0, 0), sand)]},
+        {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "light", "fields": {
+            "type": "directional", "color": [1.0, 0.96, 0.88], "intensity": 1.1}}]},
+        {"name": "Player", "tag": "Player", "position": [0, 4, -30], "children": [
+            {"name": "Camera", "tag": "MainCamera", "position": [0, 1.6, 0], "rotation": [8, 0, 0],
+             "components": [{"type": "camera", "fields": {"field_of_view": 60}}]}]},
+        {"name": "HUD", "tag": "ingamegui", "components": [
+            {"type": "InGameGUI"}, {"type": "GameManager", "fields": {"max_heli": 1, "max_humvee": 1}}]},
+        {"id": "env", "name": "Env", "tag": "env", "components": [
+            {"type": "array_start_pos", "fields": {"array_enemy_pos": [{"ref": f"start{i}"} for i in
+                                                                        range(len(starts))]}}],
+         "children": [dict(scene_point(f"Start{i}", at), id=f"start{i}") for i, at in enumerate(starts)]},
+        {"name": "Wander", "tag": "dest_wand", "components": [
+            {"type": "position_distributor", "fields": {"wandering_pos": [{"ref": f"wander{i}"} for i in
+                                                                            range(len(wander))]}}],
+         "children": [dict(scene_point(f"W{i}", at), id=f"wander{i}") for i, at in enumerate(wander)]},
+        {"name": "Firing", "tag": "dest_pos", "components": [
+            {"type": "dest_positions", "fields": {"dest_pos": [{"ref": f"fire{i}"} for i in range(len(firing))]}}],
+         "children": firing},
+        points_list("CarStarts", "humvee_spawn_pos", [[40, 0, 40]], "car_start"),
+        points_list("CarEnds", "humvee_end_pos", [[20, 0, -5]], "car_end"),
+        points_list("HeliStarts", "heli_spawn_pos", [[-40, 25, 50]], "heli_start"),
+        points_list("HeliDests", "heli_dest_pos", [[-10, 18, 5]], "heli_dest"),
+        {"name": "Spawner", "components": [{"type": "enemy_spawner", "fields": {
+            "number_of_waves": [0, 2], "max_number_of_waves": [0, 3], "number_of_helis": [0, 1],
+            "number_of_humvees": [0, 1], "soldier_prefab": "templates/soldiers/patrol_soldier_desert.json",
+            "heli_prefab": "templates/vehicles/helicopter.json",
+            "humvee_prefab": "templates/vehicles/armoured_car.json"}}]},
+    ]}
+
+
 def documents():
     docs = {}
     for look in LOOKS:
@@ -374,6 +448,7 @@ def documents():
     docs["templates/vehicles/car_wreck.json"] = car_wreck()
     docs["templates/vehicles/heavy_round.json"] = heavy_round()
     docs["templates/vehicles/enemy_rocket.json"] = enemy_rocket()
+    docs["scenes/waves_test.json"] = waves_test_scene()
     return docs
 
 
