@@ -162,7 +162,9 @@ void enemy_movement2::play_alert_reaction() {
 // turn to the player and never fire). The agent lets go of the body that behaviour now moves.
 void enemy_movement2::hand_over() {
   route_.clear();
-  if (km::nav::nav_agent* a = route_.agent.get()) a->set_enabled(false);
+  // Alerted the moment it is placed, it hands over before its first frame found the agent.
+  km::nav::nav_agent* a = route_.agent ? route_.agent.get() : owner().get_component<km::nav::nav_agent>();
+  if (a != nullptr) a->set_enabled(false);
   release_position();
   set_enabled(false);
   auto* ai = owner().get_component<enemy_attacking_1>();

@@ -224,6 +224,17 @@ TEST_F(patrol_test, an_alerted_walker_reacts_and_hands_over_to_fire_where_it_sta
   EXPECT_EQ(wandering_count_free(), 3) << "the walker let its point go";
 }
 
+TEST_F(patrol_test, a_walker_placed_by_the_spawner_is_alerted_at_once_and_fires_without_its_agent) {
+  wandering(3, km::vec3(-8, 0, 10), km::vec3(8, 0, 0));
+  km::game_object& s = walker(km::vec3(0, 0, 20));
+  s.send_message("start_shooting", {}, km::send_options::dont_require_receiver);
+  EXPECT_FALSE(m2(s).enabled());
+  EXPECT_FALSE(agent(s)->enabled()) << "the agent would fight the behaviour that moves the body now";
+  EXPECT_TRUE(s.get_component<enemy_attacking_1>()->enabled());
+  EXPECT_TRUE(frames_until([&] { return bullets_flying(); }, 3 * second));
+  EXPECT_EQ(wandering_count_free(), 3);
+}
+
 TEST_F(patrol_test, while_the_kill_cam_runs_a_walker_freezes_and_a_stopped_one_walks_on_after) {
   wandering(3, km::vec3(-8, 0, 10), km::vec3(8, 0, 0));
   km::game_object& s = walker(km::vec3(0, 0, 25));
