@@ -68,6 +68,37 @@ TEST_F(vehicles_test, a_helicopter_given_a_start_index_past_its_destinations_pic
   EXPECT_EQ(h.get_component<heli_controller>()->destination.get(), dests.trasn[1].get());
 }
 
+struct tutorial_case {
+  const char* name;
+  bool running;
+  int stored_step;
+  bool shown;
+};
+
+class heli_tutorial_test : public vehicles_test, public ::testing::WithParamInterface<tutorial_case> {
+ protected:
+  ~heli_tutorial_test() override { km::static_fields::instance().remove("tutorials.is_tut_running"); }
+  bool running_ = false;
+};
+
+TEST_P(heli_tutorial_test, its_tutorial_material_shows_only_while_the_tutorial_runs_short_of_its_last_step) {
+  running_ = GetParam().running;
+  km::static_fields::instance().add("tutorials.is_tut_running", &running_);
+  prefs().set_int("Tutorials", GetParam().stored_step);
+  list("heli_dest_pos", row("HeliDest", 1, km::vec3(0, 15, 0), km::vec3(0)));
+  km::game_object& marker = object("HeliMarker");
+  km::game_object& h = heli(km::vec3(0, 20, 30), 0);
+  h.get_component<heli_controller>()->tutorial_material = {km::ref<km::game_object>(&marker)};
+  frames(1);
+  EXPECT_EQ(marker.active_self(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(steps, heli_tutorial_test,
+                         ::testing::Values(tutorial_case{"off", false, 5, false},
+                                           tutorial_case{"running_at_5", true, 5, true},
+                                           tutorial_case{"running_at_9", true, 9, false}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 TEST_F(vehicles_test, a_helicopter_flies_in_turns_to_the_player_and_fires) {
   list("heli_dest_pos", row("HeliDest", 1, km::vec3(0, 15, -5), km::vec3(0)));
   km::game_object& h = heli(km::vec3(-30, 20, 40), 0);
