@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "level/game_starter.h"
+#include "opponents/enemy_spawner.h"
 #include "opponents/tvx_attack_type.h"
 #include "opponents/tvx_enemy.h"
 #include "opponents/tvx_projectile.h"
@@ -41,9 +43,46 @@ void check_enemy(const Tavix::TVXEnemy& e, const std::string& path, const std::s
     if (!e.muzzles[i]) errors.push_back({file, fmt::format("{}/muzzles[{}]", base, i), "an empty muzzle slot"});
 }
 
+// The object path of `target` below `root` ("/objects/Env/Spawner"), for a finding inside a template.
+std::string path_below(const km::game_object& root, const km::game_object& target) {
+  std::string p;
+  for (const km::transform* t = &target.tf(); t != nullptr; t = t->parent()) {
+    p = "/" + t->owner().name() + p;
+    if (t == &root.tf()) break;
+  }
+  return "/objects" + p;
+}
+
+// A wave level's spawner reads its numbers of waves, helicopters and cars by level number
+// without a length test: every level a level scene hands an environment with a spawner must
+// have its entry, or that level would read past the arrays when it is played.
+void check_wave_arrays(const kestrelmoor::game_starter& starter, error_list& errors) {
+  const km::content::content_system* cs = km::content::content_system::current();
+  for (std::size_t level = 1; level < starter.env_array.size(); ++level) {
+    const km::asset_ref<km::prefab>& env = starter.env_array[level];
+    km::game_object* proto = env ? env->prototype() : nullptr;
+    if (proto == nullptr) continue;
+    for (const kestrelmoor::enemy_spawner* sp : proto->get_components_in_children<kestrelmoor::enemy_spawner>(true)) {
+      const std::string file = cs != nullptr ? cs->display_path(env.path()) : env.path();
+      const std::string base = path_below(*proto, sp->owner()) + "/components/enemy_spawner/";
+      const std::pair<const char*, const std::vector<int>*> arrays[] = {{"number_of_waves", &sp->number_of_waves},
+                                                                        {"number_of_helis", &sp->number_of_helis},
+                                                                        {"number_of_humvees", &sp->number_of_humvees}};
+      for (const auto& [name, values] : arrays) {
+        if (level < values->size()) continue;
+        errors.push_back({file, base + name,
+                          fmt::format("no entry for level {}, which this environment plays (the array has {} "
+                                      "entries; entry 0 is unused)",
+                                      level, values->size())});
+      }
+    }
+  }
+}
+
 void visit(km::game_object& o, const std::string& parent_path, const std::string& file, error_list& errors) {
   const std::string path = parent_path + "/" + o.name();
   if (const auto* e = o.get_component<Tavix::TVXEnemy>()) check_enemy(*e, path, file, errors);
+  if (const auto* g = o.get_component<kestrelmoor::game_starter>()) check_wave_arrays(*g, errors);
   for (std::size_t i = 0; i < o.tf().child_count(); ++i) visit(o.tf().child(i)->owner(), path, file, errors);
 }
 

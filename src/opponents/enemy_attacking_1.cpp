@@ -134,6 +134,10 @@ void enemy_attacking_1::InitialShootAfterSomeTime() {
 
 km::routine enemy_attacking_1::shoot() {
   km::engine& e = km::eng();
+  // A patrol soldier's firing animation starts bursts while this behaviour stays off (it never
+  // had its first frame), so its targets are found here then.
+  if (!player) player = e.find_with_tag(tags::player);
+  if (!sound_player) sound_player = find_voice();
   co_await km::wait_seconds{e.random().range(fire_rate_min, fire_rate_max)};
   for (int i = 0; i < shots_per_burst; ++i) {
     if (is_down() || GameManager::game_over) continue;  // a skipped shot does not wait either

@@ -6,11 +6,23 @@
 #include "level/tvx_game_controller.h"
 #include "level/tvx_player.h"
 #include "opponents/civilian.h"
+#include "opponents/class_of_trans.h"
 #include "opponents/content_rules.h"
+#include "opponents/dest_positions.h"
 #include "opponents/enemy_attacking_1.h"
 #include "opponents/enemy_bullet_mover.h"
 #include "opponents/enemy_damage.h"
+#include "opponents/enemy_movement1.h"
+#include "opponents/enemy_movement2.h"
+#include "opponents/enemy_rocket_blast.h"
+#include "opponents/enemy_spawner.h"
+#include "opponents/enemy_weapon_controller.h"
+#include "opponents/heli_controller.h"
 #include "opponents/hide_mesh.h"
+#include "opponents/humvee_controller.h"
+#include "opponents/position_distributor.h"
+#include "opponents/spawner.h"
+#include "opponents/target_properties.h"
 #include "opponents/tvx_area_of_effect.h"
 #include "opponents/tvx_attack_type.h"
 #include "opponents/tvx_destroyable.h"
@@ -218,6 +230,171 @@ void register_civilians() {
       .message<&HideMesh::ShowTheMesh>("ShowTheMesh");
 }
 
+void register_patrols() {
+  km::type_builder<class_of_trans>().field<&class_of_trans::trasn>("trasn");
+
+  km::type_builder<target_properties>()
+      .field<&target_properties::is_blocker>("is_blocker")
+      .field<&target_properties::is_pillar>("is_pillar")
+      .field<&target_properties::pillar_new_destination>("pillar_new_destination");
+
+  km::type_builder<position_distributor>()
+      .field<&position_distributor::wandering_pos>("wandering_pos")
+      .message<&position_distributor::release_wand_pos>("release_wand_pos")
+      .message<&position_distributor::release_attacking_pos>("release_attacking_pos");
+
+  km::type_builder<dest_positions>()
+      .field<&dest_positions::dest_pos>("dest_pos")
+      .message<&dest_positions::release_firing_pos>("release_firing_pos");
+
+  km::type_builder<enemy_movement1>()
+      .field<&enemy_movement1::anim>("anim")
+      .internal<&enemy_movement1::damage>("damage")
+      .internal<&enemy_movement1::distributor>("distributor")
+      .internal<&enemy_movement1::firing_points>("firing_points")
+      .internal<&enemy_movement1::player>("player")
+      .internal<&enemy_movement1::wander_point>("wander_point")
+      .internal<&enemy_movement1::wander_index>("wander_index")
+      .internal<&enemy_movement1::firing_point>("firing_point")
+      .internal<&enemy_movement1::firing_index>("firing_index")
+      .internal<&enemy_movement1::wander_target>("wander_target")
+      .internal<&enemy_movement1::firing_target>("firing_target")
+      .internal<&enemy_movement1::stop_next_pos>("stop_next_pos")
+      .internal<&enemy_movement1::seeing_around>("seeing_around")
+      .internal<&enemy_movement1::is_soldier_dead>("is_soldier_dead")
+      .internal<&enemy_movement1::is_firing_mode_already_on>("is_firing_mode_already_on")
+      .internal<&enemy_movement1::crouching>("crouching")
+      .internal<&enemy_movement1::firing_mode_activated>("firing_mode_activated")
+      .internal<&enemy_movement1::altering_look_here_there>("altering_look_here_there")
+      .internal<&enemy_movement1::pillar_bool>("pillar_bool")
+      .internal<&enemy_movement1::pillar_check>("pillar_check")
+      .internal<&enemy_movement1::one_time>("one_time")
+      .internal<&enemy_movement1::firsttime_look_towards_player_bool>("firsttime_look_towards_player_bool")
+      .internal<&enemy_movement1::fifteen_times>("fifteen_times")
+      .internal<&enemy_movement1::fifteen_times_pillar>("fifteen_times_pillar")
+      .message<&enemy_movement1::start_firing>("start_firing")
+      .message<&enemy_movement1::move_next_target>("move_next_target")
+      .message<&enemy_movement1::move_firing_positions>("move_firing_positions")
+      .message<&enemy_movement1::stop_nav_mesh>("stop_nav_mesh")
+      .message<&enemy_movement1::golden_shot_stop_navmesh_agent>("golden_shot_stop_navmesh_agent");
+
+  km::type_builder<enemy_movement2>()
+      .field<&enemy_movement2::anim_controller>("anim_controller")
+      .internal<&enemy_movement2::distributor>("distributor")
+      .internal<&enemy_movement2::damage>("damage")
+      .internal<&enemy_movement2::mover_pos_number>("mover_pos_number")
+      .internal<&enemy_movement2::target_point>("target_point")
+      .internal<&enemy_movement2::is_normal_moving>("is_normal_moving")
+      .internal<&enemy_movement2::current_state_name>("current_state_name")
+      .internal<&enemy_movement2::waiting_end_state>("waiting_end_state")
+      .internal<&enemy_movement2::wait_for_anim_start>("wait_for_anim_start")
+      .internal<&enemy_movement2::is_chukanna>("is_chukanna")
+      .internal<&enemy_movement2::is_hitted>("is_hitted")
+      .internal<&enemy_movement2::golden_bullet_start>("golden_bullet_start")
+      .message<&enemy_movement2::start_action>("start_action")
+      .message<&enemy_movement2::request_for_next_pos>("request_for_next_pos")
+      .message<&enemy_movement2::move_to_next_pos>("move_to_next_pos")
+      .message<&enemy_movement2::play_idle_anim>("play_idle_anim")
+      .message<&enemy_movement2::check_end_state>("check_end_state")
+      .message<&enemy_movement2::start_movement>("start_movement")
+      .message<&enemy_movement2::hit_play_2>("hit_play_2")
+      .message<&enemy_movement2::stop_movement>("stop_movement")
+      .message<&enemy_movement2::release_position>("release_position");
+}
+
+void register_waves() {
+  enemy_spawner::register_statics();
+  km::type_builder<enemy_spawner>()
+      .field<&enemy_spawner::number_of_waves>("number_of_waves")
+      .field<&enemy_spawner::max_number_of_waves>("max_number_of_waves")
+      .field<&enemy_spawner::number_of_helis>("number_of_helis")
+      .field<&enemy_spawner::number_of_humvees>("number_of_humvees")
+      .field<&enemy_spawner::soldier_prefab>("soldier_prefab")
+      .field<&enemy_spawner::humvee_prefab>("humvee_prefab")
+      .field<&enemy_spawner::heli_prefab>("heli_prefab")
+      .internal<&enemy_spawner::waves_completed>("waves_completed")
+      .internal<&enemy_spawner::level_number>("level_number")
+      .internal<&enemy_spawner::current_wave>("current_wave")
+      .internal<&enemy_spawner::max_waves>("max_waves")
+      .internal<&enemy_spawner::max_of_wave>("max_of_wave")
+      .internal<&enemy_spawner::number_to_generate>("number_to_generate")
+      .internal<&enemy_spawner::start_rand>("start_rand")
+      .internal<&enemy_spawner::start_count>("start_count")
+      .internal<&enemy_spawner::min_enemies>("min_enemies")
+      .internal<&enemy_spawner::can_gen_enemies>("can_gen_enemies")
+      .internal<&enemy_spawner::humvee_rand_pos>("humvee_rand_pos")
+      .internal<&enemy_spawner::humvee_generated>("humvee_generated")
+      .internal<&enemy_spawner::ran_heli_start_pos>("ran_heli_start_pos")
+      .internal<&enemy_spawner::heli_generated>("heli_generated")
+      .message<&enemy_spawner::make_heli>("make_heli")
+      .message<&enemy_spawner::make_humvee>("make_humvee")
+      .message<&enemy_spawner::invoke_humvees>("invoke_humvees")
+      .message<&enemy_spawner::invoke_heli>("invoke_heli");
+
+  km::type_builder<heli_controller>()
+      .field<&heli_controller::tutorial_material>("tutorial_material")
+      .field<&heli_controller::Explosion>("Explosion")
+      .field<&heli_controller::pilot>("pilot")
+      .field<&heli_controller::weapon>("weapon")
+      .field<&heli_controller::air_strike_explosion>("air_strike_explosion")
+      .internal<&heli_controller::player>("player")
+      .internal<&heli_controller::flying>("flying")
+      .internal<&heli_controller::need_rotation>("need_rotation")
+      .internal<&heli_controller::is_destroyed>("is_destroyed")
+      .internal<&heli_controller::total_health>("total_health")
+      .internal<&heli_controller::my_pos_id>("my_pos_id")
+      .internal<&heli_controller::destination>("destination")
+      .message<&heli_controller::my_spawn_id>("my_spawn_id")
+      .message<&heli_controller::damage>("damage")
+      .message<&heli_controller::explode>("explode")
+      .message<&heli_controller::OnCollisionEnter>(km::physics::collision_enter_message);
+
+  km::type_builder<humvee_controller>()
+      .field<&humvee_controller::weapon>("weapon")
+      .field<&humvee_controller::destroyed_car>("destroyed_car")
+      .field<&humvee_controller::air_strike_explosion>("air_strike_explosion")
+      .internal<&humvee_controller::is_moving>("is_moving")
+      .internal<&humvee_controller::stopping_distance>("stopping_distance")
+      .internal<&humvee_controller::is_destroyed>("is_destroyed")
+      .internal<&humvee_controller::total_health>("total_health")
+      .internal<&humvee_controller::my_pos_id>("my_pos_id")
+      .internal<&humvee_controller::destination>("destination")
+      .message<&humvee_controller::set_spawn_id>("set_spawn_id")
+      .message<&humvee_controller::damage>("damage")
+      .message<&humvee_controller::explode>("explode");
+
+  km::type_builder<enemy_weapon_controller>()
+      .field<&enemy_weapon_controller::fire_rate>("fire_rate")
+      .field<&enemy_weapon_controller::min_distance>("min_distance")
+      .field<&enemy_weapon_controller::bullet>("bullet")
+      .field<&enemy_weapon_controller::rocket>("rocket")
+      .field<&enemy_weapon_controller::bullet_pos>("bullet_pos")
+      .field<&enemy_weapon_controller::has_rocket>("has_rocket")
+      .field<&enemy_weapon_controller::is_heli>("is_heli")
+      .internal<&enemy_weapon_controller::aim_point>("aim_point")
+      .internal<&enemy_weapon_controller::can_fire>("can_fire")
+      .internal<&enemy_weapon_controller::simple_fire_rate>("simple_fire_rate")
+      .internal<&enemy_weapon_controller::rocket_fire_rate>("rocket_fire_rate")
+      .internal<&enemy_weapon_controller::fire_rocket_on>("fire_rocket_on")
+      .internal<&enemy_weapon_controller::number_of_fire>("number_of_fire")
+      .internal<&enemy_weapon_controller::bullet_counter>("bullet_counter")
+      .message<&enemy_weapon_controller::start_firing>("start_firing")
+      .message<&enemy_weapon_controller::shoot>("shoot");
+
+  km::type_builder<enemy_rocket_blast>()
+      .field<&enemy_rocket_blast::explosion>("explosion")
+      .internal<&enemy_rocket_blast::shown>("shown")
+      .message<&enemy_rocket_blast::show_explosion>("show_explosion")
+      .message<&enemy_rocket_blast::Active>("Active");
+
+  km::type_builder<Spawner>()
+      .field<&Spawner::ObjectSpawn>("ObjectSpawn")
+      .field<&Spawner::parent>("parent")
+      .field<&Spawner::TimeSpawn>("TimeSpawn")
+      .field<&Spawner::ObjectCount>("ObjectCount")
+      .field<&Spawner::Radiun>("Radiun");
+}
+
 }  // namespace
 
 static constinit km::registration_table types_table;
@@ -230,6 +407,8 @@ void register_opponents_types() {
   register_rail_enemies();
   register_soldiers();
   register_civilians();
+  register_patrols();
+  register_waves();
 }
 
 void unregister_opponents_types() { types_table.unregister_types(); }

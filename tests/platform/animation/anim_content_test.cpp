@@ -86,10 +86,15 @@ class shipped_receiver : public km::behaviour {
   KM_COMPONENT(shipped_receiver, km::behaviour)
  public:
   int attacks = 0;
+  int bursts = 0;
   void ExecuteAttack() { ++attacks; }
+  void shoot() { ++bursts; }  // a patrol soldier's firing clip
   static void register_type() {
     static bool done = false;
-    if (!done) km::type_builder<shipped_receiver>().message<&shipped_receiver::ExecuteAttack>("ExecuteAttack");
+    if (!done)
+      km::type_builder<shipped_receiver>()
+          .message<&shipped_receiver::ExecuteAttack>("ExecuteAttack")
+          .message<&shipped_receiver::shoot>("shoot");
     done = true;
   }
 };
