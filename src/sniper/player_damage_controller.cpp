@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/effects/effects.h"
 #include "platform/render/camera.h"
+#include "sniper/in_game_gui.h"
 #include "sniper/lookups.h"
 
 namespace kestrelmoor {
@@ -32,6 +33,10 @@ void player_damage_controller::on_start() {
     b = overlay->colour.b;
   }
   if (km::game_object* hud = find_hud_object(km::eng())) gui_obj = km::ref<km::game_object>(hud);
+  // The play panel belongs to the level scene's HUD, which an environment's content cannot name.
+  if (!ingame_panel) {
+    if (const InGameGUI* gui = find_hud(km::eng())) ingame_panel = gui->ingame_penel;
+  }
   // No level chosen yet is played as level 1.
   level_no = GameManager::level_no == 0 ? 1 : GameManager::level_no;
   healed_time = recovery_window_for(level_no);

@@ -29,7 +29,7 @@ class player_damage_controller : public km::behaviour {
   // Content.
   km::ref<km::ui::image> damage_shower_texture;  // the full-screen red overlay
   km::ref<km::game_object> scraths;              // screen scratches shown when killed
-  km::ref<km::game_object> ingame_panel;         // the HUD's play panel, hidden when killed
+  km::ref<km::game_object> ingame_panel;         // the HUD's play panel, hidden when killed; the HUD's own when unset
 
   void on_start() override;
   void on_update() override;
