@@ -1,6 +1,7 @@
 // The environment set-up and the small scene components' registration table: their authored
 // and run-time fields by their content names, and the operations buttons and messages reach.
 #include "level/content_markers.h"
+#include "level/env_content_rules.h"
 #include "level/env_start_meta.h"
 #include "level/object_lifetime.h"
 #include "level/register.h"
@@ -70,6 +71,7 @@ void register_scene_component_types() {
   km::type_builder<texture_no>().field<&texture_no::obj>("obj").message<&texture_no::texture_is>("texture_is");
   km::type_builder<env_component_toner>();
   register_markers();
+  install_environment_content_rules();
 }
 
 }  // namespace kestrelmoor

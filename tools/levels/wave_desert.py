@@ -15,8 +15,8 @@ import math
 import random
 
 from kit import METAL, comp, group, obj, part, ref, solid
-from wave_pieces import (COVER_TAG, FIRING, HELI_DEST, HELI_SPAWN, HUMVEE_END, HUMVEE_SPAWN, SCENERY_TAG, WANDER,
-                         cover_wall, facing, ground, obstacles, point_list, post_player, sky, sniper_tower,
+from wave_pieces import (FIRING, HELI_DEST, HELI_SPAWN, HUMVEE_END, HUMVEE_SPAWN, WANDER,
+                         behind, cover_wall, ground, obstacles, point_list, post_player, sky, sniper_tower,
                          wave_environment)
 
 SAND = [0.80, 0.67, 0.46]
@@ -187,16 +187,9 @@ HELI_STARTS = [((-130, 42, 320), 160), ((0, 48, 340), 180), ((140, 42, 310), 200
 HELI_DESTS = [((-64, 24, 108), 170), ((-56, 27, 124), 175), ((66, 25, 104), 185), ((72, 23, 118), 190)]
 
 
-def behind(cover_xz, depth=0.9):
-    """The firing point behind a piece of cover as seen from the tower, and the cover's yaw."""
-    dx, dz = cover_xz[0] - POST[0], cover_xz[1] - POST[1]
-    n = math.hypot(dx, dz)
-    return (cover_xz[0] + dx / n * depth, 0, cover_xz[1] + dz / n * depth), facing((POST[0], 0, POST[1]),
-                                                                                   (cover_xz[0], 0, cover_xz[1]))
-
-
 def points():
-    firing = [(behind((x, z))[0], behind((x, z))[1] + 180) for x, z, _, _ in COVERS]
+    # Each soldier at his firing point faces the post.
+    firing = [(spot, yaw + 180) for spot, yaw in (behind(POST, (x, z)) for x, z, _, _ in COVERS)]
     return [
         point_list(FIRING, firing, "Fire"),
         point_list(WANDER, [((x, 0, z), 0) for x, z in WANDER_POINTS], "Wander"),
@@ -221,8 +214,10 @@ def scenery(rnd):
               for i, (x, z) in enumerate([(-44, 96), (-40, 144), (42, 142), (-14, 146), (30, 146), (48, 96)])]
     props += [rock(f"Rock{i}", x, z, rnd.uniform(2.5, 5.0), rnd)
               for i, (x, z) in enumerate([(-80, 60), (88, 50), (-70, 190), (74, 196), (-110, 110), (112, 120)])]
-    cover = [cover_wall(f"Cover{i}", x, z, behind((x, z))[1], length, SANDBAG if kind == "sandbags" else MUD[0],
-                        height=1.0, kind=kind) for i, (x, z, length, kind) in enumerate(COVERS)]
+    cover = []
+    for i, (x, z, length, kind) in enumerate(COVERS):
+        colour = SANDBAG if kind == "sandbags" else MUD[0]
+        cover.append(cover_wall(f"Cover{i}", x, z, behind(POST, (x, z))[1], length, colour, kind=kind))
     # The track from the dunes past the outpost towards the tower.
     track = [part("Track", "box", (6.0, 0.03, 170), (TRACK_X, 0.0, 140), TRACK)]
     track += [part(f"Rut{i}", "box", (0.4, 0.035, 166), (TRACK_X + dx, 0.001, 140), SAND_DARK)

@@ -5,6 +5,7 @@ the screen when a bird has reached the player. Drawn like the HUD's other pictur
 """
 
 import math
+import random
 
 from hud_pictures import render
 from raster import png_bytes
@@ -25,20 +26,37 @@ def damage_overlay(x, y):
     return BLOOD + (min(0.92, a),)
 
 
-# Cracks radiating from two impact points, with a few cross cracks; (x0, y0, x1, y1).
-CRACKS = []
-for cx, cy, n, length in ((0.22, 0.30, 9, 0.30), (0.80, 0.70, 7, 0.26)):
-    for i in range(n):
-        ang = i * 2 * math.pi / n + 0.3 * math.sin(i * 7.1)
-        mid = (cx + math.cos(ang) * length * 0.45, cy + math.sin(ang) * length * 0.6)
-        end = (cx + math.cos(ang + 0.12) * length, cy + math.sin(ang + 0.12) * length * 1.4)
-        CRACKS += [(cx, cy, mid[0], mid[1]), (mid[0], mid[1], end[0], end[1])]
-    for i in range(n):
-        a0 = i * 2 * math.pi / n
-        a1 = (i + 1) * 2 * math.pi / n
-        rr = length * 0.4
-        CRACKS.append((cx + math.cos(a0) * rr, cy + math.sin(a0) * rr * 1.3,
-                       cx + math.cos(a1) * rr, cy + math.sin(a1) * rr * 1.3))
+# Cracks running out from two impact points, each a chain of short jagged pieces that forks once
+# or twice, with a few short cross cracks near the impact; (x0, y0, x1, y1).
+def _cracks():
+    rnd = random.Random(7)
+    out = []
+    for cx, cy, n, reach in ((0.22, 0.30, 8, 0.34), (0.80, 0.68, 6, 0.28)):
+        for i in range(n):
+            ang = i * 2 * math.pi / n + rnd.uniform(-0.35, 0.35)
+            x, y = cx, cy
+            steps = rnd.randint(4, 7)
+            for k in range(steps):
+                ang += rnd.uniform(-0.45, 0.45)
+                step = reach / steps * rnd.uniform(0.7, 1.3)
+                nx, ny = x + math.cos(ang) * step, y + math.sin(ang) * step * 1.6
+                out.append((x, y, nx, ny))
+                if k == 1 and rnd.random() < 0.6:
+                    fa = ang + rnd.choice((-1, 1)) * rnd.uniform(0.5, 0.9)
+                    out.append((nx, ny, nx + math.cos(fa) * step * 1.2, ny + math.sin(fa) * step * 1.9))
+                x, y = nx, ny
+        for i in range(n):
+            if rnd.random() < 0.45:
+                continue
+            a0 = i * 2 * math.pi / n + rnd.uniform(0.1, 0.3)
+            r0 = reach * rnd.uniform(0.15, 0.3)
+            a1 = a0 + rnd.uniform(0.4, 0.7)
+            out.append((cx + math.cos(a0) * r0, cy + math.sin(a0) * r0 * 1.6,
+                        cx + math.cos(a1) * r0 * 1.1, cy + math.sin(a1) * r0 * 1.7))
+    return out
+
+
+CRACKS = _cracks()
 
 
 def segment_distance(x, y, x0, y0, x1, y1):
@@ -49,9 +67,9 @@ def segment_distance(x, y, x0, y0, x1, y1):
 
 def scratches(x, y):
     d = min(segment_distance(x, y, *c) for c in CRACKS)
-    if d > 0.004:
+    if d > 0.0032:
         return None
-    return CRACK + (0.85 * (1.0 - d / 0.004) + 0.15,)
+    return CRACK + (0.8 * (1.0 - d / 0.0032) + 0.2,)
 
 
 PICTURES = [

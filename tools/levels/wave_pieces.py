@@ -9,7 +9,9 @@ with the main camera (its shake and its sounds) and the damage account with its 
 takes over `damage_canvas()`, `camera_components()` and the damage component as they are.
 """
 
-from kit import METAL, comp, group, obj, part, ref, rect, stretch, ui, canvas_root, image
+import math
+
+from kit import METAL, canvas_root, comp, group, image, obj, part, ref, stretch, ui, yaw_to
 
 HUD = "levels/hud/"
 
@@ -88,21 +90,33 @@ def post_player(position, yaw, pitch=6.0):
 
 # ---------------------------------------------------------------- point lists
 
-def point(name, at, yaw=0.0):
-    return obj(name, position=at, rotation=(0, yaw, 0))
+def point(name, at, yaw=0.0, id=None):
+    return obj(name, position=at, rotation=(0, yaw, 0), id=id)
+
+
+def point_ids(tag, count):
+    """The ids of a list's points in the document, in order: what its list component names."""
+    return [f"{tag}_{i}" for i in range(count)]
 
 
 def point_list(tag, points, prefix):
-    """An object tagged `tag` holding its scene points as children, in order. The list component
-    the spawner and the soldiers read (class_of_trans, position_distributor, dest_positions) goes
-    on this object and lists these children."""
-    return obj(tag, children=[point(f"{prefix}{i}", at, yaw) for i, (at, yaw) in enumerate(points)], tag=tag,
+    """An object tagged `tag` holding its scene points as children, in order, with the ids
+    point_ids() gives. The list component the spawner and the soldiers read (class_of_trans,
+    position_distributor, dest_positions) goes on this object and lists [ref(i) for i in
+    point_ids(tag, len(points))]; a firing point's cover kind (target_properties) goes on the
+    point itself: every firing point of these environments is behind low cover."""
+    ids = point_ids(tag, len(points))
+    return obj(tag, children=[point(f"{prefix}{i}", at, yaw, ids[i]) for i, (at, yaw) in enumerate(points)], tag=tag,
                id=tag)
 
 
-def facing(frm, to):
-    import math
-    return math.degrees(math.atan2(to[0] - frm[0], to[2] - frm[2]))
+def behind(post, cover_xz, depth=0.9):
+    """The firing point `depth` behind a piece of cover as seen from the post (both x, z), and the
+    cover's yaw: it faces the post."""
+    dx, dz = cover_xz[0] - post[0], cover_xz[1] - post[1]
+    n = math.hypot(dx, dz)
+    spot = (cover_xz[0] + dx / n * depth, 0, cover_xz[1] + dz / n * depth)
+    return spot, yaw_to((post[0], 0, post[1]), (cover_xz[0], 0, cover_xz[1]))
 
 
 # ---------------------------------------------------------------- ground and cover

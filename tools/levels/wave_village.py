@@ -14,7 +14,7 @@ import math
 import random
 
 from kit import METAL, comp, group, obj, part, ref, solid
-from wave_pieces import (FIRING, HELI_DEST, HELI_SPAWN, HUMVEE_END, HUMVEE_SPAWN, WANDER, cover_wall, facing,
+from wave_pieces import (FIRING, HELI_DEST, HELI_SPAWN, HUMVEE_END, HUMVEE_SPAWN, WANDER, behind, cover_wall,
                          ground, obstacles, point_list, post_player, sky, sniper_tower, wave_environment)
 
 GRASS = [0.34, 0.44, 0.26]
@@ -154,15 +154,9 @@ HELI_STARTS = [((-140, 46, 300), 160), ((10, 52, 330), 180), ((150, 46, 300), 20
 HELI_DESTS = [((-84, 26, 92), 170), ((-78, 28, 108), 172), ((86, 26, 86), 188), ((90, 24, 102), 190)]
 
 
-def behind(cover_xz, depth=0.9):
-    dx, dz = cover_xz[0] - POST[0], cover_xz[1] - POST[1]
-    n = math.hypot(dx, dz)
-    return (cover_xz[0] + dx / n * depth, 0, cover_xz[1] + dz / n * depth), facing((POST[0], 0, POST[1]),
-                                                                                   (cover_xz[0], 0, cover_xz[1]))
-
-
 def points():
-    firing = [(behind((x, z))[0], behind((x, z))[1] + 180) for x, z, _, _ in COVERS]
+    # Each soldier at his firing point faces the post.
+    firing = [(spot, yaw + 180) for spot, yaw in (behind(POST, (x, z)) for x, z, _, _ in COVERS)]
     return [
         point_list(FIRING, firing, "Fire"),
         point_list(WANDER, [((x, 0, z), 0) for x, z in WANDER_POINTS], "Wander"),
@@ -186,8 +180,10 @@ def scenery(rnd):
     trees = [pine(f"Pine{i}", x, z, rnd.uniform(8, 13), rnd) for i, (x, z) in enumerate(
         [(-70, 40), (-92, 60), (74, 36), (96, 58), (-110, 130), (112, 128), (-74, 160), (78, 166), (-30, 192),
          (34, 196), (-120, 90), (124, 84), (-60, 20), (62, 24)])]
-    cover = [cover_wall(f"Cover{i}", x, z, behind((x, z))[1], length, SANDBAG if kind == "sandbags" else STONE[2],
-                        height=1.0, kind=kind) for i, (x, z, length, kind) in enumerate(COVERS)]
+    cover = []
+    for i, (x, z, length, kind) in enumerate(COVERS):
+        colour = SANDBAG if kind == "sandbags" else STONE[2]
+        cover.append(cover_wall(f"Cover{i}", x, z, behind(POST, (x, z))[1], length, colour, kind=kind))
     road = [part("Road", "box", (6.0, 0.03, 170), (ROAD_X, 0.0, 140), ROAD)]
     peaks = [peak(f"Peak{i}", x, z, rnd.uniform(70, 120), rnd.uniform(60, 110), rnd)
              for i, (x, z) in enumerate([(-220, 320), (-80, 380), (60, 360), (200, 330), (-300, 160), (300, 170)])]
@@ -195,8 +191,8 @@ def scenery(rnd):
     near_cover = [cover_wall("PostWall", 0, 4.6, 0, 4.0, STONE[1], kind="wall")]
     sun = obj("Sun", [comp("light", {"type": "directional", "color": [1.0, 0.93, 0.84], "intensity": 1.25})],
               id="env_sun", rotation=(30, 130, 0))
-    return [obstacles("Village", buildings + walls + props + trees + cover + near_cover), group("Road", (0, 0, 0), road),
-            group("Peaks", (0, 0, 0), peaks), post, sun]
+    village = obstacles("Village", buildings + walls + props + trees + cover + near_cover)
+    return [village, group("Road", (0, 0, 0), road), group("Peaks", (0, 0, 0), peaks), post, sun]
 
 
 def environment():
