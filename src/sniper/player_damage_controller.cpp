@@ -21,7 +21,8 @@ km::game_object* main_camera_object() {
 }  // namespace
 
 float player_damage_controller::recovery_window_for(int level) {
-  return std::clamp(1.2f - 0.05f * static_cast<float>(level), 0.3f, 1.2f);
+  // Worked in double so that level 1 gives the nearest float to 1.15 s, not one a step above.
+  return static_cast<float>(std::clamp(1.2 - 0.05 * level, 0.3, 1.2));
 }
 
 void player_damage_controller::on_start() {

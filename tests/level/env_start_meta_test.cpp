@@ -144,6 +144,7 @@ TEST_F(EnvStartMeta, TheDrawReachesEverySky) {
       {"per_level_minus_one", start_effects::public_seq, 2, {0, 0, -1}, 0},
       {"per_level_past_the_table", start_effects::public_seq, 9, {0, 0, 1}, 0},
       {"mixed_after_the_table_part", start_effects::random_after, 6, {0, 0, 0, 0, 0, 0, 0}, 5},
+      {"mixed_inside_its_part_past_the_table", start_effects::random_after, 4, {0, 0}, 5},
       {"random", start_effects::random, 1, {0, 0}, 0},
   };
   for (const draw_case& c : cases) {
