@@ -313,6 +313,7 @@ void register_level_types() {
   register_controller();
   register_aiming_aids();
   register_player();
+  register_scene_component_types();
   install_level_content_rules();
 }
 

@@ -9,6 +9,7 @@
 #include "sniper/ingame_music.h"
 #include "sniper/interactive_sound.h"
 #include "sniper/play_fx.h"
+#include "sniper/player_damage_controller.h"
 
 namespace kestrelmoor {
 
@@ -222,6 +223,26 @@ void register_effects() {
   km::type_builder<AudioPause>().field<&AudioPause::isMusic>("isMusic");
 }
 
+void register_player_damage() {
+  using P = player_damage_controller;
+  km::type_builder<P>()
+      .field<&P::damage_shower_texture>("damage_shower_texture")
+      .field<&P::scraths>("scraths")
+      .field<&P::ingame_panel>("ingame_panel")
+      .internal<&P::overall_damage>("overall_damage")
+      .internal<&P::can_damage>("can_damage")
+      .internal<&P::is_player_dead>("is_player_dead")
+      .internal<&P::r>("r")
+      .internal<&P::g>("g")
+      .internal<&P::b>("b")
+      .internal<&P::gui_obj>("gui_obj")
+      .internal<&P::level_no>("level_no")
+      .internal<&P::healed_time>("healed_time")
+      .message<&P::make_damage>("make_damage")
+      .message<&P::use_medic_kit>("use_medic_kit")
+      .message<&P::kill_the_player>("kill_the_player");
+}
+
 }  // namespace
 
 static constinit km::registration_table types_table;
@@ -233,6 +254,7 @@ void register_sniper_types() {
   InGameGUI::register_mode_view();
   register_voice();
   register_effects();
+  register_player_damage();
   km::type_builder<fire_control>();
 }
 

@@ -8,7 +8,8 @@ from kit import (ACCENT, BUTTON_2, DANGER, GOLD, HUD, MUTED, PANEL, SUCCESS, SUR
                  call, canvas_root, card, comp, icon_button, image, label, obj, rect, ref, shade, stretch, ui)
 
 LEVEL_COUNT = 31  # environment slots, by level number; slot 0 is never played
-ENVIRONMENTS = {3: "levels/rail_03.json", 6: "levels/rail_06.json", 9: "levels/rail_09.json"}
+ENVIRONMENTS = {1: "levels/wave_desert.json", 2: "levels/wave_village.json", 3: "levels/rail_03.json",
+                4: "levels/wave_desert.json", 6: "levels/rail_06.json", 9: "levels/rail_09.json"}
 
 HUD_ID = "hud"
 

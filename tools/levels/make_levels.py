@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the level content: the level scene "1" (content/scenes/level_1.json), the rail
-environments of levels 3, 6 and 9 (content/levels/rail_0N.json), the small level templates
-(content/templates/level/) and the HUD's pictures (content/levels/hud/).
+environments of levels 3, 6 and 9 (content/levels/rail_0N.json), the wave environments of
+levels 1, 2 and 4 (content/levels/wave_*.json) with their skies (content/levels/skies/), the
+small level templates (content/templates/level/) and the HUD's pictures (content/levels/hud/).
 
 Standard library only, and deterministic: the same sources give the same bytes, so the output
 is committed and `--check` tells whether it is current. Run from anywhere:
@@ -21,6 +22,9 @@ import level_templates  # noqa: E402
 import rail_03  # noqa: E402
 import rail_06  # noqa: E402
 import rail_09  # noqa: E402
+import wave_desert  # noqa: E402
+import wave_pictures  # noqa: E402
+import wave_village  # noqa: E402
 from kit import document  # noqa: E402
 
 CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content"))
@@ -32,6 +36,10 @@ RAILS = [
     ("rail_06.json", rail_06, "Level 6, a container port on a clear morning"),
     ("rail_09.json", rail_09, "Level 9, a snowy mountain pass"),
 ]
+WAVES = [
+    ("wave_desert.json", wave_desert, "Levels 1 and 4, a desert outpost"),
+    ("wave_village.json", wave_village, "Level 2, a mountain village"),
+]
 
 
 def outputs():
@@ -42,11 +50,18 @@ def outputs():
     for name, module, where in RAILS:
         what = f"{where}: the rail, the player and his HUD, the scenery. {EDIT}"
         files["levels/" + name] = document("template", what, module.environment()).encode()
+    for name, module, where in WAVES:
+        what = f"{where}: the sniper post and its player, the point lists, the ground, cover and scenery. {EDIT}"
+        files["levels/" + name] = document("template", what, module.environment()).encode()
+        for sky_name, body in module.skies().items():
+            files["levels/skies/" + sky_name] = document("material", f"A sky of {where}. {EDIT}", body).encode()
     for name, (make, what) in level_templates.TEMPLATES.items():
         files["templates/level/" + name] = document("template", f"{what} Written by {TOOL}.", make()).encode()
     for name, body in level_scene.clips().items():
         files["levels/clips/" + name] = document("clip", f"A clip of the level HUD. Written by {TOOL}.", body).encode()
     for name, data in hud_pictures.make_all(None).items():
+        files["levels/hud/" + name] = data
+    for name, data in wave_pictures.make_all().items():
         files["levels/hud/" + name] = data
     return files
 
