@@ -8,6 +8,7 @@
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
 #include "platform/effects/effects.h"
+#include "platform/motor/camera_motor.h"
 #include "platform/navigation/navigation.h"
 #include "platform/overlay/overlay.h"
 #include "platform/physics/physics.h"
@@ -28,6 +29,7 @@ void register_all_types() {
   physics2d::register_types();
   nav::register_types();
   register_effect_types();  // with the render types
+  motor::register_types();
   ui::register_types();
   overlay::register_types();
   kestrelmoor::register_level_types();

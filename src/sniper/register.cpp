@@ -232,6 +232,7 @@ void register_sniper_types() {
   register_voice();
   register_effects();
   km::type_builder<fire_control>();
+  register_rifle_types();
 }
 
 }  // namespace kestrelmoor

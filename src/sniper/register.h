@@ -5,5 +5,7 @@
 namespace kestrelmoor {
 
 void register_sniper_types();
+// The rifle rig's types (register_rifle.cpp); register_sniper_types calls it.
+void register_rifle_types();
 
 }  // namespace kestrelmoor
