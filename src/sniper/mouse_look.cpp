@@ -106,9 +106,17 @@ void MouseLook::on_late_update() {
     return;
   }
 
+  turned_ = false;
   if (km::platform().is_mobile()) touch_step();
   rotationXtemp = clamp_between(rotationXtemp, x_min_limit, x_max_limit);
   rotationYtemp = clamp_between(rotationYtemp, y_min_limit, y_max_limit);
+  // The view goes on easing to where it was asked to look when no finger moves this frame:
+  // otherwise it would stop short of the heading when the swing ends, and wherever it was
+  // when a finger pauses, and jump on the next drag.
+  if (!turned_) {
+    look_step(false);
+    turn_toward_rotation(9.0f * dt);
+  }
 }
 
 void MouseLook::touch_step() {
@@ -132,6 +140,7 @@ void MouseLook::touch_step() {
         rotationYtemp += t.delta_position.y * sensitivityY * sensitivity + noisedeltaY;
         look_step(false);
         turn_toward_rotation(9.0f * eng().time().delta_time);
+        turned_ = true;
         break;
       case km::input::touch_phase::ended:
       case km::input::touch_phase::cancelled:
