@@ -21,6 +21,7 @@ import level_templates  # noqa: E402
 import rail_03  # noqa: E402
 import rail_06  # noqa: E402
 import rail_09  # noqa: E402
+import rifle_outputs  # noqa: E402
 from kit import document  # noqa: E402
 
 CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content"))
@@ -48,6 +49,7 @@ def outputs():
         files["levels/clips/" + name] = document("clip", f"A clip of the level HUD. Written by {TOOL}.", body).encode()
     for name, data in hud_pictures.make_all(None).items():
         files["levels/hud/" + name] = data
+    files.update(rifle_outputs.outputs(TOOL))
     return files
 
 
