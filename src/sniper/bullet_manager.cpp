@@ -20,8 +20,8 @@ bullet_manager* bullet_manager::instance() {
 
 void bullet_manager::on_create() {
   if (bullet_manager* other = current_manager.get(); other != nullptr && other != this)
-    km::log::info("bullet_manager on \"{}\": the scene already has one on \"{}\"; this one takes over",
-                  owner().path(), other->owner().path());
+    km::log::info("bullet_manager on \"{}\": the scene already has one on \"{}\"; this one takes over", owner().path(),
+                  other->owner().path());
   current_manager = km::ref<bullet_manager>(this);
 }
 

@@ -39,7 +39,8 @@ void CameraMoveController::on_start() {
   saved_speed = speed;
   saved_speedH = speedH;
   saved_speedV = speedV;
-  if (km::game_object* rif = eng().find_by_name("Rif")) rif_ = km::ref<km::animator>(rif->get_component<km::animator>());
+  if (km::game_object* rif = eng().find_by_name("Rif"))
+    rif_ = km::ref<km::animator>(rif->get_component<km::animator>());
   eng().set_time_scale(1.0f);
   eng().time().fixed_delta_time = 0.03f * eng().time().time_scale;
   eng().time().maximum_delta_time = 0.03f;

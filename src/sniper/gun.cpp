@@ -318,8 +318,7 @@ void Gun::on_fixed_update() {
   tf().set_local_position(km::lerp(tf().local_position(), target, km::clamp01(4.0f * dt)));
   const km::vec3 rest = km::euler_angles(rotationTemp);
   const km::vec2 turned = motor->rotation_difference();
-  const km::quat aim =
-      km::euler(rest.x + turned.x, rest.y + turned.y, rest.z + 7.0f * motor->movement_direction().x);
+  const km::quat aim = km::euler(rest.x + turned.x, rest.y + turned.y, rest.z + 7.0f * motor->movement_direction().x);
   tf().set_local_rotation(km::slerp(tf().local_rotation(), aim, 3.0f * dt));
 }
 
@@ -406,7 +405,7 @@ void Gun::resolve_hit(const km::ray_hit& hit) {
     }
     if (tutorial_at(4)) tell_tutorial("shoot_tut_end");
     cons_bullet_miss = 0;
-    hand_over_to_kill_cam(p, o);
+    hand_over_to_kill_cam(p, *soldier);
   } else if (o.compare_tag(tags::heli_wander)) {
     helicopter_hit(p, o);
   } else if (o.compare_tag(tags::explosion_barrel)) {

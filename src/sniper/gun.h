@@ -52,13 +52,13 @@ class Gun : public km::behaviour {
   float CooldownTime = 0.8f;  // seconds after a shot before the rifle is ready again
   float BoltTime = 0.35f;     // normalised time of the bolt clip at which the shell flies out
   bool HideGunWhileZooming = true;
-  float MouseSensitive = 1.0f;  // look sensitivity factor unzoomed
-  bool SemiAuto = false;        // the magazine is refilled after every shot
-  bool InfinityAmmo = true;     // reloads do not draw on AmmoPack
-  int AmmoIn = 1;               // cartridges in the magazine; the weapon's magazine size at start
-  int Clip = 30;                // spare magazines
-  int ClipSize = 30;            // spare magazines a reload restores
-  int AmmoPack = 90;            // reserve reloads draw on without InfinityAmmo
+  float MouseSensitive = 1.0f;      // look sensitivity factor unzoomed
+  bool SemiAuto = false;            // the magazine is refilled after every shot
+  bool InfinityAmmo = true;         // reloads do not draw on AmmoPack
+  int AmmoIn = 1;                   // cartridges in the magazine; the weapon's magazine size at start
+  int Clip = 30;                    // spare magazines
+  int ClipSize = 30;                // spare magazines a reload restores
+  int AmmoPack = 90;                // reserve reloads draw on without InfinityAmmo
   std::vector<float> ZoomFOVLists;  // non-empty for the scope to change the view; bounds the zoom step
   std::string IdlePose = "Idle";
   std::string ShootPose = "Shoot";

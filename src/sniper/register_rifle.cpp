@@ -3,11 +3,11 @@
 // control pieces and the desktop test camera.
 #include "platform/animation/animation.h"
 #include "platform/core/field.h"
+#include "platform/core/registration.h"
 #include "platform/core/static_fields.h"
 #include "platform/motor/camera_motor.h"
 #include "platform/render/camera.h"
 #include "platform/ui/slider.h"
-#include "platform/core/registration.h"
 #include "sniper/bullet_manager.h"
 #include "sniper/camera_move_controller.h"
 #include "sniper/clip_size_manager.h"
@@ -164,9 +164,8 @@ void register_input() {
 
   km::register_enum<ZoomInOut::ButtonType>(
       "ButtonType", {{"zoomIn", ZoomInOut::ButtonType::zoomIn}, {"zoomOut", ZoomInOut::ButtonType::zoomOut}});
-  km::type_builder<ZoomInOut>()
-      .field<&ZoomInOut::btnType>("btnType")
-      .message<&ZoomInOut::ButtonPressedAction>("ButtonPressedAction");
+  km::type_builder<ZoomInOut>().field<&ZoomInOut::btnType>("btnType").message<&ZoomInOut::ButtonPressedAction>(
+      "ButtonPressedAction");
 
   km::type_builder<look_finger_guard>().field<&look_finger_guard::look>("look");
   km::type_builder<slider_nudge>()

@@ -221,19 +221,18 @@ TEST_P(GunHits, EachTagGetsItsOwnOutcome) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GunHits,
-    ::testing::Values(hit_case{"body_level_3", "body", 3, "damage_is(150)", 0, false, true},
-                      hit_case{"body_level_4", "body", 4, "damage_is(50)", 0, false, true},
-                      hit_case{"head_level_4", "head", 4, "damage_is(150)", 0, false, true},
-                      hit_case{"cover", "blocker", 4, "", 1, true, false},
-                      hit_case{"ground", "terrain", 4, "", 0, false, false},
-                      hit_case{"barrel", "barrel", 4, "explode_barrel", 0, false, false},
-                      hit_case{"helicopter", "heli", 4, "", 0, false, false},
-                      hit_case{"anything_else", "wall", 4, "", 1, true, false},
-                      // Nothing struck is a miss the voice says nothing about.
-                      hit_case{"nothing", "sky", 4, "", 1, false, false}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, GunHits,
+                         ::testing::Values(hit_case{"body_level_3", "body", 3, "damage_is(150)", 0, false, true},
+                                           hit_case{"body_level_4", "body", 4, "damage_is(50)", 0, false, true},
+                                           hit_case{"head_level_4", "head", 4, "damage_is(150)", 0, false, true},
+                                           hit_case{"cover", "blocker", 4, "", 1, true, false},
+                                           hit_case{"ground", "terrain", 4, "", 0, false, false},
+                                           hit_case{"barrel", "barrel", 4, "explode_barrel", 0, false, false},
+                                           hit_case{"helicopter", "heli", 4, "", 0, false, false},
+                                           hit_case{"anything_else", "wall", 4, "", 1, true, false},
+                                           // Nothing struck is a miss the voice says nothing about.
+                                           hit_case{"nothing", "sky", 4, "", 1, false, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // ------------------------------------------------------------------ punishment
 
@@ -259,10 +258,18 @@ TEST_P(GunPunish, TwoMissesInARowAfterTheAlertCostHealth) {
   target("Barrel", "explosion_barrel", km::vec3(20, 1.6f, 20));
   for (const char* s = c.shots; *s != 0; ++s) {
     switch (*s) {
-      case 'b': aim_at(km::vec3(0, 1.0f, 20)); break;
-      case 'm': aim_at(km::vec3(-10, 1.6f, 20)); break;
-      case 'g': aim_at(km::vec3(10, 1.6f, 20)); break;
-      default: aim_at(km::vec3(20, 1.6f, 20)); break;
+      case 'b':
+        aim_at(km::vec3(0, 1.0f, 20));
+        break;
+      case 'm':
+        aim_at(km::vec3(-10, 1.6f, 20));
+        break;
+      case 'g':
+        aim_at(km::vec3(10, 1.6f, 20));
+        break;
+      default:
+        aim_at(km::vec3(20, 1.6f, 20));
+        break;
     }
     shoot();
     until_ready();
@@ -273,15 +280,15 @@ TEST_P(GunPunish, TwoMissesInARowAfterTheAlertCostHealth) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GunPunish,
-    ::testing::Values(punish_case{"level_7_costs_12", 7, "bmm", 1, 12.0f},
-                      punish_case{"level_8_costs_6", 8, "bmm", 1, 6.0f},
-                      punish_case{"enemy_hit_between_resets", 7, "bmbm", 0, 0.0f},
-                      punish_case{"ground_and_barrel_neither_count_nor_reset", 7, "bmgxm", 1, 12.0f},
-                      punish_case{"misses_before_the_alert_never_punish", 7, "mmmb", 0, 0.0f},
-                      punish_case{"four_misses_two_penalties", 8, "bmmmm", 2, 6.0f}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, GunPunish,
+                         ::testing::Values(punish_case{"level_7_costs_12", 7, "bmm", 1, 12.0f},
+                                           punish_case{"level_8_costs_6", 8, "bmm", 1, 6.0f},
+                                           punish_case{"enemy_hit_between_resets", 7, "bmbm", 0, 0.0f},
+                                           punish_case{"ground_and_barrel_neither_count_nor_reset", 7, "bmgxm", 1,
+                                                       12.0f},
+                                           punish_case{"misses_before_the_alert_never_punish", 7, "mmmb", 0, 0.0f},
+                                           punish_case{"four_misses_two_penalties", 8, "bmmmm", 2, 6.0f}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // ------------------------------------------------------------------ the last soldier
 
@@ -297,6 +304,16 @@ TEST_F(GunTest, LastSoldiersHeadShotGoesToTheKillCamAndEndsAsAKill) {
   EXPECT_EQ(kestrelmoor::GameManager::headshot_count, 1);
   EXPECT_TRUE(badge_->active_self());
   EXPECT_EQ(gun_->cons_bullet_miss, 0);
+}
+
+TEST_F(GunTest, LastSoldiersBodyShotKillsTheSoldierNotTheBoneItStruck) {
+  build_rig({.magazine = 5, .level = 6});
+  km::game_object& last = soldier("Last", km::vec3(0, 0, 20));
+  aim_at(km::vec3(0, 1.0f, 20));
+  shoot();
+  EXPECT_EQ(rec(last).count("damage_is(10000)"), 1);
+  EXPECT_EQ(kestrelmoor::GameManager::headshot_count, 0);
+  EXPECT_FALSE(badge_->active_self());
 }
 
 TEST_F(GunTest, OnlyTheLastSoldierStandingMakesTheGoldenBullet) {

@@ -150,7 +150,7 @@ def rifle(r):
     ], [model(r),
         obj("ShellSpawn", position=(0.05, 0.03, 0.02), rotation=(0, 90, 0)),
         obj("GoldenBulletPos", position=(0, 0.01, 0.5 + 0.45))],
-        id=rifle_id(r), tag="gun", position=(0.16, -0.17, 0.32), active=r["number"] == 1)
+        id=rifle_id(r), tag="gun", position=(0.24, -0.27, 0.62), active=r["number"] == 1)
 
 
 # ---------------------------------------------------------------- the player

@@ -111,10 +111,10 @@ void camera_motor::apply_offsets(float dt) {
 
   if (mouse_look && input::input_system::has_current()) {
     const input::input_system& in = input::input_system::current();
-    mouse_.x = std::clamp(mouse_.x + in.get_axis("Mouse X") * mouse_degrees * sensitivity_x_mult, -mouse_limit,
-                          mouse_limit);
-    mouse_.y = std::clamp(mouse_.y + in.get_axis("Mouse Y") * mouse_degrees * sensitivity_y_mult, -mouse_limit,
-                          mouse_limit);
+    mouse_.x =
+        std::clamp(mouse_.x + in.get_axis("Mouse X") * mouse_degrees * sensitivity_x_mult, -mouse_limit, mouse_limit);
+    mouse_.y =
+        std::clamp(mouse_.y + in.get_axis("Mouse Y") * mouse_degrees * sensitivity_y_mult, -mouse_limit, mouse_limit);
   }
 
   // Pitch up is a negative x angle (left-handed, +X right).

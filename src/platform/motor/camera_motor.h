@@ -27,28 +27,28 @@ class camera_motor : public behaviour {
   KM_COMPONENT(camera_motor, behaviour)
  public:
   // [authored]
-  ref<game_object> model_root;   // content: "model_root"; its renderers are what hide_model() hides
-  float kick_degrees = 0.5f;     // content: "kick_degrees", pitch per unit of stunY (a kick of 10 lifts 5°)
-  float noise_degrees = 0.35f;   // content: "noise_degrees", sway amplitude with noise on and breath 1
-  float noise_speed = 0.45f;     // content: "noise_speed", sway cycles per second (game time)
-  float breath_rate = 1.5f;      // content: "breath_rate", per second: how fast breath follows its target
-  float roll_ease = 12.0f;       // content: "roll_ease", per second: how fast the roll follows its offset
-  float max_kick = 40.0f;        // content: "max_kick", the largest stunY kept (a runaway kick is clipped)
-  bool mouse_look = false;       // content: "mouse_look": the mouse turns the view too (desktop runs)
-  float mouse_degrees = 2.0f;    // content: "mouse_degrees", degrees per unit of the mouse axes
-  float mouse_limit = 25.0f;     // content: "mouse_limit", degrees the mouse may add either way
+  ref<game_object> model_root;  // content: "model_root"; its renderers are what hide_model() hides
+  float kick_degrees = 0.5f;    // content: "kick_degrees", pitch per unit of stunY (a kick of 10 lifts 5°)
+  float noise_degrees = 0.35f;  // content: "noise_degrees", sway amplitude with noise on and breath 1
+  float noise_speed = 0.45f;    // content: "noise_speed", sway cycles per second (game time)
+  float breath_rate = 1.5f;     // content: "breath_rate", per second: how fast breath follows its target
+  float roll_ease = 12.0f;      // content: "roll_ease", per second: how fast the roll follows its offset
+  float max_kick = 40.0f;       // content: "max_kick", the largest stunY kept (a runaway kick is clipped)
+  bool mouse_look = false;      // content: "mouse_look": the mouse turns the view too (desktop runs)
+  float mouse_degrees = 2.0f;   // content: "mouse_degrees", degrees per unit of the mouse axes
+  float mouse_limit = 25.0f;    // content: "mouse_limit", degrees the mouse may add either way
 
   // [driven by the game] Written every frame or at a shot; read back by dumps and tests.
-  float stunY = 0.0f;                       // recoil kick; loses a twentieth of itself each frame
-  bool noise = false;                       // hand sway on
-  float sensitivity_x_mult = 1.0f;          // scales the mouse look's yaw
-  float sensitivity_y_mult = 1.0f;          // scales the mouse look's pitch
-  vec3 roll_offset{0.0f};                   // degrees (x pitch, y yaw, z roll) the view leans to; fades like the kick
-  float breath_hold = 1.0f;                 // breath target: 1 normal sway, 0 a held breath, 2 panting
+  float stunY = 0.0f;               // recoil kick; loses a twentieth of itself each frame
+  bool noise = false;               // hand sway on
+  float sensitivity_x_mult = 1.0f;  // scales the mouse look's yaw
+  float sensitivity_y_mult = 1.0f;  // scales the mouse look's pitch
+  vec3 roll_offset{0.0f};           // degrees (x pitch, y yaw, z roll) the view leans to; fades like the kick
+  float breath_hold = 1.0f;         // breath target: 1 normal sway, 0 a held breath, 2 panting
 
   // [read back] What the motor measured in its last after-frame step.
-  float breath() const { return breath_; }  // the sway multiplier as it follows breath_hold
-  vec3 roll() const { return roll_; }       // the lean applied now, degrees
+  float breath() const { return breath_; }          // the sway multiplier as it follows breath_hold
+  vec3 roll() const { return roll_; }               // the lean applied now, degrees
   float move_speed() const { return move_speed_; }  // units per second the object moved
   // Degrees the object's world view turned since the previous step: x pitch, y yaw.
   vec2 rotation_difference() const { return rotation_difference_; }
