@@ -37,6 +37,11 @@ void FPSInputController::on_start() {
   if (km::game_object* hud = find_hud_object(eng())) {
     gui_script = km::ref<InGameGUI>(hud->get_component<InGameGUI>());
     store = km::ref<km::game_object>(hud);
+    // The HUD's own fire button fires through the rail controller, which a level played with
+    // this rig does not have: the rig's fire control, in the same corner, takes its place.
+    if (find_rail_controller(eng()) == nullptr) {
+      if (km::transform* rail_fire = hud->tf().find(names::rail_fire_button)) rail_fire->owner().set_active(false);
+    }
   }
 }
 

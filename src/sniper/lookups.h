@@ -31,6 +31,11 @@ inline constexpr std::string_view heli_wander = "heli_wander";  // a helicopter 
 inline constexpr std::string_view gun_stop = "gun_stop";        // a helicopter's gun, silenced when it is hit
 }  // namespace tags
 
+namespace names {
+// The level HUD's fire button of the rail levels, in its play panel.
+inline constexpr std::string_view rail_fire_button = "ingame_penel/FireButton";
+}  // namespace names
+
 // The HUD object and its InGameGUI, or null.
 km::game_object* find_hud_object(const km::engine& e);
 InGameGUI* find_hud(const km::engine& e);

@@ -120,13 +120,13 @@ def sniper_view_scene():
         part(f"Round{i}", "cylinder", (0.03, 0.08, 0.03), (0.1 * i, 0, 0), [0.78, 0.6, 0.22],
              extra_components=[comp("capsule_collider", {"radius": 0.5, "height": 1.0}),
                                comp("rigid_body", {"mass": 0.02, "is_kinematic": True})])
-        for i in range(5)], position=(0.6, 1.1, 1.2))
+        for i in range(5)], position=(2.0, 1.1, 1.2))
     player = obj("Player", [comp("character_body", {"radius": 0.4, "height": 1.8})], [camera],
                  position=(0, 1.0, 0))
     environment = obj("Environment", children=[
         obj("Floor", [comp("mesh_filter", {"shape": "box"}), comp("mesh_renderer", {"color": SAND}),
                       comp("box_collider", {"size": [1, 1, 1]})], position=(0, -0.5, 0), scale=(60, 1, 60)),
-        part("Table", "box", (1.6, 0.9, 0.8), (0.6, 0.45, 1.4), WOOD, collider=True),
+        part("Table", "box", (1.6, 0.9, 0.8), (2.4, 0.45, 1.4), WOOD, collider=True),
         part("Target", "box", (1.5, 1.5, 0.1), (0, 1.5, 25), [0.9, 0.9, 0.9], collider=True),
     ])
     blur = canvas_root("Blur", 5, children=[

@@ -29,7 +29,7 @@ def rifle_id(r):
 # ---------------------------------------------------------------- clips and sounds
 
 def clip_path(r, kind):
-    return f"clips/rifles/{r['name'].lower()}_{kind}.json"
+    return f"levels/clips/rifles/{r['name'].lower()}_{kind}.json"
 
 
 def _key(t, v):
@@ -216,7 +216,7 @@ def scope_overlay():
 def crosshair():
     # Coloured by the rifle (black over a soldier, white elsewhere); pulses at each shot.
     return ui("Crosshair", rect((0.5, 0.5), size=(64, 64)), image("ui/icon_crosshair.png"),
-              comp("animation_player", {"clips": ["clips/rifles/crosshair_pulse.json"], "play_automatically": False}),
+              comp("animation_player", {"clips": ["levels/clips/rifle_crosshair_pulse.json"], "play_automatically": False}),
               id="rig_crosshair")
 
 
@@ -275,7 +275,7 @@ def clip_strip():
                         id=f"rig_clip_icon_{i}"))
     flying = ui("Fired", rect((0.5, 1), pos=(0, 30), size=(16, 36)), image(HUD + "cartridge.png", "#FFFFFFC0"),
                 comp("canvas_group"), comp("ui_popup", {"style": "fade", "duration": 0.08}),
-                comp("animation_player", {"clip": "clips/rifles/cartridge_out.json", "play_automatically": True}),
+                comp("animation_player", {"clip": "levels/clips/rifle_cartridge_out.json", "play_automatically": True}),
                 id="rig_clip_fired", active=False)
     return ui("ClipStrip", rect((0.5, 0), pos=(0, 22), size=(width, 46)),
               comp("clip_size_manager", {"bullets": [ref(f"rig_clip_icon_{i}") for i in range(MAGAZINE_ICONS + 1)],
@@ -312,9 +312,9 @@ def hud_clips():
     pulse = [[0.0, 1.35, 0.0, 0.0], [0.18, 1.0, 0.0, 0.0]]
     rise = [[0.0, 0.0, 0.0, 0.0], [0.35, 60.0, 0.0, 0.0]]
     return {
-        "clips/rifles/crosshair_pulse.json": {"name": "cross-hairAnimation", "length": 0.18, "wrap": "once",
+        "levels/clips/rifle_crosshair_pulse.json": {"name": "cross-hairAnimation", "length": 0.18, "wrap": "once",
                                               "tracks": {"": {"scale.x": pulse, "scale.y": pulse}}},
-        "clips/rifles/cartridge_out.json": {"name": "cartridge_out", "length": 0.4, "wrap": "once",
+        "levels/clips/rifle_cartridge_out.json": {"name": "cartridge_out", "length": 0.4, "wrap": "once",
                                             "tracks": {"": {"position.y": rise, "rotation.z": [[0, 0, 0, 0],
                                                                                               [0.35, 80, 0, 0]]}},
                                             "events": [{"time": 0.38, "method": "hide"}]},
