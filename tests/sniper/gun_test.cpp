@@ -453,8 +453,11 @@ TEST_F(GunTest, AStoredWeaponTheRigDoesNotCarryFallsBackToItsFirstRifle) {
 
 TEST_F(GunTest, ZoomButtonTellsTheMainCameraForItsSound) {
   build_rig();
+  km::game_object& rail_fire = child("FireButton", child("ingame_penel", *hud_));
   auto* input = player_->add_component<kestrelmoor::FPSInputController>();
   frames(1);
+  // Without a rail controller the HUD's rail fire button would fire nothing: it goes.
+  EXPECT_FALSE(rail_fire.active_self());
   input->zoom_pressed();
   EXPECT_TRUE(Gun::Zooming);
   EXPECT_EQ(cam_rec_->count("zoom_pressed"), 1);

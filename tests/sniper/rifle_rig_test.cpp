@@ -11,6 +11,7 @@
 #include "level/game_manager.h"
 #include "platform/content/scene_loader.h"
 #include "platform/input/input.h"
+#include "sniper/fps_input_controller.h"
 #include "sniper/gun.h"
 #include "sniper/gun_handdle.h"
 #include "sniper/mouse_look.h"
@@ -122,6 +123,44 @@ TEST_F(RifleRig, TheLastSoldiersBodyShotEndsAsAKill) {
   frames(2);
   EXPECT_EQ(e().find("Soldier2")->tag(), "dead_soldier");
   EXPECT_EQ(kestrelmoor::GameManager::headshot_count, 0);
+}
+
+TEST_F(RifleRig, WhenTheSpareMagazinesAndTheReserveRunOutTheRifleFallsSilent) {
+  load(1, 1);
+  Gun* ranger = gun("Ranger");
+  ranger->InfinityAmmo = false;
+  ranger->Clip = 1;
+  ranger->AmmoPack = 0;
+  look_at(km::vec3(0, 30, 100));
+  const auto tap = [&](km::vec2 at) {
+    finger(km::input::event::kind::finger_down, 0, at);
+    frames(2);
+    finger(km::input::event::kind::finger_up, 0, at);
+    frames(3);
+  };
+  tap(fire_button);
+  EXPECT_EQ(ranger->AmmoIn, 0);
+  seconds(2.5f);  // cooldown, then the bolt brings in the last spare magazine
+  EXPECT_EQ(ranger->AmmoIn, 1);
+  EXPECT_EQ(ranger->Clip, 0);
+  tap(fire_button);
+  seconds(2.5f);
+  // No spare magazine and no reserve: the rifle waits for a reload that cannot come.
+  EXPECT_EQ(ranger->gunState, Gun::reload_requested);
+  EXPECT_EQ(ranger->AmmoIn, 0);
+  tap(fire_button);
+  EXPECT_EQ(ranger->AmmoIn, 0);
+  EXPECT_FALSE(e().find("RifleCanvas")->tf().find("ClipStrip/Icon1")->owner().active_self());
+}
+
+TEST_F(RifleRig, AFireControlWithoutAPlayerSaysSo) {
+  load(1, 1);
+  km::game_object* player = e().find("Player");
+  player->set_tag("Untagged");
+  km::game_object& extra = e().create_object("SpareFire");
+  extra.add_component<kestrelmoor::continous_clicked>();
+  frames(1);
+  EXPECT_TRUE(logged("Player object is not found"));
 }
 
 struct weapon_case {
