@@ -133,8 +133,8 @@ def sniper_view_scene():
         ui("DepthOfField", stretch(), image("levels/hud/vignette.png", "#FFFFFFE0"), id="sv_blur", active=False)])
     hint = canvas_root("Hint", 6, children=[
         label("Keys", rect((0.5, 1), pos=(0, -16), size=(1100, 30)),
-              "Mouse look | WASD walk | right button aim | left button test bullet | R recharge | T drop bullets | "
-              "Shift freeze | hold Q reload", 18, color=TEXT)])
+              "Mouse: look | WASD: walk | right button: aim | left button: test bullet | R: recharge | T: drop bullets | "
+              "Shift: freeze | Q: reload", 16, color=TEXT)])
     return {"objects": [player, bullets, environment, blur, hint] + level_scene.look()}
 
 
