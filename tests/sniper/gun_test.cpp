@@ -421,6 +421,26 @@ TEST_F(GunTest, CrosshairDarkensOverSoldiersAndWoodAndKeepsItsColourOverNothing)
   EXPECT_EQ(crosshair_image_->colour, black);
 }
 
+// ------------------------------------------------------------------ sway
+
+TEST_F(GunTest, TheModelSwaysWithThePlayersMovementAndSettlesWhenStill) {
+  build_rig();
+  const km::vec3 rest = gun_->positionTemp;
+  seconds(3.0f);
+  // Still: no frequency, so the model rests 0.3 x 0.05 above its place.
+  EXPECT_NEAR(rifle_obj_->tf().local_position().x, rest.x, 1e-3f);
+  EXPECT_NEAR(rifle_obj_->tf().local_position().y, rest.y + 0.015f, 1e-3f);
+  // Walking at 6 units a second: the wide, quick sway.
+  float widest = 0.0f;
+  for (int i = 0; i < 180; ++i) {
+    player_->tf().set_position(player_->tf().position() + km::vec3(0, 0, 6.0f / 60.0f));
+    frames(1);
+    widest = std::max(widest, std::fabs(rifle_obj_->tf().local_position().x - rest.x));
+  }
+  EXPECT_GT(widest, 0.02f);
+  EXPECT_LE(widest, 0.2f * 0.2f + 1e-3f);
+}
+
 // ------------------------------------------------------------------ the holder
 
 TEST_F(GunTest, HolderActivatesTheSelectedWeaponAndForwardsToIt) {
