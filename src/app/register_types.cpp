@@ -8,6 +8,7 @@
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
 #include "platform/effects/effects.h"
+#include "platform/motor/camera_motor.h"
 #include "platform/navigation/navigation.h"
 #include "platform/overlay/overlay.h"
 #include "platform/physics/physics.h"
@@ -28,6 +29,7 @@ void register_all_types() {
   nav::register_types();
   register_render_types();
   register_effect_types();
+  motor::register_types();
   ui::register_types();
   overlay::register_types();
   kestrelmoor::register_level_types();
@@ -45,6 +47,7 @@ void unregister_all_types() {
   kestrelmoor::unregister_level_types();
   overlay::unregister_types();
   ui::unregister_types();
+  motor::unregister_types();
   unregister_effect_types();
   unregister_render_types();
   nav::unregister_types();

@@ -21,7 +21,20 @@ inline constexpr std::string_view ingame_music = "ingame_music";
 inline constexpr std::string_view tut_manager = "tut_manager";  // the tutorial, when the level has one
 inline constexpr std::string_view store_item_controller = "store_item_controller";  // in-level consumables
 inline constexpr std::string_view ads_obj = "ads_obj";  // the ad object, which outlives scene loads
+// The rifle rig and what its shots tell apart.
+inline constexpr std::string_view gun = "gun";                  // the object of the rifle in hand
+inline constexpr std::string_view enemy = "Enemy";              // an enemy that is not a foot soldier
+inline constexpr std::string_view blocker = "blocker";          // cover: a shot into it is wasted
+inline constexpr std::string_view terrain = "terrain";          // the ground: sparks, and nearby soldiers look up
+inline constexpr std::string_view wood = "wood";                // turns the crosshair dark like a soldier
+inline constexpr std::string_view heli_wander = "heli_wander";  // a helicopter in flight
+inline constexpr std::string_view gun_stop = "gun_stop";        // a helicopter's gun, silenced when it is hit
 }  // namespace tags
+
+namespace names {
+// The level HUD's fire button of the rail levels, in its play panel.
+inline constexpr std::string_view rail_fire_button = "ingame_penel/FireButton";
+}  // namespace names
 
 // The HUD object and its InGameGUI, or null.
 km::game_object* find_hud_object(const km::engine& e);

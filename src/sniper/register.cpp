@@ -256,6 +256,7 @@ void register_sniper_types() {
   register_effects();
   register_player_damage();
   km::type_builder<fire_control>();
+  register_rifle_types();
 }
 
 void unregister_sniper_types() { types_table.unregister_types(); }

@@ -25,6 +25,7 @@ import rail_09  # noqa: E402
 import wave_desert  # noqa: E402
 import wave_pictures  # noqa: E402
 import wave_village  # noqa: E402
+import rifle_outputs  # noqa: E402
 from kit import document  # noqa: E402
 
 CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content"))
@@ -63,6 +64,7 @@ def outputs():
         files["levels/hud/" + name] = data
     for name, data in wave_pictures.make_all().items():
         files["levels/hud/" + name] = data
+    files.update(rifle_outputs.outputs(TOOL))
     return files
 
 
