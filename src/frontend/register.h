@@ -5,5 +5,7 @@
 namespace kestrelmoor {
 
 void register_frontend_types();
+// The weapon, upgrade, store and settings screens' types (part of the table above).
+void register_shop_types();
 
 }  // namespace kestrelmoor
