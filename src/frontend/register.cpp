@@ -17,7 +17,6 @@ namespace kestrelmoor {
 
 namespace {
 
-// The immediate-mode store and its variant without armour share every field.
 template <typename T>
 void register_overlay_store() {
   km::type_builder<T>()
@@ -206,8 +205,7 @@ void register_shop_types() {
       .field<&O::items_upgrade>("items_upgrade")
       .message<&O::item_clicked>("item_clicked");
 
-  register_overlay_store<store>();
-  register_overlay_store<store1>();
+  register_overlay_store<store>();  // store1 inherits every field and message
   register_settings_slider<sensitivity_value>();
   register_settings_slider<sound_senstivity_value>();
   register_settings_slider<music_senstivity_value>();
