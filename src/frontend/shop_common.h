@@ -22,7 +22,6 @@ namespace kestrelmoor {
 
 namespace tags {
 inline constexpr std::string_view custom_banner = "custom_banner";  // the cross-promotion banner
-inline constexpr std::string_view player = "Player";                // present only inside a level
 }  // namespace tags
 
 // The name the weapon panel carries in the menu; upgrade rows find it among the children of

@@ -8,6 +8,7 @@
 #include "frontend/profile_keys.h"
 #include "frontend/shop_common.h"
 #include "frontend/show_values.h"
+#include "level/lookups.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
