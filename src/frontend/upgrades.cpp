@@ -103,8 +103,12 @@ void inventory::upgrade_pressed() {
   if (!price) return;  // "UPGRADED", or no price: nothing to buy
   if (pay_and_store(*price, {{weapon_name, next_invent_no}})) {
     fill_bar();
+    // The weapon panel is hidden while its upgrades are open, and a hidden object hears no
+    // message: the coin labels on show are refreshed here, the panel is told when it listens.
+    refresh_show_values();
     for (km::transform* child : top_level(owner()).tf().children()) {
-      if (child->owner().name() == weapon_selection_panel_name) child->owner().send_message("show_total_coins");
+      if (child->owner().name() == weapon_selection_panel_name)
+        child->owner().send_message("show_total_coins", {}, km::send_options::dont_require_receiver);
     }
   } else if (km::game_object* nec = not_enough_coinobj.get()) {
     nec->set_active(true);
