@@ -248,7 +248,7 @@ def upgrade_page(w):
             label("Name", rect((0.5, 1), pos=(0, -24), size=(380, 44)), w["name"], 32),
             ui("Picture", rect((0.5, 0.5), pos=(0, 0), size=(380, 119)), image(w["picture"], preserve_aspect=True)),
             label("Hint", rect((0.5, 0), pos=(0, 24), size=(380, 60)),
-                  "Each level costs coins. A full bar is the last level.", 18, color=MUTED),
+                  "Each level costs coins. The button goes when the last level is bought.", 18, color=MUTED),
         ]),
         *rows,
     ])
@@ -274,7 +274,7 @@ def offer(tab, i, pack, price, icon, method):
               id=oid, children=[
                   ui("Icon", rect((0.5, 1), pos=(0, -28), size=(110, 110)), image(icon, preserve_aspect=True)),
                   label("Pack", rect((0.5, 1), pos=(0, -146), size=(260, 56)), f"x{pack}", 44),
-                  ui("Price", rect((0.5, 0), pos=(0, 22), size=(220, 64)), image(BUTTON_2 if i else "ui/button.sprite.json"),
+                  ui("Price", rect((0.5, 0), pos=(0, 22), size=(220, 64)), image(BUTTON_2),
                      children=[
                          ui("Coin", rect((0, 0.5), pos=(22, 0), size=(36, 36)), image(COIN)),
                          label("Value", rect((1, 0.5), pos=(-22, 0), size=(140, 48)), str(price), 30,
@@ -288,8 +288,8 @@ def store_page(t, title_text, method, icon, count_kind, offers):
     if count_kind:
         cid = f"owned{t}"
         owned = [ui("Owned", rect((0.5, 0), pos=(0, -16), size=(400, 36)), children=[
-            label("Caption", rect((0.5, 0.5), pos=(-40, 0), size=(200, 34)), "YOU HAVE", 20, "middle_right", MUTED),
-            ui("Value", rect((0.5, 0.5), pos=(70, 0), size=(100, 36)),
+            label("Caption", rect((0.5, 0.5), pos=(-70, 0), size=(200, 34)), "YOU HAVE", 20, "middle_right", MUTED),
+            ui("Value", rect((0.5, 0.5), pos=(90, 0), size=(100, 36)),
                comp("text_label", {"text": "0", "font_size": 26, "alignment": "middle_left", "color": TEXT}),
                comp("show_values", {"type": count_kind, "text": ref(cid)}), id=cid),
         ])]
@@ -385,7 +385,7 @@ def nec_panel():
     card = ui("Card", rect((0.5, 0.5), size=(560, 340)), image(PANEL), children=[
         label("Title", rect((0.5, 1), pos=(0, -28), size=(500, 56)), "NOT ENOUGH COINS", 36, color=GOLD),
         ui("Coin", rect((0.5, 1), pos=(0, -100), size=(72, 72)), image(COIN)),
-        label("Body", rect((0.5, 1), pos=(0, -184), size=(480, 60)),
+        label("Body", rect((0.5, 1), pos=(0, -178), size=(500, 56)),
               "Clear more levels to earn coins, then come back.", 22, color=MUTED),
         button("Ok", rect((0.5, 0), pos=(0, 28), size=(240, 64)), "OK", [call("nec", "ok_pressed")]),
     ])
