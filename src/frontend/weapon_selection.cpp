@@ -30,7 +30,7 @@ void weapon_selection::on_create() {
 void weapon_selection::on_enable() {
   show_total_coins();
   activate_weapon();
-  set_game_data_values();
+  hand_over();
 }
 
 void weapon_selection::show_total_coins() { refresh_show_values(); }
@@ -44,10 +44,8 @@ void weapon_selection::activate_weapon() {
   selection_fell_back_ = false;
   // A number below 1 names no card either; it falls back like one past the last.
   if (a <= 0 || a >= static_cast<int>(guns.size())) {
-    if (a != 0) {
-      km::log::info("guns number is wrongly selected");
-      selection_fell_back_ = true;
-    }
+    if (a != 0) km::log::info("guns number is wrongly selected");
+    selection_fell_back_ = true;
     a = 1;
   }
   for (int i = 1; i < static_cast<int>(guns.size()); ++i) show_card(i, i == a);
@@ -65,7 +63,13 @@ int weapon_selection::stat_level(int n, std::string_view stat) const {
   return usable_int(key, stored, 0, high);
 }
 
+// Called by name (the equip button) or by a press: the player chose, so his choice is stored.
 void weapon_selection::set_game_data_values() {
+  selection_fell_back_ = false;
+  hand_over();
+}
+
+void weapon_selection::hand_over() {
   // Only an owned rifle goes into a level: a locked card on display (browsed to, not bought)
   // hands over the rifle the player has selected, or weapon 1.
   int n = current_weapon;
@@ -88,7 +92,6 @@ void weapon_selection::disable_all() {
 
 void weapon_selection::select_btn(int no) {
   current_weapon = no;
-  selection_fell_back_ = false;
   set_game_data_values();
 }
 
@@ -144,7 +147,6 @@ void weapon_selection::buy_weapon(km::game_object* coins_req) {
 }
 
 void weapon_selection::next_pressed() {
-  selection_fell_back_ = false;
   set_game_data_values();
   owner().set_active(false);
   if (km::game_object* loading = loading_panel.get()) {

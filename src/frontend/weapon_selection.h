@@ -45,6 +45,8 @@ class weapon_selection : public km::behaviour {
 
  private:
   void show_card(int n, bool on);
+  // set_game_data_values without storing a selection that fell back.
+  void hand_over();
   // The stored upgrade level of one stat of weapon n, clamped to what its upgrade row allows.
   int stat_level(int n, std::string_view stat) const;
   // The selection stored in the profile was out of range and is shown as weapon 1; it is kept
