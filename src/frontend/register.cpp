@@ -160,6 +160,7 @@ void register_shop_types() {
       .internal<&C::weapon_name>("weapon_name");
 
   km::type_builder<test>().field<&test::zoom_level_text>("zoom_level_text");
+  km::type_builder<test_weapon_selection>().field<&test_weapon_selection::weapon_sel_menu>("weapon_sel_menu");
 
   using S = store_selection;
   km::type_builder<S>()

@@ -7,6 +7,7 @@
 #include "frontend/shop_common.h"
 #include "frontend/show_values.h"
 #include "level/game_manager.h"
+#include "platform/content/scene_loader.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -136,6 +137,21 @@ void clip_size_controller::on_enable() {
     show_object(upgrade_btn, false);
     write_label(upgrade_price_text, "");
   }
+}
+
+void test_weapon_selection::on_start() {
+  const game_data& d = *game_data::Instance();
+  km::log::info("Weapon no = {}", d.ist_weapon_no());
+  km::log::info("clip size = {}", d.ist_clip_size);
+  km::log::info("damage = {}", d.ist_damage);
+  km::log::info("zoom = {}", d.zoom);
+}
+
+void test_weapon_selection::on_overlay(km::overlay::gui& g) {
+  if (g.button({0, 0, 100, 100}, "select_weapon_selection")) show_object(weapon_sel_menu, true);
+  km::content::scene_loader* loader = km::content::scene_loader::current();
+  if (g.button({0, 150, 100, 100}, "load_prev scene") && loader != nullptr) loader->load("weapon_selection");
+  if (g.button({0, 250, 100, 100}, "next scene") && loader != nullptr) loader->load("test_weapon_selection");
 }
 
 void test::on_start() { write_label(zoom_level_text, std::to_string(game_data::Instance()->zoom * 10) + "X"); }

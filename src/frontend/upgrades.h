@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/overlay/overlay.h"
 
 namespace km::ui {
 class image;
@@ -69,6 +70,16 @@ class clip_size_controller : public km::behaviour {
 
   void on_create() override;
   void on_enable() override;
+};
+
+// A developer overlay of the weapon scenes: logs what game_data holds and offers three buttons
+// that show the selection menu and switch between the developer scenes.
+class test_weapon_selection : public km::overlay::overlay_behaviour {
+  KM_COMPONENT(test_weapon_selection, km::overlay::overlay_behaviour)
+ public:
+  km::ref<km::game_object> weapon_sel_menu;
+  void on_start() override;
+  void on_overlay(km::overlay::gui& g) override;
 };
 
 class test : public km::behaviour {

@@ -4,6 +4,7 @@
 #include "frontend/overlay_store.h"
 
 #include "frontend/profile_keys.h"
+#include "frontend/upgrades.h"
 #include "game_test_support.h"
 #include "shop_fixture.h"
 
@@ -113,6 +114,23 @@ TEST_F(ShopOverlayStore, PlayResumesAndHandsTheLevelBack) {
   EXPECT_EQ(recorder->count("start_play"), 1);
   tap_play();  // no longer drawn
   EXPECT_EQ(recorder->count("start_play"), 1);
+}
+
+TEST_F(ShopOverlayStore, TheDeveloperOverlaySaysWhatGoesIntoTheLevelAndShowsTheMenu) {
+  open_shop();
+  km::game_object& menu = make("SelectionMenu");
+  menu.set_active(false);
+  km::game_object& dev = make("Developer");
+  dev.set_active(false);
+  dev.add_component<kestrelmoor::test_weapon_selection>()->weapon_sel_menu = km::ref<km::game_object>(&menu);
+  dev.set_active(true);
+  frames(2);
+  EXPECT_EQ(count_info("Weapon no = 1"), 1);
+  EXPECT_EQ(count_info("clip size = 1"), 1);
+  EXPECT_EQ(count_info("damage = 1"), 1);
+  EXPECT_EQ(count_info("zoom = 1"), 1);
+  tap_design(0.0f, 0.0f, 100.0f, 100.0f);
+  EXPECT_TRUE(menu.active_self());
 }
 
 }  // namespace
