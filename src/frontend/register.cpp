@@ -18,24 +18,6 @@ namespace kestrelmoor {
 namespace {
 
 template <typename T>
-void register_overlay_store() {
-  km::type_builder<T>()
-      .template field<&T::native_width>("native_width")
-      .template field<&T::native_height>("native_height")
-      .template field<&T::is_store_selected>("is_store_selected")
-      .template internal<&T::show_not_enough_propmt>("show_not_enough_propmt")
-      .template field<&T::medi_prices>("medi_prices")
-      .template field<&T::medi_pack_deal>("medi_pack_deal")
-      .template field<&T::air_strike_prices>("air_strike_prices")
-      .template field<&T::air_strike_pack_deal>("air_strike_pack_deal")
-      .template field<&T::armour_price>("armour_price")
-      .template message<&T::buy_medic>("buy_medic")
-      .template message<&T::buy_air_strike>("buy_air_strike")
-      .template message<&T::buy_armour>("buy_armour")
-      .template message<&T::play>("play");
-}
-
-template <typename T>
 void register_settings_slider() {
   km::type_builder<T>()
       .template field<&T::sen_slider>("sen_slider")
@@ -206,7 +188,21 @@ void register_shop_types() {
       .field<&O::items_upgrade>("items_upgrade")
       .message<&O::item_clicked>("item_clicked");
 
-  register_overlay_store<store>();  // store1 inherits every field and message
+  // store1 inherits every field and message.
+  km::type_builder<store>()
+      .field<&store::native_width>("native_width")
+      .field<&store::native_height>("native_height")
+      .field<&store::is_store_selected>("is_store_selected")
+      .internal<&store::show_not_enough_propmt>("show_not_enough_propmt")
+      .field<&store::medi_prices>("medi_prices")
+      .field<&store::medi_pack_deal>("medi_pack_deal")
+      .field<&store::air_strike_prices>("air_strike_prices")
+      .field<&store::air_strike_pack_deal>("air_strike_pack_deal")
+      .field<&store::armour_price>("armour_price")
+      .message<&store::buy_medic>("buy_medic")
+      .message<&store::buy_air_strike>("buy_air_strike")
+      .message<&store::buy_armour>("buy_armour")
+      .message<&store::play>("play");
   register_settings_slider<sensitivity_value>();
   register_settings_slider<sound_senstivity_value>();
   register_settings_slider<music_senstivity_value>();
