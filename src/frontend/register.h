@@ -7,5 +7,7 @@ namespace kestrelmoor {
 void register_frontend_types();
 // Takes back what register_frontend_types() registered, so that it can run again.
 void unregister_frontend_types();
+// The weapon, upgrade, store and settings screens' types (part of the table above).
+void register_shop_types();
 
 }  // namespace kestrelmoor

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frontend/profile_keys.h"
+#include "frontend/shop_common.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/current_prefs.h"
@@ -24,7 +25,8 @@ void show_values::show() {
   const km::pref_store& p = km::prefs();
   switch (type) {
     case value_type::coins:
-      coins_count = p.get_int(profile_keys::total_coins);
+      // A negative balance (a profile edited by hand) shows as the 0 the shop spends.
+      coins_count = usable_coins();
       write(coins_count);
       return;
     case value_type::stars:

@@ -8,6 +8,7 @@
 #include "opponents/tvx_hittable.h"
 
 #include "frontend/profile_keys.h"
+#include "frontend/shop_common.h"
 #include "level/array_start_pos.h"
 #include "level/game_manager.h"
 #include "level/tvx_pickup.h"
@@ -120,7 +121,12 @@ void TVXGameController::on_create() {
 }
 
 void TVXGameController::on_start() {
-  sensitivity = km::prefs().get_float(kestrelmoor::profile_keys::sen_value);
+  // A stored sensitivity beyond what the settings can set (a profile edited by hand) plays as
+  // the nearest one they can; the stored value is kept.
+  namespace keys = kestrelmoor::profile_keys;
+  sensitivity = km::prefs().get_float(keys::sen_value);
+  if (km::prefs().has_key(keys::sen_value))
+    sensitivity = kestrelmoor::usable_float(keys::sen_value, sensitivity, 0.1f, 2.0f);
   kestrelmoor::array_start_pos* record = level_record();
   soundplayer = km::ref<kestrelmoor::interactive_sound_player>(kestrelmoor::find_voice());
   if (record != nullptr) {

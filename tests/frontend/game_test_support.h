@@ -36,6 +36,7 @@ class message_record : public message_recorder {
   void calculate_variable_values() { note("calculate_variable_values"); }
   void complete_tut_end() { note("complete_tut_end"); }
   void medic_tut_end() { note("medic_tut_end"); }
+  void start_play() { note("start_play"); }
 
   void play_success() { note("play_success"); }
   void play_fail() { note("play_fail"); }
@@ -56,7 +57,8 @@ class message_record : public message_recorder {
         .message<&message_record::use_medic_kit>("use_medic_kit")
         .message<&message_record::calculate_variable_values>("calculate_variable_values")
         .message<&message_record::complete_tut_end>("complete_tut_end")
-        .message<&message_record::medic_tut_end>("medic_tut_end");
+        .message<&message_record::medic_tut_end>("medic_tut_end")
+        .message<&message_record::start_play>("start_play");
   }
 };
 

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include "crash_runner.h"
 #include "crash_workload.h"
 #include "platform/core/log.h"
 #include "platform/prefs/pref_store.h"
@@ -34,7 +35,6 @@ namespace km {
 namespace {
 
 namespace fs = std::filesystem;
-using clock_type = std::chrono::steady_clock;
 using value_map = std::map<std::string, pref_value>;
 
 std::uint64_t env_number(const char* name, std::uint64_t fallback) {
@@ -55,88 +55,6 @@ std::string show(const std::optional<pref_value>& v) {
   if (const auto* f = std::get_if<float>(&*v)) return "float bits " + std::to_string(std::bit_cast<std::uint32_t>(*f));
   const auto& s = std::get<std::string>(*v);
   return "string of " + std::to_string(s.size()) + " bytes: " + s.substr(0, 40);
-}
-
-struct writer_run {
-  bool ready = false;
-  std::vector<std::uint64_t> acks;
-  std::vector<std::string> other_lines;
-  int wait_status = 0;
-};
-
-// Starts the writer, kills it `delay` after it reported ready (or after it was spawned, when
-// kill_during_open), and collects every whole line it printed.
-writer_run run_writer(const fs::path& profile, std::uint64_t seed, bool normal_sync, bool kill_during_open,
-                      std::chrono::microseconds delay) {
-  writer_run run;
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) {
-    ADD_FAILURE() << "pipe2 failed";
-    return run;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  std::string seed_text = std::to_string(seed);
-  std::string writer = KM_CRASH_WRITER;
-  std::string path = profile.native();
-  std::string mode = normal_sync ? "normal" : "full";
-  char* argv[] = {writer.data(), path.data(), seed_text.data(), mode.data(), nullptr};
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, writer.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (spawned != 0) {
-    close(fds[0]);
-    ADD_FAILURE() << "posix_spawn " << writer << " failed: " << spawned;
-    return run;
-  }
-
-  std::string pending;
-  auto take_lines = [&] {
-    std::size_t nl = 0;
-    while ((nl = pending.find('\n')) != std::string::npos) {
-      const std::string line = pending.substr(0, nl);
-      pending.erase(0, nl + 1);
-      if (line == "ready") {
-        run.ready = true;
-      } else if (line.rfind("ack ", 0) == 0) {
-        run.acks.push_back(std::strtoull(line.c_str() + 4, nullptr, 10));
-      } else {
-        run.other_lines.push_back(line);
-      }
-    }
-  };
-  auto read_some = [&](int timeout_ms) {
-    pollfd p{fds[0], POLLIN, 0};
-    if (poll(&p, 1, timeout_ms) <= 0) return true;
-    char buf[4096];
-    const ssize_t n = read(fds[0], buf, sizeof buf);
-    if (n <= 0) return false;  // EOF: the writer is gone
-    pending.append(buf, static_cast<std::size_t>(n));
-    take_lines();
-    return true;
-  };
-
-  const auto started = clock_type::now();
-  // A writer that never gets ready within this is broken, not slow.
-  const auto give_up = started + std::chrono::seconds(20);
-  auto deadline = started + delay;
-  bool alive = true;
-  if (!kill_during_open) {
-    while (alive && !run.ready && clock_type::now() < give_up) alive = read_some(5);
-    deadline = clock_type::now() + delay;
-  }
-  while (alive && clock_type::now() < deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock_type::now()).count();
-    alive = read_some(static_cast<int>(std::max<long long>(0, left)));
-  }
-  kill(pid, SIGKILL);
-  while (read_some(-1)) {
-  }
-  close(fds[0]);
-  waitpid(pid, &run.wait_status, 0);
-  return run;
 }
 
 // The profile as a fresh in-process store sees it; the store must open it cleanly.
@@ -203,7 +121,9 @@ TEST_F(pref_crash, every_acknowledged_write_survives_sigkill) {
     SCOPED_TRACE("iteration " + std::to_string(it) + ", writer seed " + std::to_string(seed) +
                  (normal_sync ? ", synchronous NORMAL" : ", synchronous FULL"));
 
-    const writer_run run = run_writer(profile, seed, normal_sync, kill_during_open, delay);
+    const crash::writer_run run =
+        crash::run_writer({KM_CRASH_WRITER, profile.native(), std::to_string(seed), normal_sync ? "normal" : "full"},
+                          kill_during_open, delay);
     ASSERT_TRUE(WIFSIGNALED(run.wait_status) && WTERMSIG(run.wait_status) == SIGKILL)
         << "the writer ended by itself, status " << run.wait_status;
     ASSERT_TRUE(run.other_lines.empty()) << run.other_lines.front();

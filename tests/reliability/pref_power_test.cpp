@@ -22,6 +22,7 @@
 #include <random>
 #include <string>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "../temp_folder.h"
@@ -185,6 +186,52 @@ TEST_F(pref_power, no_acknowledged_value_is_lost_over_many_power_cuts) {
   RecordProperty("integrity_failures", static_cast<int>(integrity_failures));
   EXPECT_EQ(lost, 0u) << first_problem;
   EXPECT_EQ(integrity_failures, 0u) << first_problem;
+  EXPECT_GT(limbo_lost, cuts / 4) << "the cuts hardly ever caught a write in flight";
+}
+
+// Values written together (a purchase: the coins and the item) come back all or none after any
+// power cut: never the new balance beside the old item, or the reverse.
+TEST_F(pref_power, values_written_together_survive_a_power_cut_all_or_none) {
+  const std::uint64_t cuts = env_number("KM_POWER_CUTS", 500) / 2;
+  std::mt19937_64 rng(env_number("KM_POWER_SEED", 1) + 7);
+  power::power_loss_vfs vfs("km_power_loss_together");
+  scratch s;
+  const fs::path profile = s.path() / "profile.sqlite3";
+  pref_open_options options;
+  options.vfs = vfs.name();
+
+  std::int32_t acknowledged = 0;  // the last counter all three keys were written with
+  std::uint64_t torn = 0;
+  std::uint64_t limbo_lost = 0;
+  std::string first_problem;
+  for (std::uint64_t cut = 0; cut < cuts; ++cut) {
+    vfs.revive();
+    log::clear();
+    auto store = pref_store::open(profile, options);
+    ASSERT_TRUE(store.is_persistent()) << "cut " << cut << ": " << store.status().reason;
+    const std::int32_t a = store.get_int("coins", 0);
+    const std::int32_t b = store.get_int("item", 0);
+    const std::int32_t c = store.get_int("count", 0);
+    if (a != b || b != c || a < acknowledged || a > acknowledged + 1) {
+      ++torn;
+      if (first_problem.empty())
+        first_problem = fmt::format("cut {}: coins {}, item {}, count {}, acknowledged {}", cut, a, b, c, acknowledged);
+    }
+    acknowledged = a;
+    vfs.cut_after(1 + rng() % 40);
+    while (!vfs.dead()) {
+      const std::int32_t next = acknowledged + 1;
+      const std::size_t errors_before = log::error_count();
+      // A single write beside them, so the journal holds more than the pairs.
+      store.set_string("note", std::string(rng() % 900, 'n'));
+      store.set_ints({{"coins", next}, {"item", next}, {"count", next}});
+      if (log::error_count() != errors_before) break;
+      acknowledged = next;
+    }
+    store = pref_store::open_in_memory();
+    limbo_lost += vfs.settle(rng);
+  }
+  EXPECT_EQ(torn, 0u) << first_problem;
   EXPECT_GT(limbo_lost, cuts / 4) << "the cuts hardly ever caught a write in flight";
 }
 

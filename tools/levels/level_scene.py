@@ -4,6 +4,11 @@ of the sky, and the voice and music players. The environments themselves are tem
 content/levels/ (see rail_03.py); the main camera comes with them.
 """
 
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "frontend"))
+import menu_shop  # noqa: E402
 from kit import (ACCENT, BUTTON_2, DANGER, GOLD, HUD, MUTED, PANEL, SUCCESS, SURFACE, SURFACE_2, TEXT, button,
                  call, canvas_root, card, comp, icon_button, image, label, obj, rect, ref, shade, stretch, ui)
 
@@ -205,7 +210,7 @@ def fail_panel():
         button("RestartButton", rect((0.5, 1), pos=(0, -176), size=(340, 72)), "TRY AGAIN",
                gui("restart_btn_pressed")),
         button("BuyButton", rect((0.5, 1), pos=(0, -262), size=(340, 60)), "BUY MEDIC KITS",
-               gui("buy_button_pressed") + [call("store_results_holder", "show")], primary=False, size=24),
+               gui("buy_button_pressed"), primary=False, size=24),
         button("HomeButton", rect((0.5, 1), pos=(0, -336), size=(340, 60)), "MAIN MENU", gui("home_btn_pressed"),
                primary=False, size=24),
     ])
@@ -255,39 +260,9 @@ def share_panels():
 
 
 def store_panel():
-    def tile(name, icon, caption, x):
-        return ui(name, rect((0.5, 0.5), pos=(x, -20), size=(240, 230)), image(PANEL, "#C8D2DC"), children=[
-            ui("Icon", rect((0.5, 1), pos=(0, -24), size=(96, 96)), image(icon)),
-            label("Name", rect((0.5, 1), pos=(0, -132), size=(220, 34)), caption, 24),
-            label("Soon", rect((0.5, 0), pos=(0, 18), size=(220, 30)), "COMING SOON", 16, color=MUTED),
-        ])
-    # Until the store itself takes "set_prev_panel", its placeholder finds its way back on its
-    # own. Opened during play (an air strike or medic kit with none left), the play HUD is hidden
-    # and the vignette still shows: the vignette's pop-up brings the HUD back. Opened from the
-    # failure panel, the buy button also raises a second close button that returns there.
-    def close_button(name, on_click, active=True, id=None):
-        return ui(name, rect((1, 1), pos=(-16, -16), size=(56, 56)), image(BUTTON_2, raycast=True),
-                  comp("button", {"on_click": on_click}), id=id, active=active, children=[
-                      ui("Icon", rect((0.5, 0.5), size=(36, 36)), image("ui/icon_close.png"))])
-    to_play = close_button("CloseButton", [call("store_panel", "hide"), call("scrath_panel", "show"),
-                                           call(HUD_ID, "StartMusicClick", 1)])
-    to_results = close_button("CloseToResults", [call("store_panel", "hide"), call("store_back_holder", "show"),
-                                                 call("store_results_holder", "hide")],
-                              active=False, id="store_close_to_results")
-    panel = modal("store_panel", (720, 460), [
-        title("STORE", TEXT, -24, 36),
-        tile("AirStrikes", HUD + "jet.png", "Air strikes", -140),
-        tile("MedicKits", HUD + "medkit.png", "Medic kits", 140),
-        to_play,
-        to_results,
-    ])
-    panel["children"] += [
-        obj("ResultsHolder", [comp("ui_popup", {"panel": ref("store_close_to_results"), "duration": 0})],
-            id="store_results_holder", layer="UI"),
-        obj("BackHolder", [comp("ui_popup", {"panel": ref("level_fail_panel"), "style": "fade", "duration": 0.15})],
-            id="store_back_holder", layer="UI"),
-    ]
-    return panel
+    # The consumables store of the menu, over the play HUD or the failure panel (the HUD says
+    # which with "set_prev_panel"); it pauses the level while it is open.
+    return menu_shop.level_store("store_panel", "store_nec_panel", "ingame_penel")
 
 
 def loading_panel():
@@ -354,7 +329,7 @@ def hud():
         rate_check_panel(),
         rate_panel(),
         *share_panels(),
-        store_panel(),
+        *store_panel(),
         start_panel(),
         loading_panel(),
     ]

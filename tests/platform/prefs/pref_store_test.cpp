@@ -239,6 +239,27 @@ TEST_F(pref_store_file, many_keys_persist_and_dump_sorted_by_key) {
   EXPECT_EQ(dumped, expected);
 }
 
+// The grouped write: every entry lands, a key named twice keeps its last value, a key that held
+// another kind becomes an int, and an in-memory store holds them too.
+TEST_F(pref_store_file, values_written_together_all_land) {
+  {
+    auto s = pref_store::open(profile());
+    s.set_string("item", "none");
+    s.set_int("coins", 500);
+    s.set_ints({{"coins", 100}, {"item", 1}, {"count", 3}, {"count", 5}});
+    EXPECT_EQ(s.get_int("coins"), 100);
+    EXPECT_EQ(s.kind_of("item"), pref_kind::int32);
+    EXPECT_EQ(s.get_int("count"), 5);
+  }
+  raw_db raw(profile());
+  EXPECT_EQ(raw.text("SELECT group_concat(key || '=' || value, ',') FROM (SELECT * FROM prefs ORDER BY key)"),
+            "coins=100,count=5,item=1");
+  auto memory = pref_store::open_in_memory();
+  memory.set_ints({{"coins", 7}, {"item", 1}});
+  EXPECT_EQ(memory.get_int("coins"), 7);
+  EXPECT_EQ(memory.get_int("item"), 1);
+}
+
 TEST_F(pref_store_file, deletes_persist) {
   {
     auto s = pref_store::open(profile());

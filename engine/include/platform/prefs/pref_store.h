@@ -35,7 +35,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -121,6 +123,17 @@ class pref_store {
   void set_int(std::string_view key, std::int32_t value);
   void set_float(std::string_view key, float value);
   void set_string(std::string_view key, std::string_view value);
+
+  // Several integers in one durable write (one transaction): a crash or power cut leaves the
+  // profile holding all of the new values or none of them, never a part. A purchase writes the
+  // new balance and what was bought this way. A key named twice takes its last value. Failing
+  // writes are kept in memory and written again whole, as for the single setters.
+  struct int_entry {
+    std::string_view key;
+    std::int32_t value;
+  };
+  void set_ints(std::span<const int_entry> entries);
+  void set_ints(std::initializer_list<int_entry> entries) { set_ints(std::span(entries.begin(), entries.size())); }
 
   // Getters return def when the key is missing or holds another kind. A kind mismatch is a
   // game bug, not a crash: it logs one info line the first time per key and returns def.

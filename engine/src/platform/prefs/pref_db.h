@@ -51,6 +51,14 @@ class pref_db {
   [[nodiscard]] bool upsert(std::string_view key, const pref_value& value);
   [[nodiscard]] bool erase(std::string_view key);
   [[nodiscard]] bool erase_all();
+  // Writes every row (pointers to key/value pairs) in one transaction: all of them or none.
+  template <typename Rows>
+  [[nodiscard]] bool upsert_all(const Rows& rows) {
+    if (!begin()) return false;
+    bool ok = true;
+    for (auto it = rows.begin(); ok && it != rows.end(); ++it) ok = upsert((*it)->first, (*it)->second);
+    return ok ? commit() : (rollback(), false);
+  }
   // Makes the file hold exactly rows, in one transaction.
   template <typename Map>
   [[nodiscard]] bool rewrite_all(const Map& values) {

@@ -125,7 +125,37 @@ struct pref_store::impl {
     persist(write_op::upsert, it->first, &it->second);
   }
 
+  void set_many(std::span<const pref_store::int_entry> entries) {
+    std::vector<const value_map::value_type*> rows;
+    rows.reserve(entries.size());
+    bool changed = false;
+    for (const pref_store::int_entry& e : entries) {
+      pref_value v(e.value);
+      auto it = values.find(e.key);
+      if (it == values.end()) {
+        it = values.emplace(std::string(e.key), std::move(v)).first;
+        changed = true;
+      } else if (!same_value(it->second, v)) {
+        it->second = std::move(v);
+        changed = true;
+      }
+      rows.push_back(&*it);
+    }
+    if (!changed && !needs_resync) return;
+    write([&] { return db->upsert_all(rows); });
+  }
+
   void persist(write_op op, std::string_view key, const pref_value* value) {
+    write([&] {
+      if (op == write_op::upsert) return db->upsert(key, *value);
+      if (op == write_op::erase) return db->erase(key);
+      return db->erase_all();
+    });
+  }
+
+  // One durable write: `op` when the file is in step with memory, else the whole profile again.
+  template <typename Op>
+  void write(Op&& op) {
     if (!db) return;
     if (const prefs_detail::disk_change change = db->check_files(); change != prefs_detail::disk_change::none) {
       recover(change, db->change_detail());
@@ -134,12 +164,8 @@ struct pref_store::impl {
     bool ok = false;
     if (needs_resync) {
       ok = db->rewrite_all(values);
-    } else if (op == write_op::upsert) {
-      ok = db->upsert(key, *value);
-    } else if (op == write_op::erase) {
-      ok = db->erase(key);
     } else {
-      ok = db->erase_all();
+      ok = op();
     }
     if (ok) {
       needs_resync = false;
@@ -267,6 +293,10 @@ void pref_store::set_float(std::string_view key, float value) {
 
 void pref_store::set_string(std::string_view key, std::string_view value) {
   if (usable(impl_.get(), "set_string")) impl_->set(key, pref_value(std::string(value)));
+}
+
+void pref_store::set_ints(std::span<const int_entry> entries) {
+  if (usable(impl_.get(), "set_ints")) impl_->set_many(entries);
 }
 
 std::int32_t pref_store::get_int(std::string_view key, std::int32_t def) const {

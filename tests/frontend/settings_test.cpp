@@ -1,0 +1,87 @@
+// The settings panel of the shop's test scene: stored values beyond what the sliders can show
+// are shown and used clamped with one line and kept; the toggle images follow the stored
+// strings and a swap with nothing stored shows the "off" picture.
+#include "frontend/settings.h"
+
+#include "frontend/game_manager1.h"
+#include "frontend/profile_keys.h"
+#include "level/tvx_game_controller.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/slider.h"
+#include "shop_fixture.h"
+
+namespace km_test {
+namespace {
+
+namespace keys = kestrelmoor::profile_keys;
+using kestrelmoor::GameManager1;
+
+struct stored_setting_case {
+  const char* name;
+  float sen_value, sound_value;
+  float sensitivity_shown, effects_shown;
+  int lines;
+};
+void PrintTo(const stored_setting_case& c, std::ostream* os) { *os << c.name; }
+
+class ShopSettingsStored : public shop_scene_test, public ::testing::WithParamInterface<stored_setting_case> {};
+
+TEST_P(ShopSettingsStored, AreShownAndUsedClampedAndKept) {
+  const stored_setting_case& c = GetParam();
+  prefs().set_float(keys::sen_value, c.sen_value);
+  prefs().set_float(keys::sound_value, c.sound_value);
+  open_shop();
+  click("ShopTest/Hub/Settings");
+  const auto& sens = component<km::ui::slider>(under(settings, "Card/Sensitivity/Slider"));
+  const auto& effects = component<km::ui::slider>(under(settings, "Card/Effects/Slider"));
+  EXPECT_FLOAT_EQ(sens.value(), c.sensitivity_shown);
+  EXPECT_FLOAT_EQ(Tavix::TVXGameController::sensitivity, c.sensitivity_shown);
+  EXPECT_FLOAT_EQ(effects.value(), c.effects_shown);
+  EXPECT_FLOAT_EQ(GameManager1::sound_volume, c.effects_shown);
+  EXPECT_EQ(prefs().get_float(keys::sen_value), c.sen_value) << "showing is not setting";
+  EXPECT_EQ(prefs().get_float(keys::sound_value), c.sound_value);
+  EXPECT_EQ(static_cast<int>(lines(km::log::level::info).size()), c.lines);
+  click(under(settings, "TopBar/Back"));
+  click("ShopTest/Hub/Settings");
+  EXPECT_EQ(static_cast<int>(lines(km::log::level::info).size()), c.lines) << "said once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShopSettingsStored,
+                         ::testing::Values(stored_setting_case{"in_range", 1.0f, 0.25f, 0.5f, 0.25f, 0},
+                                           stored_setting_case{"huge", 1e9f, 7.0f, 1.0f, 1.0f, 2},
+                                           stored_setting_case{"negative", -3.0f, -1.0f, 0.05f, 0.0f, 2}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+struct toggle_case {
+  const char* name;
+  const char* stored;  // nullptr: nothing stored
+  const char* shown_at_start;
+};
+void PrintTo(const toggle_case& c, std::ostream* os) { *os << c.name; }
+
+class ShopToggles : public shop_scene_test, public ::testing::WithParamInterface<toggle_case> {};
+
+TEST_P(ShopToggles, FollowTheStoredStringAndASwapShowsWhatIsStored) {
+  const toggle_case& c = GetParam();
+  if (c.stored != nullptr) prefs().set_string(keys::music, c.stored);
+  open_shop();
+  click("ShopTest/Hub/Settings");
+  frames(1);
+  const std::string toggle = under(settings, "Card/MusicToggle/Toggle");
+  const auto& img = component<km::ui::image>(toggle);
+  ASSERT_TRUE(img.source);
+  EXPECT_EQ(img.source.path(), c.shown_at_start);
+  click(toggle);
+  const bool on = c.stored != nullptr && std::string_view(c.stored) == "yes";
+  EXPECT_EQ(img.source.path(), on ? "menu/shop/music_on.png" : "menu/shop/music_off.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShopToggles,
+                         ::testing::Values(toggle_case{"yes", "yes", "menu/shop/music_on.png"},
+                                           toggle_case{"no", "no", "menu/shop/music_off.png"},
+                                           toggle_case{"nothing_stored", nullptr, "menu/shop/music_on.png"},
+                                           toggle_case{"something_else", "maybe", "menu/shop/music_on.png"}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace km_test
