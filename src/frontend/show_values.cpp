@@ -1,8 +1,10 @@
 #include "frontend/show_values.h"
 
+#include <limits>
 #include <string>
 
 #include "frontend/profile_keys.h"
+#include "frontend/profile_limits.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/current_prefs.h"
@@ -25,7 +27,8 @@ void show_values::show() {
   switch (type) {
     case value_type::coins:
       coins_count = p.get_int(profile_keys::total_coins);
-      write(coins_count);
+      // A balance below zero (a profile edited by hand) shows as none; the stored value stays.
+      write(clamped_for_use(profile_keys::total_coins, coins_count, 0, std::numeric_limits<int>::max()));
       return;
     case value_type::stars:
       write(total_str);
