@@ -30,11 +30,14 @@ autoplay off
 expect field tag:ingamegui GameManager.is_game_status == true
 say "level: cleared at {seconds} s: {static:GameManager.soldier_killed} soldiers down, {static:GameManager.headshot_count} head shots"
 seconds 2
+# A first win asks whether the game is fun; the demo says "not really" to get on.
+click InGameGUI/rate_us_check_panel/Card/NoButton
+seconds 0.5
 click InGameGUI/level_success_panel/Card/HomeButton
 until scene main_menu timeout 30
-expect pref levels_unlocked == 4
+expect pref levels_unlocked == 2
 seconds 1
-say "menu: back at the main menu at {seconds} s: {pref:total_coins} coins, levels open up to {pref:levels_unlocked}"
+say "menu: back at the main menu at {seconds} s: {pref:total_coins} coins, campaign progress {pref:levels_unlocked} of 30"
 )";
 }
 

@@ -1,6 +1,7 @@
 #include "frontend/level_catalogue.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "frontend/profile_limits.h"
 #include "platform/core/engine.h"
@@ -22,9 +23,15 @@ bool level_built(int n) {
 
 int open_levels() {
   const int stored = usable_levels_unlocked();
-  for (int n = stored; n <= levels_in_game; ++n)
-    if (level_built(n)) return n;
-  return stored;
+  const level_catalogue* c = catalogue();
+  if (c == nullptr || c->built_levels.empty()) return stored;
+  std::vector<int> built;
+  for (int n : c->built_levels)
+    if (n >= 1 && n <= levels_in_game) built.push_back(n);
+  if (built.empty()) return stored;
+  std::sort(built.begin(), built.end());
+  built.erase(std::unique(built.begin(), built.end()), built.end());
+  return built[static_cast<std::size_t>(std::min<int>(stored, static_cast<int>(built.size())) - 1)];
 }
 
 }  // namespace kestrelmoor

@@ -1,8 +1,10 @@
 // Which level numbers the game has built so far, from the menu's content (a level_catalogue on
-// the menu), and what the level lists open: the profile's "levels_unlocked", clamped to the
-// game's thirty levels, and carried on to the next built level when it names one that is not
-// built yet, the same level the level scene would play for it. So the newest level of a
-// player is always one he can play, and the ones not built show as locked, saying so.
+// the menu), and what the level lists open. "levels_unlocked" is one more than the levels a
+// player has cleared (each win of his newest level adds one); while levels are missing from the
+// build, progress counts in built levels: a player who has cleared k levels has the (k + 1)-th
+// built level as his newest, or the last built one when he has cleared them all. With every
+// level built that is "levels_unlocked" itself. So a player always has a level to play, and
+// the levels not built show as locked, saying so.
 #pragma once
 
 #include <vector>
@@ -19,8 +21,8 @@ class level_catalogue : public km::component {
 
 // Whether level `n` is built (true for every level when the scene has no catalogue).
 bool level_built(int n);
-// The highest level the lists open: "levels_unlocked" (1 when missing) clamped to 1..30, or the
-// next built level above it when that one is not built.
+// The highest level the lists open: by "levels_unlocked" (1 when missing, clamped to 1..30) as
+// above.
 int open_levels();
 
 }  // namespace kestrelmoor

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frontend/game_manager1.h"
+#include "frontend/level_catalogue.h"
 #include "frontend/lookups.h"
 #include "frontend/preloadingscene.h"
 #include "frontend/profile_keys.h"
@@ -88,7 +89,7 @@ void main_menu_1::on_start() {
 
 void main_menu_1::play_btn_presssed() {
   if (GameManager::level_no == 0) {
-    GameManager::level_no = usable_levels_unlocked();
+    GameManager::level_no = open_levels();
     level_no = GameManager::level_no;
   }
   show(main_menu_panel, false);
@@ -186,6 +187,9 @@ void main_menu_1::level_btn_pressed(int level_no_pressed) {
 }
 
 void main_menu_1::play_button_level_pressed() {
+  // The confirmation lies inside level selection: closed now, it does not cover the road when
+  // the player comes back from the weapons to choose another level.
+  show(level_selection_play, false);
   show(level_selection_panel, false);
   show(Weapon_Selection, true);
 }

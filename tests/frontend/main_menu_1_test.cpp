@@ -32,9 +32,14 @@ class MainMenu : public menu_test {
     km::game_object* o = find("MenuManager");
     ASSERT_NE(o, nullptr);
     o->get_component<kestrelmoor::level_catalogue>()->built_levels.clear();
+    // The mission cards look again.
+    km::game_object* cards = find("MenuCanvas/main_menu_panel/Missions");
+    ASSERT_NE(cards, nullptr);
+    cards->set_active(false);
+    cards->set_active(true);
   }
   void open_mission(int mission) {
-    ASSERT_TRUE(run("click MenuCanvas/main_menu_panel/Missions/Mission" + std::to_string(mission + 1) +
+    ASSERT_TRUE(run("seconds 1\nclick MenuCanvas/main_menu_panel/Missions/Mission" + std::to_string(mission + 1) +
                     "\nuntil field " + road + " levelSelection_Scroll.start == false timeout 30"));
   }
   // Which of the road's ten buttons are open, locked and marked as not built.
@@ -105,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, MainMenuPick,
 TEST_F(MainMenu, PlayWithNoLevelChosenStartsAtTheNewestUnlockedLevel) {
   prefs().set_int("levels_unlocked", 6);
   boot_to_menu();
+  every_level_built();
   GameManager::level_no = 0;
   ASSERT_TRUE(run("click MenuCanvas/main_menu_panel/BottomBar/PlayButton"));
   EXPECT_EQ(GameManager::level_no, 6);
@@ -118,8 +124,8 @@ TEST_F(MainMenu, PlayWithNoLevelChosenStartsAtTheNewestUnlockedLevel) {
 }
 
 // [locks] What the lists open at a given progress. Levels 3, 6 and 9 are built: a level the
-// game does not have shows locked with its notice, and the newest level is carried on to the
-// next built one, so a player always has a level to play.
+// game does not have shows locked with its notice, and progress counts in built levels (one
+// level cleared opens the second built level), so a player always has a level to play.
 struct lock_case {
   const char* name;
   int unlocked;
@@ -146,17 +152,14 @@ TEST_P(MainMenuLocks, ListsOpenWhatTheProgressAllows) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Progress, MainMenuLocks,
-    ::testing::Values(lock_case{"fresh", 1, "oxx", 0, "uuouuxuuxu", 1.0f / 30.0f, "1"},
-                      lock_case{"third", 3, "oxx", 0, "uuouuxuuxu", 0.1f, "3"},
-                      lock_case{"fourth_carries_on_to_sixth", 4, "oxx", 0, "uuouuouuxu", 4.0f / 30.0f, "4"},
-                      lock_case{"ninth", 9, "oxx", 0, "uuouuouuou", 0.3f, "9"},
-                      // Ten opens the second mission with nothing built in it yet.
-                      lock_case{"tenth_first_mission", 10, "oox", 0, "uuouuouuou", 1.0f / 3.0f, "10"},
-                      lock_case{"tenth_second_mission", 10, "oox", 1, "uuuuuuuuuu", 1.0f / 3.0f, "10"},
-                      lock_case{"all", 30, "ooo", 2, "uuuuuuuuuu", 1.0f, "30"}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Progress, MainMenuLocks,
+                         ::testing::Values(lock_case{"fresh", 1, "oxx", 0, "uuouuxuuxu", 1.0f / 30.0f, "1"},
+                                           lock_case{"one_cleared", 2, "oxx", 0, "uuouuouuxu", 2.0f / 30.0f, "2"},
+                                           lock_case{"two_cleared", 3, "oxx", 0, "uuouuouuou", 0.1f, "3"},
+                                           lock_case{"every_built_one_cleared", 4, "oxx", 0, "uuouuouuou", 4.0f / 30.0f,
+                                                     "4"},
+                                           lock_case{"all", 30, "oxx", 0, "uuouuouuou", 1.0f, "30"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(MainMenu, EveryLevelBuiltFollowsTheMissionRule) {
   prefs().set_int("levels_unlocked", 13);
@@ -177,7 +180,8 @@ TEST_F(MainMenu, OutOfRangeProgressAndCoinsAreShownClampedAndKept) {
   EXPECT_FLOAT_EQ(bar_fill(), 1.0f);
   EXPECT_EQ(text_of("MenuCanvas/main_menu_panel/Progress/Count"), "30");
   EXPECT_EQ(text_of("MenuCanvas/main_menu_panel/TopBar/Coins/Count"), "0");
-  EXPECT_EQ(missions(), "ooo");
+  EXPECT_EQ(missions(), "oxx") << "the last built level is the newest";
+  every_level_built();
   GameManager::level_no = 0;
   ASSERT_TRUE(run("click MenuCanvas/main_menu_panel/BottomBar/PlayButton"));
   EXPECT_EQ(GameManager::level_no, 30) << "no level 5000 is started";

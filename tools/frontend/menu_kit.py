@@ -55,7 +55,8 @@ def loading_screen(hidden=()):
 def modal(name, size, children, id=None, active=False, card_id=None):
     """A dimmed full-screen panel with a card that pops in; "hide" closes it."""
     card = ui("Card", rect((0.5, 0.5), size=size), image(PANEL), popup(), children=children, id=card_id)
-    return ui(name, stretch(), comp("ui_popup", {"style": "fade", "duration": 0}), id=id or name, active=active,
+    return ui(name, stretch(), comp("canvas_group"), comp("ui_popup", {"style": "fade", "duration": 0}), id=id or name,
+              active=active,
               children=[shade("B8"), card])
 
 

@@ -222,7 +222,7 @@ def level_selection_panel():
 
 def languages_panel():
     # A shell: the language files arrive with the localisation; the one language offered now.
-    return modal("languages_panel", (520, 340), [
+    return modal("languages_panel", (520, 280), [
         label("Title", rect((0.5, 1), pos=(0, -26), size=(440, 50)), "LANGUAGE", 36),
         button("English", rect((0.5, 1), pos=(0, -104), size=(320, 64)), "ENGLISH",
                menu("language_selection_panel", 1)),
@@ -416,4 +416,6 @@ def scene(template_root, built_levels):
     ], id="main_camera", tag="MainCamera", position=(0, 1.8, -4), rotation=(-3, 0, 0))
     music = obj("MenuMusic", [comp("audio_source", {"clip": "sounds/music/menu_loop.ogg", "loop": True,
                                                      "volume": 0.5}), comp("AudioPause", {"isMusic": True})])
-    return {"objects": [camera, music] + backdrop() + [canvas, manager]}
+    # The manager comes before the canvas: the lists ask its level catalogue when they are first
+    # shown, and lookups see only objects already switched on.
+    return {"objects": [camera, music, manager] + backdrop() + [canvas]}

@@ -30,7 +30,7 @@ def panel(root, title, text, play):
     ]
     if play:
         children.append(button("PlayButton", rect((0.5, 0), pos=(130, 30), size=(220, 68)), "PLAY", []))
-    return ui(root, stretch(), comp("ui_popup", {"style": "fade", "duration": 0}), children=[
+    return ui(root, stretch(), comp("canvas_group"), comp("ui_popup", {"style": "fade", "duration": 0}), children=[
         shade("B8"),
         ui("Card", rect((0.5, 0.5), size=(640, 320)), image(PANEL), children=children),
     ])
