@@ -9,9 +9,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "play: no display found; starting the headless demo"
   exec ./build/release/src/app/kestrelmoor --headless "$@"
 fi
-# With no arguments the window opens on the first playable rail level, as the menu would send a
-# player there (the boot scene and menus are still to come).
-if [ "$#" -eq 0 ]; then
-  set -- --level 3
-fi
+# With no arguments the window opens on the boot scene: the consent dialog on a first launch,
+# then the main menu.
 exec ./build/release/src/app/kestrelmoor "$@"

@@ -21,6 +21,7 @@
 #include "app/script_source.h"
 #include "frontend/profile_keys.h"
 #include "platform/content/content_check.h"
+#include "platform/core/log.h"
 
 namespace km::app {
 namespace {
@@ -153,10 +154,12 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   }
 
   std::string script;
+  bool demo = false;
   const bool interactive = script_path.empty() && !headless;
   if (script_path.empty() && headless) {
-    err << "kestrelmoor: no --script given; running the built-in headless demo script\n";
+    err << "kestrelmoor: no --script given; running the built-in headless demo (boot, menu, level 3, menu)\n";
     script = std::string(demo_script());
+    demo = true;
     if (profile.empty()) opts.in_memory_profile = true;  // the demo leaves the player's profile alone
   } else if (interactive) {
     // Played in the window: nothing to read.
@@ -205,7 +208,19 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   } else {
     scenario_runner runner(session, out);
     if (autoplay) session.autoplay().start({static_cast<float>(autoplay_skill), opts.seed});
+    // The demo tells its story in its own few lines; the game's log stays in memory unless
+    // the run goes wrong, when its last lines say why.
+    if (demo) log::set_echo(false);
     rc = runner.run_text(script);
+    if (demo) {
+      log::set_echo(true);
+      if (rc != 0) {
+        const auto& lines = log::lines();
+        const std::size_t from = lines.size() > 20 ? lines.size() - 20 : 0;
+        err << "kestrelmoor: the demo stopped; the last lines of the game's log:\n";
+        for (std::size_t i = from; i < lines.size(); ++i) err << "  " << lines[i].text << '\n';
+      }
+    }
   }
   if (!screenshot.empty()) {
     std::string why;

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <limits>
 #include <ostream>
+#include <string>
+#include <type_traits>
+#include <variant>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -219,6 +222,73 @@ step_fn compile_static(words w, std::string& error) {
   };
 }
 
+// The text of a profile value or a class-wide field for `say`; "?" when there is none.
+std::string pref_text(const pref_store& p, const std::string& key) {
+  switch (p.kind_of(key)) {
+    case pref_kind::int32:
+      return std::to_string(p.get_int(key));
+    case pref_kind::float32:
+      return fmt::format("{:g}", p.get_float(key));
+    case pref_kind::string:
+      return p.get_string(key);
+    case pref_kind::none:
+      break;
+  }
+  return "?";
+}
+
+std::string static_text(const std::string& name) {
+  const auto v = static_fields::instance().get(name);
+  if (!v) return "?";
+  return std::visit(
+      [](const auto& x) -> std::string {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, std::string>)
+          return x;
+        else if constexpr (std::is_same_v<T, bool>)
+          return x ? "true" : "false";
+        else if constexpr (std::is_same_v<T, float>)
+          return fmt::format("{:g}", x);
+        else
+          return std::to_string(x);
+      },
+      *v);
+}
+
+// say "TEXT": TEXT on the runner's output, with {pref:KEY}, {static:CLASS.FIELD} and {seconds}
+// (the unscaled seconds the run has taken, one decimal) filled in.
+step_fn compile_say(words w, std::string& error) {
+  if (w.size() != 1 || !w[0].quoted) {
+    error = "say needs one \"quoted text\"";
+    return {};
+  }
+  return [text = w[0].text](scenario_runner& r) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+      const std::size_t open = text.find('{', i);
+      const std::size_t close = open == std::string::npos ? open : text.find('}', open);
+      if (close == std::string::npos) {
+        out += text.substr(i);
+        break;
+      }
+      out += text.substr(i, open - i);
+      const std::string what = text.substr(open + 1, close - open - 1);
+      if (what.rfind("pref:", 0) == 0)
+        out += pref_text(r.session().prefs(), what.substr(5));
+      else if (what.rfind("static:", 0) == 0)
+        out += static_text(what.substr(7));
+      else if (what == "seconds")
+        out += fmt::format("{:.1f}", r.session().eng().time().unscaled_time);
+      else
+        out += text.substr(open, close - open + 1);
+      i = close + 1;
+    }
+    r.out() << out << '\n';
+    r.out().flush();
+    return step_outcome::ok();
+  };
+}
+
 template <typename Read>
 condition_compiler numeric_condition(std::string subject, Read read) {
   return [subject, read](words w, std::string& error) -> condition_fn {
@@ -291,6 +361,7 @@ void install_core_commands(scenario_runner& r) {
   });
   r.add_command("pref", compile_pref);
   r.add_command("static", compile_static);
+  r.add_command("say", compile_say);
   r.add_command("log", [](words w, std::string& error) -> step_fn {
     if (w.size() != 1 || w[0].text != "mark") {
       error = "log takes 'mark'";

@@ -1,9 +1,11 @@
 #include "frontend/show_values.h"
 
+#include <limits>
 #include <string>
 
 #include "frontend/profile_keys.h"
 #include "frontend/shop_common.h"
+#include "frontend/profile_limits.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/current_prefs.h"
@@ -25,9 +27,9 @@ void show_values::show() {
   const km::pref_store& p = km::prefs();
   switch (type) {
     case value_type::coins:
-      // A negative balance (a profile edited by hand) shows as the 0 the shop spends.
-      coins_count = usable_coins();
-      write(coins_count);
+      coins_count = p.get_int(profile_keys::total_coins);
+      // A balance below zero (a profile edited by hand) shows as none; the stored value stays.
+      write(clamped_for_use(profile_keys::total_coins, coins_count, 0, std::numeric_limits<int>::max()));
       return;
     case value_type::stars:
       write(total_str);

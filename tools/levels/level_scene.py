@@ -128,8 +128,11 @@ def fade_in():
 
 
 def pop_card(name, size, children):
+    # Grows into place whenever its panel opens, by fixed steps while the game is paused.
     c = card(name, size, children)
-    c["components"].append(comp("ui_popup", {"style": "scale", "duration": 0.2}))
+    c["components"].append(comp("popup_scaling", {"curve": {"keys": [[0, 0.12, 0, 0.9], [1, 0.9, 0.3, 0]]},
+                                                   "speed": 3.0, "initial_scale_factor": 0.6,
+                                                   "final_scale_factor": 1.0}))
     return c
 
 
@@ -333,8 +336,9 @@ def hud():
         start_panel(),
         loading_panel(),
     ]
-    return canvas_root("InGameGUI", 10, [comp("InGameGUI", fields), comp("GameManager")], children, id=HUD_ID,
-                       tag="ingamegui")
+    # MenuGUI keeps the cursor free for the end panels' buttons.
+    return canvas_root("InGameGUI", 10, [comp("InGameGUI", fields), comp("GameManager"), comp("MenuGUI")], children,
+                       id=HUD_ID, tag="ingamegui")
 
 
 # ---------------------------------------------------------------- level, look and sound
