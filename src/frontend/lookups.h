@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "level/lookups.h"
+
 namespace km {
 class game_object;
 }
@@ -13,7 +15,6 @@ namespace kestrelmoor {
 namespace tags {
 inline constexpr std::string_view nec = "nec";      // the not-enough-coins panel
 inline constexpr std::string_view store = "store";  // the consumables store panel
-inline constexpr std::string_view main_camera = "MainCamera";
 }  // namespace tags
 
 // The main camera's object, which carries the click and effect sounds; null when the scene has

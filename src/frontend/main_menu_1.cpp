@@ -13,6 +13,7 @@
 #include "level/level_seams.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/service.h"
 #include "platform/core/static_fields.h"
 #include "platform/input/input.h"
 #include "platform/physics2d/physics2d.h"
@@ -58,7 +59,8 @@ void main_menu_1::register_statics() { km::static_fields::instance().add("main_m
 
 void main_menu_1::on_create() {
   // The level road's entries are bodies on the 2D physics layer; they must not fall.
-  if (km::physics2d::physics2d_system* p = km::physics2d::physics2d_system::current()) p->set_gravity(km::vec2(0.0f));
+  if (km::physics2d::physics2d_system* p = km::service<km::physics2d::physics2d_system>())
+    p->set_gravity(km::vec2(0.0f));
 }
 
 void main_menu_1::on_start() {
@@ -78,8 +80,8 @@ void main_menu_1::on_start() {
     show(languages_panel, false);
     show(main_menu_panel, true);
   }
-  if (km::input::input_system::has_current()) {
-    km::input::input_system& in = km::input::input_system::current();
+  if (km::input::input_system* inp = km::service<km::input::input_system>()) {
+    km::input::input_system& in = *inp;
     in.screen.sleep_timeout = km::input::screen_settings::never_sleep;
     in.screen.orientation = km::input::screen_orientation::landscape_left;
   }
@@ -236,10 +238,11 @@ void main_menu_1::close_main_menu_pressed() {
 // Quitting is the window's close: the session's loop ends after this frame.
 void main_menu_1::quit() {
   km::log::info("main_menu_1: quit");
-  if (!km::input::input_system::has_current()) return;
+  km::input::input_system* in = km::service<km::input::input_system>();
+  if (!in) return;
   km::input::event e;
   e.type = km::input::event::kind::quit;
-  km::input::input_system::current().inject(e);
+  in->inject(e);
 }
 
 // ---------------------------------------------------------------- [links]

@@ -4,6 +4,7 @@
 
 #include "frontend/game_manager1.h"
 #include "platform/core/engine.h"
+#include "platform/core/service.h"
 #include "platform/core/transform.h"
 #include "platform/input/input.h"
 #include "platform/ui/rect_transform.h"
@@ -166,8 +167,8 @@ void BlinkingText::on_update() {
 }
 
 void MenuGUI::on_update() {
-  if (km::input::input_system::has_current())
-    km::input::input_system::current().set_cursor_lock(km::input::cursor_lock::none);
+  if (km::input::input_system* in = km::service<km::input::input_system>())
+    in->set_cursor_lock(km::input::cursor_lock::none);
 }
 
 }  // namespace kestrelmoor

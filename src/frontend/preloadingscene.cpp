@@ -10,6 +10,7 @@
 #include "platform/core/field.h"
 #include "platform/core/log.h"
 #include "platform/core/platform_info.h"
+#include "platform/core/service.h"
 #include "platform/core/static_fields.h"
 #include "platform/core/type_info.h"
 #include "platform/prefs/current_prefs.h"
@@ -58,7 +59,7 @@ void preloadingscene::register_statics() {
 }
 
 void preloadingscene::on_create() {
-  if (km::platform().build == km::build_kind::debug) {
+  if (km::service<km::platform_info>()->build == km::build_kind::debug) {
     if (km::game_object* d = date_checker.get(); d != nullptr && !doNotAlterDateChecker) set_expected_year(*d);
     can_ignour_country = true;
     default_coins = doNotIncreaseCoins ? debug_small_coins : debug_coins;
@@ -79,7 +80,7 @@ void preloadingscene::on_start() {
   }
   ignore_country = can_ignour_country;
   set_player_prefs();
-  if (km::content::scene_loader* loader = km::content::scene_loader::current()) {
+  if (km::content::scene_loader* loader = km::service<km::content::scene_loader>()) {
     asyncOperation = loader->load_async(menu_scene);
     asyncOperation->allow_scene_activation = false;
   } else {

@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/service.h"
 #include "platform/prefs/current_prefs.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/text_label.h"
@@ -149,7 +150,7 @@ void test_weapon_selection::on_start() {
 
 void test_weapon_selection::on_overlay(km::overlay::gui& g) {
   if (g.button({0, 0, 100, 100}, "select_weapon_selection")) show_object(weapon_sel_menu, true);
-  km::content::scene_loader* loader = km::content::scene_loader::current();
+  km::content::scene_loader* loader = km::service<km::content::scene_loader>();
   if (g.button({0, 150, 100, 100}, "load_prev scene") && loader != nullptr) loader->load("weapon_selection");
   if (g.button({0, 250, 100, 100}, "next scene") && loader != nullptr) loader->load("test_weapon_selection");
 }

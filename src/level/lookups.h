@@ -18,6 +18,7 @@ namespace kestrelmoor {
 namespace tags {
 inline constexpr std::string_view env = "env";        // the environment root: level record, rail controller
 inline constexpr std::string_view player = "Player";  // the player: the rail player or the rifle rig
+inline constexpr std::string_view main_camera = "MainCamera";
 // Tags of what a shot strikes.
 inline constexpr std::string_view head = "head";  // a soldier's head: a head shot
 inline constexpr std::string_view explosion_barrel = "explosion_barrel";

@@ -3,6 +3,7 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/service.h"
 #include "platform/navigation/navigation.h"
 
 namespace kestrelmoor {
@@ -17,7 +18,7 @@ bool agent_route::go(const km::component& mover, const km::vec3& target) {
   km::nav::nav_agent* a = agent.get();
   if (a == nullptr) return false;
   // Asked first, so that a level without a mesh gives this one line instead of one per request.
-  km::nav::nav_system* nav = km::nav::nav_system::current();
+  km::nav::nav_system* nav = km::service<km::nav::nav_system>();
   if (nav == nullptr || !nav->ensure_mesh()) {
     if (!mesh_missing_said) {
       mesh_missing_said = true;

@@ -11,6 +11,7 @@
 #include "opponents/tvx_enemy.h"
 #include "opponents/tvx_projectile.h"
 #include "platform/content/content_system.h"
+#include "platform/core/service.h"
 
 namespace kestrelmoor {
 
@@ -57,7 +58,7 @@ std::string path_below(const km::game_object& root, const km::game_object& targe
 // without a length test: every level a level scene hands an environment with a spawner must
 // have its entry, or that level would read past the arrays when it is played.
 void check_wave_arrays(const kestrelmoor::game_starter& starter, error_list& errors) {
-  const km::content::content_system* cs = km::content::content_system::current();
+  const km::content::content_system* cs = km::service<km::content::content_system>();
   for (std::size_t level = 1; level < starter.env_array.size(); ++level) {
     const km::asset_ref<km::prefab>& env = starter.env_array[level];
     km::game_object* proto = env ? env->prototype() : nullptr;

@@ -9,7 +9,7 @@ void dest_positions::on_create() { firing().clear_all(); }
 
 void dest_positions::get_random_position_for_firing(enemy_movement1* movement_script, int recieve) {
   const point_reservation r = firing();
-  const int drawn = r.draw_free(km::engine::current().random());
+  const int drawn = r.draw_free(km::eng().random());
   if (drawn < 0 || movement_script == nullptr) return;
   if (recieve != -1) r.set_taken(recieve, false);
   r.set_taken(drawn, true);

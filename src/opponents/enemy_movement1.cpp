@@ -36,7 +36,7 @@ bool enemy_movement1::state_is(const char* tag) const {
 void enemy_movement1::find_level_parts() {
   if (parts_found_) return;
   parts_found_ = true;
-  km::engine& e = km::engine::current();
+  km::engine& e = km::eng();
   if (!anim) anim = owner().get_component_in_children<km::animator>(true);
   route_.attach(*this);
   damage = owner().get_component<enemy_damage>();
@@ -123,7 +123,7 @@ void enemy_movement1::stop_nav_mesh() {
   if (!is_soldier_dead) return;
   if (km::nav::nav_agent* a = route_.agent.get()) {
     a->set_enabled(false);
-    km::engine::current().destroy(*a);
+    km::eng().destroy(*a);
   }
   route_.agent = {};
   set_enabled(false);

@@ -43,9 +43,9 @@ void enemy_movement2::on_start() {
   if (!anim_controller) anim_controller = owner().get_component_in_children<km::animator>(true);
   route_.attach(*this);
   damage = owner().get_component<enemy_damage>();
-  if (km::game_object* o = km::engine::current().find_with_tag(tags::dest_wand))
+  if (km::game_object* o = km::eng().find_with_tag(tags::dest_wand))
     distributor = o->get_component<position_distributor>();
-  invoke("request_for_next_pos", km::engine::current().random().range(0.01f, 0.3f));
+  invoke("request_for_next_pos", km::eng().random().range(0.01f, 0.3f));
 }
 
 void enemy_movement2::request_for_next_pos() {
@@ -78,14 +78,14 @@ void enemy_movement2::move_to_next_pos() {
   if (t == nullptr) return;
   route_.resume();
   route_.go(*this, t->tf().position());
-  route_.set_speed(km::engine::current().random().range(1.1f, 1.9f));
+  route_.set_speed(km::eng().random().range(1.1f, 1.9f));
   set_float("mover_speed", 0.2f);
   is_normal_moving = true;
 }
 
 void enemy_movement2::play_idle_anim() {
   if (dead()) return;
-  set_float("rand_idle", static_cast<float>(km::engine::current().random().range(0, 3)));
+  set_float("rand_idle", static_cast<float>(km::eng().random().range(0, 3)));
   set_float("mover_speed", 0.1f);
   wait_for_state(states[0]);
 }
@@ -153,7 +153,7 @@ void enemy_movement2::check_end_state() {
 void enemy_movement2::play_alert_reaction() {
   is_chukanna = true;
   set_bool("being_react", true);
-  set_float("rand_reaction", km::engine::current().random().range(0, 3) == 1 ? 1.0f : 0.0f);
+  set_float("rand_reaction", km::eng().random().range(0, 3) == 1 ? 1.0f : 0.0f);
   wait_for_state(states[2]);
 }
 

@@ -46,7 +46,7 @@ void enemy_spawner::on_create() {
   }
   km::pref_store& prefs = km::prefs();
   if (!prefs.has_key(profile_keys::saved_missiles)) prefs.set_int(profile_keys::saved_missiles, 0);
-  if (InGameGUI* h = find_hud(km::engine::current())) {
+  if (InGameGUI* h = find_hud(km::eng())) {
     hud = h;
     h->total_level_rockets = max_rockets;
   } else {
@@ -56,7 +56,7 @@ void enemy_spawner::on_create() {
 }
 
 void enemy_spawner::on_start() {
-  km::engine& e = km::engine::current();
+  km::engine& e = km::eng();
   GameManager::waves_completed = false;
   waves_completed = false;
   can_gen_enemies = false;
@@ -81,7 +81,7 @@ void enemy_spawner::on_start() {
 }
 
 void enemy_spawner::on_update() {
-  km::engine& e = km::engine::current();
+  km::engine& e = km::eng();
   if (current_wave >= max_waves) {
     if (!GameManager::waves_completed) GameManager::waves_completed = true;
     waves_completed = true;
@@ -135,7 +135,7 @@ void enemy_spawner::wave_placed() {
 
 void enemy_spawner::make_heli() {
   if (!heli_prefab) return;
-  km::engine& e = km::engine::current();
+  km::engine& e = km::eng();
   const class_of_trans* starts = class_of_trans::find(e, tags::heli_spawn_pos);
   const int n = list_size(starts);
   const int id = n > 0 ? ran_heli_start_pos % n : 0;
@@ -149,7 +149,7 @@ void enemy_spawner::make_heli() {
 
 void enemy_spawner::make_humvee() {
   if (!humvee_prefab) return;
-  km::engine& e = km::engine::current();
+  km::engine& e = km::eng();
   const class_of_trans* starts = class_of_trans::find(e, tags::humvee_spawn_pos);
   const int n = list_size(starts);
   const int id = n > 0 ? humvee_rand_pos % n : 0;
@@ -162,7 +162,7 @@ void enemy_spawner::make_humvee() {
 }
 
 void enemy_spawner::invoke_humvees() {
-  km::engine& e = km::engine::current();
+  km::engine& e = km::eng();
   humvee_rand_pos = e.random().range(0, list_size(class_of_trans::find(e, tags::humvee_spawn_pos)));
   for (int i = 1; i <= humvees(); ++i) invoke("make_humvee", humvee_interval * static_cast<float>(i));
 }

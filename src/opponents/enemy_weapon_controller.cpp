@@ -16,7 +16,7 @@ constexpr float rocket_interval = 3.0f;  // seconds between rockets
 }  // namespace
 
 void enemy_weapon_controller::on_start() {
-  km::engine& e = km::engine::current();
+  km::engine& e = km::eng();
   player_ = e.find_with_tag(tags::player);
   if (km::game_object* p = player_.get()) aim_point = p->tf().position();
   if (has_rocket) {
@@ -28,7 +28,7 @@ void enemy_weapon_controller::on_start() {
 }
 
 void enemy_weapon_controller::toss_mode() {
-  fire_rocket_on = km::engine::current().random().range(0, 2) == 1;
+  fire_rocket_on = km::eng().random().range(0, 2) == 1;
   fire_rate = fire_rocket_on ? rocket_fire_rate : simple_fire_rate;
   number_of_fire = 0;
 }
@@ -50,14 +50,14 @@ void enemy_weapon_controller::on_update() {
 }
 
 km::vec3 enemy_weapon_controller::scattered_target() {
-  km::random_source& r = km::engine::current().random();
+  km::random_source& r = km::eng().random();
   const float i = static_cast<float>(r.range(0, 4));
   const float j = static_cast<float>(r.range(0, 4));
   return aim_point + km::vec3(i, j, 0.0f);
 }
 
 void enemy_weapon_controller::shoot() {
-  const double now = km::engine::current().time().time;
+  const double now = km::eng().time().time;
   if (now - last_shot_time <= fire_rate) return;
   last_shot_time = now;
   if (has_rocket && fire_rocket_on) {

@@ -33,7 +33,7 @@ bool tutorial_running() {
 }  // namespace
 
 void heli_controller::on_start() {
-  km::engine& e = km::engine::current();
+  km::engine& e = km::eng();
   const bool show = tutorial_running() && km::prefs().get_int(profile_keys::tutorials) != 9;
   for (const km::ref<km::game_object>& m : tutorial_material)
     if (km::game_object* o = m.get()) o->set_active(show);
@@ -55,7 +55,7 @@ void heli_controller::on_start() {
 }
 
 void heli_controller::on_update() {
-  km::engine& e = km::engine::current();
+  km::engine& e = km::eng();
   const float dt = e.time().delta_time;
   // The turns are by a factor per frame, not per second: a frozen game must not turn them on.
   if (dt <= 0.0f) return;
@@ -97,7 +97,7 @@ void heli_controller::OnCollisionEnter(const km::ray_hit& hit) {
 }
 
 void heli_controller::crash_on_ground() {
-  km::engine& e = km::engine::current();
+  km::engine& e = km::eng();
   if (km::game_object* voice = find_voice_object()) voice->send_message("heli_destroy_sound_func");
   if (tutorial_running() && km::prefs().get_int(profile_keys::tutorials) == 5) {
     if (km::game_object* t = e.find_with_tag("Tutorials"))
@@ -132,7 +132,7 @@ void heli_controller::explode() {
   is_destroyed = true;
   GameManager::heli_destroyed += 1;
   if (InGameGUI* hud = find_hud()) hud->update_soldier_killed();
-  if (km::game_object* p = pilot.get()) km::engine::current().destroy(*p);
+  if (km::game_object* p = pilot.get()) km::eng().destroy(*p);
 }
 
 void heli_controller::damage(int damage_amount) {
@@ -142,7 +142,7 @@ void heli_controller::damage(int damage_amount) {
   is_destroyed = true;
   GameManager::heli_destroyed += 1;
   if (air_strike_explosion) km::instantiate(air_strike_explosion, tf().position(), km::identity());
-  km::engine::current().destroy(owner());
+  km::eng().destroy(owner());
 }
 
 }  // namespace kestrelmoor

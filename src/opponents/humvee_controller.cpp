@@ -14,7 +14,7 @@ constexpr int check_every = 5;
 }
 
 void humvee_controller::on_start() {
-  km::engine& e = km::engine::current();
+  km::engine& e = km::eng();
   is_destroyed = false;
   const class_of_trans* ends = class_of_trans::find(e, tags::humvee_end_pos);
   const int n = ends != nullptr ? static_cast<int>(ends->trasn.size()) : 0;
@@ -53,7 +53,7 @@ void humvee_controller::explode() {
   is_destroyed = true;
   GameManager::humvee_destroyed += 1;
   if (destroyed_car) km::instantiate(destroyed_car, tf().position(), km::euler(tf().local_euler_angles()));
-  km::engine::current().destroy(owner());
+  km::eng().destroy(owner());
 }
 
 void humvee_controller::damage(int damage_amount) {

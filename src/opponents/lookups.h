@@ -3,24 +3,18 @@
 
 #include <string_view>
 
+#include "level/lookups.h"
+
 namespace kestrelmoor::tags {
 inline constexpr std::string_view enemy_soldier = "enemy_soldier";  // a living soldier: counted by waves and ends
 inline constexpr std::string_view dead_soldier = "dead_soldier";    // a soldier once it has died
 inline constexpr std::string_view civilian = "civilian";
 inline constexpr std::string_view untagged = "Untagged";  // what a civilian that is gone, or a spent head, becomes
-// The wave levels' point lists (class_of_trans, position_distributor, dest_positions).
-inline constexpr std::string_view dest_wand = "dest_wand";  // wandering points and their reservation
-inline constexpr std::string_view dest_pos = "dest_pos";    // firing points and their reservation
-inline constexpr std::string_view humvee_spawn_pos = "humvee_spawn_pos";
-inline constexpr std::string_view heli_spawn_pos = "heli_spawn_pos";
-inline constexpr std::string_view humvee_end_pos = "humvee_end_pos";
-inline constexpr std::string_view heli_dest_pos = "heli_dest_pos";
+// The wave levels' point lists are the environment's tags (level/lookups.h).
 // Vehicles.
 inline constexpr std::string_view enemy = "Enemy";  // a vehicle: air strikes and rockets find it
-inline constexpr std::string_view sand = "sand";    // the ground a shot-down helicopter crashes on
 inline constexpr std::string_view back_fan = "back_fan";
 inline constexpr std::string_view front_fan = "front_fan";
 inline constexpr std::string_view heli_wander = "heli_wander";  // the helicopter's hull the rifle brings down
 inline constexpr std::string_view gun_stop = "gun_stop";        // the helicopter's gun the rifle silences
-inline constexpr std::string_view main_camera = "MainCamera";
 }  // namespace kestrelmoor::tags

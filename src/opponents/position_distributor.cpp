@@ -10,14 +10,14 @@ namespace kestrelmoor {
 
 void position_distributor::on_create() {
   wandering().clear_all();
-  if (km::game_object* o = km::engine::current().find_with_tag(tags::dest_pos))
+  if (km::game_object* o = km::eng().find_with_tag(tags::dest_pos))
     if (auto* d = o->get_component<dest_positions>()) attacking_pos = d->dest_pos;
   pos_free_lock_attacking.assign(attacking_pos.size(), false);
 }
 
 void position_distributor::get_random_position(enemy_movement1* move_script, int recieve) {
   const point_reservation r = wandering();
-  const int drawn = r.draw_free(km::engine::current().random());
+  const int drawn = r.draw_free(km::eng().random());
   if (drawn < 0 || move_script == nullptr) return;
   if (recieve != -1) r.set_taken(recieve, false);
   r.set_taken(drawn, true);
@@ -27,7 +27,7 @@ void position_distributor::get_random_position(enemy_movement1* move_script, int
 void position_distributor::get_random_pos_2(enemy_movement2* move_script, int recieve) {
   const point_reservation r = wandering();
   if (r.size() == 0 || move_script == nullptr) return;
-  const int drawn = km::engine::current().random().range(0, r.size());
+  const int drawn = km::eng().random().range(0, r.size());
   if (recieve != -1) r.set_taken(recieve, false);
   // The soldier asks again whenever its draw is held; with nothing free it would ask for ever.
   if (r.free_count() == 0) {

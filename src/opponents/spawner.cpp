@@ -16,7 +16,7 @@ void Spawner::on_start() {
 
 void Spawner::on_update() {
   if (!ObjectSpawn) return;
-  km::engine& e = km::engine::current();
+  km::engine& e = km::eng();
   if (static_cast<float>(e.count_with_tag(tags::enemy)) >= ObjectCount) return;
   if (e.time().time - last_spawn_time < TimeSpawn) return;
   last_spawn_time = e.time().time;

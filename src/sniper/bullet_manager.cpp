@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/service.h"
 
 namespace kestrelmoor {
 
@@ -12,7 +13,7 @@ km::ref<bullet_manager> current_manager;
 bullet_manager* bullet_manager::instance() {
   if (bullet_manager* m = current_manager.get()) return m;
   // A manager made before this one was looked for (or after the last one went) is still found.
-  if (!km::engine::has_current()) return nullptr;
+  if (!km::service<km::engine>()) return nullptr;
   bullet_manager* found = km::eng().find_object_of_type<bullet_manager>();
   current_manager = km::ref<bullet_manager>(found);
   return found;

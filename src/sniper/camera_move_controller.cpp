@@ -6,6 +6,7 @@
 #include "platform/content/scene_loader.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/service.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
@@ -19,9 +20,7 @@ using km::eng;
 // The test bullet's resource ("Bullet/Bullet") among the templates.
 constexpr std::string_view bullet_template = "templates/Bullet/Bullet.json";
 
-km::input::input_system* input() {
-  return km::input::input_system::has_current() ? &km::input::input_system::current() : nullptr;
-}
+km::input::input_system* input() { return km::service<km::input::input_system>(); }
 
 }  // namespace
 
@@ -72,7 +71,7 @@ void CameraMoveController::keys_step() {
     invoke("clear_play", 0.1f);
   }
   if (in->get_key("q")) {
-    if (km::content::scene_loader* loader = km::content::scene_loader::current()) loader->load("SniperView");
+    if (km::content::scene_loader* loader = km::service<km::content::scene_loader>()) loader->load("SniperView");
   }
   if (in->get_key_up("t")) {
     km::game_object* bullets = eng().find_by_name("Bullets");
@@ -88,7 +87,7 @@ void CameraMoveController::keys_step() {
     invoke("clear_bullets", 0.1f);
   }
   if (in->get_mouse_button_down(0) && eng().find_by_name("Bullet") == nullptr) {
-    km::content::content_system* cs = km::content::content_system::current();
+    km::content::content_system* cs = km::service<km::content::content_system>();
     km::game_object* at = spawner.get();
     if (cs != nullptr && at != nullptr) {
       km::content::error_list errors;

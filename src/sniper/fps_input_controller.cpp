@@ -4,6 +4,7 @@
 #include "level/lookups.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/service.h"
 #include "platform/core/static_fields.h"
 #include "platform/input/input.h"
 #include "platform/prefs/current_prefs.h"
@@ -31,8 +32,8 @@ bool tutorial_at(int step) {
 // ------------------------------------------------------------------ FPSInputController
 
 void FPSInputController::on_start() {
-  if (km::input::input_system::has_current())
-    km::input::input_system::current().set_cursor_lock(km::input::cursor_lock::none);
+  if (km::input::input_system* in = km::service<km::input::input_system>())
+    in->set_cursor_lock(km::input::cursor_lock::none);
   if (!gunHanddle) gunHanddle = km::ref<GunHanddle>(owner().get_component<GunHanddle>());
   if (km::game_object* hud = find_hud_object(eng())) {
     gui_script = km::ref<InGameGUI>(hud->get_component<InGameGUI>());

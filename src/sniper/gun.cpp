@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/platform_info.h"
+#include "platform/core/service.h"
 #include "platform/core/static_fields.h"
 #include "platform/effects/effects.h"
 #include "platform/motor/camera_motor.h"
@@ -117,8 +118,8 @@ void Gun::on_start() {
   }
   clip_size_bullets = AmmoIn = magazine;
 
-  screen_width_mid = km::platform().screen_width / 2;
-  screen_height_mid = km::platform().screen_height / 2;
+  screen_width_mid = km::service<km::platform_info>()->screen_width / 2;
+  screen_height_mid = km::service<km::platform_info>()->screen_height / 2;
   const int zoom_level = data != nullptr ? data->zoom : 1;
   zoom_threshold = 5.0f * static_cast<float>(zoom_level) + 30.0f;
 

@@ -4,6 +4,10 @@
 
 #include <string_view>
 
+#include "opponents/lookups.h"
+
+#include "level/lookups.h"
+
 namespace km {
 class engine;
 class game_object;
@@ -22,13 +26,8 @@ inline constexpr std::string_view tut_manager = "tut_manager";  // the tutorial,
 inline constexpr std::string_view store_item_controller = "store_item_controller";  // in-level consumables
 inline constexpr std::string_view ads_obj = "ads_obj";  // the ad object, which outlives scene loads
 // The rifle rig and what its shots tell apart.
-inline constexpr std::string_view gun = "gun";                  // the object of the rifle in hand
-inline constexpr std::string_view enemy = "Enemy";              // an enemy that is not a foot soldier
-inline constexpr std::string_view blocker = "blocker";          // cover: a shot into it is wasted
-inline constexpr std::string_view terrain = "terrain";          // the ground: sparks, and nearby soldiers look up
-inline constexpr std::string_view wood = "wood";                // turns the crosshair dark like a soldier
-inline constexpr std::string_view heli_wander = "heli_wander";  // a helicopter in flight
-inline constexpr std::string_view gun_stop = "gun_stop";        // a helicopter's gun, silenced when it is hit
+inline constexpr std::string_view gun = "gun";    // the object of the rifle in hand
+inline constexpr std::string_view wood = "wood";  // turns the crosshair dark like a soldier
 }  // namespace tags
 
 namespace names {

@@ -7,6 +7,7 @@
 #include "level/lookups.h"
 #include "platform/core/engine.h"
 #include "platform/core/platform_info.h"
+#include "platform/core/service.h"
 #include "platform/core/static_fields.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -107,7 +108,7 @@ void MouseLook::on_late_update() {
   }
 
   turned_ = false;
-  if (km::platform().is_mobile()) touch_step();
+  if (km::service<km::platform_info>()->is_mobile()) touch_step();
   rotationXtemp = clamp_between(rotationXtemp, x_min_limit, x_max_limit);
   rotationYtemp = clamp_between(rotationYtemp, y_min_limit, y_max_limit);
   // The view goes on easing to where it was asked to look when no finger moves this frame:
@@ -120,13 +121,14 @@ void MouseLook::on_late_update() {
 }
 
 void MouseLook::touch_step() {
-  if (!km::input::input_system::has_current()) return;
-  const km::input::input_system& in = km::input::input_system::current();
+  const km::input::input_system* inp = km::service<km::input::input_system>();
+  if (!inp) return;
+  const km::input::input_system& in = *inp;
   if (in.touch_count() == 0) {
     slider_finger_id = -1;
     return;
   }
-  const auto right_edge = static_cast<float>(km::platform().screen_width);
+  const auto right_edge = static_cast<float>(km::service<km::platform_info>()->screen_width);
   for (const km::input::touch& t : in.touches()) {
     if (t.finger_id == slider_finger_id_not_move) continue;
     switch (t.phase) {

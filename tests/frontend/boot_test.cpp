@@ -6,6 +6,7 @@
 #include "frontend/preloadingscene.h"
 #include "menu_fixture.h"
 #include "platform/core/registration.h"
+#include "platform/core/service.h"
 
 namespace km_test {
 namespace {
@@ -145,7 +146,7 @@ class BootBalance : public BootScene, public ::testing::WithParamInterface<balan
 
 TEST_P(BootBalance, FirstCoinsFollowTheBuildKind) {
   const balance_case& c = GetParam();
-  km::platform().build = c.build;
+  km::service<km::platform_info>()->build = c.build;
   km::game_object& o = e().create_object("Boot");
   o.set_active(false);
   auto* boot = o.add_component<preloadingscene>();

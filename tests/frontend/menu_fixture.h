@@ -13,19 +13,23 @@
 #include "frontend/preloadingscene.h"
 #include "platform/content/scene_loader.h"
 #include "platform/core/platform_info.h"
+#include "platform/core/service.h"
 #include "platform/ui/text_label.h"
 
 namespace km_test {
 
 class menu_test : public game_test {
  protected:
-  menu_test() : game_test(1), saved_build_(km::platform().build), saved_mission_(kestrelmoor::main_menu_1::mission_no) {
+  menu_test()
+      : game_test(1),
+        saved_build_(km::service<km::platform_info>()->build),
+        saved_mission_(kestrelmoor::main_menu_1::mission_no) {
     km::log::set_echo(false);
     use_recording_services();
     kestrelmoor::preloadingscene::ignore_country = false;
   }
   ~menu_test() override {
-    km::platform().build = saved_build_;
+    km::service<km::platform_info>()->build = saved_build_;
     kestrelmoor::main_menu_1::mission_no = saved_mission_;
     kestrelmoor::preloadingscene::ignore_country = false;
     km::log::set_echo(true);

@@ -16,6 +16,7 @@
 #include "level/game_starter.h"
 #include "level/lookups.h"
 #include "platform/content/scene_loader.h"
+#include "platform/core/service.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
@@ -135,7 +136,7 @@ TEST_P(WaveEnvironment, HelicoptersComeDownOnSand) {
 // start to every stop.
 TEST_P(WaveEnvironment, TheNavigationMeshLinksStartsToDestinations) {
   ASSERT_NE(env_, nullptr);
-  km::nav::nav_system* nav = km::nav::nav_system::current();
+  km::nav::nav_system* nav = km::service<km::nav::nav_system>();
   ASSERT_NE(nav, nullptr);
   ASSERT_TRUE(nav->ensure_mesh());
   std::vector<std::string> cut_off;

@@ -11,6 +11,7 @@
 
 #include "frontend/profile_keys.h"
 #include "frontend/shop_common.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/current_prefs.h"
 #include "platform/prefs/pref_store.h"
@@ -43,7 +44,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "shop_crash_writer: %s did not open as a persistent profile\n", argv[1]);
     return 3;
   }
-  km::set_current_prefs(&store);
+  // The shop reaches the profile through the running engine's slot, as in the game.
+  km::engine engine;
+  km::engine_tie prefs_slot = engine.provide(store);
   namespace keys = kestrelmoor::profile_keys;
   using km::shop_crash::offers;
   // Carry on from what the profile holds: purchases already made are counted from it.

@@ -1,4 +1,5 @@
 #include "platform/motor/camera_motor.h"
+#include "platform/core/service.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +64,7 @@ void camera_motor::hide_model(bool hidden) {
 }
 
 void camera_motor::on_late_update() {
-  const float dt = engine::current().time().delta_time;
+  const float dt = eng().time().delta_time;
   measure(dt);
   apply_offsets(dt);
 }
@@ -105,13 +106,13 @@ void camera_motor::apply_offsets(float dt) {
   float sway_x = 0.0f;
   float sway_y = 0.0f;
   if (noise) {
-    const double t = engine::current().time().time * noise_speed * 6.283185307;
+    const double t = eng().time().time * noise_speed * 6.283185307;
     sway_x = wander(t, 0.0f) * noise_degrees * breath_;
     sway_y = wander(t, 2.1f) * noise_degrees * breath_;
   }
 
-  if (mouse_look && input::input_system::has_current()) {
-    const input::input_system& in = input::input_system::current();
+  if (const input::input_system* inp = service<input::input_system>(); mouse_look && inp) {
+    const input::input_system& in = *inp;
     mouse_.x =
         std::clamp(mouse_.x + in.get_axis("Mouse X") * mouse_degrees * sensitivity_x_mult, -mouse_limit, mouse_limit);
     mouse_.y =
