@@ -4,8 +4,10 @@ namespace km::app {
 
 std::string_view demo_script() {
   return R"(# Built-in demo, headless, on a profile kept in memory: the boot screen with its consent
-# dialog, the main menu, the first open level chosen on the level road, the bot clearing it
-# through input alone, and the way back to the menu. Only the lines below are printed.
+# dialog, the main menu, the first rail level chosen on the level road, the bot clearing it
+# through input alone, and the way back to the menu. Only the lines below are printed. The
+# profile starts with the two levels before it cleared, so that the road offers level 3.
+pref set int levels_unlocked 3
 scene boot
 until active BootCanvas/ConsentDialog timeout 5
 click BootCanvas/ConsentDialog/Card/AgreeButton
@@ -19,7 +21,7 @@ click MenuCanvas/level_selection_panel/Road/Track/Level3/Unlocked
 frames 30
 click MenuCanvas/level_selection_panel/level_selection_play/Card/PlayButton
 frames 10
-click MenuCanvas/Weapon_Selection/Card/PlayButton
+click MenuCanvas/Weapon_Selection/Play
 say "menu: level {static:GameManager.level_no} chosen on the level road of mission 1"
 until scene 1 timeout 30
 expect field tag:ingamegui InGameGUI.Mode == -1
@@ -35,7 +37,7 @@ click InGameGUI/rate_us_check_panel/Card/NoButton
 seconds 0.5
 click InGameGUI/level_success_panel/Card/HomeButton
 until scene main_menu timeout 30
-expect pref levels_unlocked == 2
+expect pref levels_unlocked == 4
 seconds 1
 say "menu: back at the main menu at {seconds} s: {pref:total_coins} coins, campaign progress {pref:levels_unlocked} of 30"
 )";

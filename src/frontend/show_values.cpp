@@ -4,8 +4,8 @@
 #include <string>
 
 #include "frontend/profile_keys.h"
-#include "frontend/shop_common.h"
 #include "frontend/profile_limits.h"
+#include "frontend/shop_common.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/current_prefs.h"

@@ -53,9 +53,7 @@ void register_markers() {
 }  // namespace
 
 void register_scene_component_types() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  // Runs inside the level table's fill, which guards against a second run and takes it back.
   register_env_start_meta();
   km::type_builder<rotate>().field<&rotate::rotate_along>("rotate_along").field<&rotate::speed>("speed");
   km::type_builder<Rotate>().field<&Rotate::speed>("speed");

@@ -23,7 +23,7 @@ namespace motor {
 void register_types();
 // Takes back what register_types() registered, so that it can run again.
 void unregister_types();
-}
+}  // namespace motor
 
 class camera_motor : public behaviour {
   KM_COMPONENT(camera_motor, behaviour)
