@@ -9,8 +9,8 @@
 namespace kestrelmoor {
 
 namespace {
-constexpr float behind = 50.0f;         // metres behind the player where the jet waits
-constexpr float past = 150.0f;          // metres past the player where its run ends
+constexpr float behind = 50.0f;          // metres behind the player where the jet waits
+constexpr float past = 150.0f;           // metres past the player where its run ends
 constexpr float wait_before_run = 1.5f;  // seconds
 constexpr float lifetime = 8.0f;         // seconds from its creation
 constexpr float run_speed = 120.0f;      // metres per second
@@ -40,7 +40,8 @@ void air_strike_movement::on_start() {
 
 void air_strike_movement::on_update() {
   if (!can_move || !player) return;
-  tf().set_position(km::move_towards(tf().position(), final_position, run_speed * km::engine::current().time().delta_time));
+  tf().set_position(
+      km::move_towards(tf().position(), final_position, run_speed * km::engine::current().time().delta_time));
   if (call_destruction) return;
   call_destruction = true;
   start_routine("destroy_all_enemies", destroy_all_enemies());

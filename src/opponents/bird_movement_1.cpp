@@ -11,12 +11,12 @@
 namespace kestrelmoor {
 
 namespace {
-constexpr int check_every = 5;         // frames
+constexpr int check_every = 5;           // frames
 constexpr float next_point_near = 3.3f;  // metres from a way point where the bird picks the next
-constexpr float effect_near = 2.0f;    // metres from the dive target where the slow motion starts
-constexpr float dive_done = 0.5f;      // metres
-constexpr float kill_clip_pace = 1.5f;  // the kill clip plays this much faster than authored
-constexpr float fade = 0.01f;          // seconds of every cross-fade
+constexpr float effect_near = 2.0f;      // metres from the dive target where the slow motion starts
+constexpr float dive_done = 0.5f;        // metres
+constexpr float kill_clip_pace = 1.5f;   // the kill clip plays this much faster than authored
+constexpr float fade = 0.01f;            // seconds of every cross-fade
 }  // namespace
 
 void bird_movement_1::on_start() {

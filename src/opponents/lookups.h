@@ -25,6 +25,6 @@ inline constexpr std::string_view gun_stop = "gun_stop";        // the helicopte
 inline constexpr std::string_view main_camera = "MainCamera";
 // Explosives, shooters and birds.
 inline constexpr std::string_view bullet = "Bullet";  // a player projectile a shooter feels on contact
-inline constexpr std::string_view bird_moving_container = "bird_moving_container";  // the birds' way points
+inline constexpr std::string_view bird_moving_container = "bird_moving_container";      // the birds' way points
 inline constexpr std::string_view enemy_effect_controller = "enemy_effect_controller";  // stages a bird's kill
 }  // namespace kestrelmoor::tags

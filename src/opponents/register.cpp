@@ -14,12 +14,12 @@
 #include "opponents/enemy_attacking_1.h"
 #include "opponents/enemy_bullet_mover.h"
 #include "opponents/enemy_controller.h"
+#include "opponents/enemy_damage.h"
 #include "opponents/enemy_damage_manager.h"
 #include "opponents/enemy_effect_controller.h"
-#include "opponents/enemy_properties.h"
-#include "opponents/enemy_damage.h"
 #include "opponents/enemy_movement1.h"
 #include "opponents/enemy_movement2.h"
+#include "opponents/enemy_properties.h"
 #include "opponents/enemy_rocket_blast.h"
 #include "opponents/enemy_spawner.h"
 #include "opponents/enemy_weapon_controller.h"
@@ -481,9 +481,8 @@ void register_shooters() {
       .field<&enemy_damage_manager::total_health>("total_health")
       .message<&enemy_damage_manager::damage_is>("damage_is");
 
-  km::type_builder<enemy_properties>()
-      .field<&enemy_properties::my_id>("my_id")
-      .message<&enemy_properties::my_spawn_id>("my_spawn_id");
+  km::type_builder<enemy_properties>().field<&enemy_properties::my_id>("my_id").message<&enemy_properties::my_spawn_id>(
+      "my_spawn_id");
 }
 
 void register_birds() {
