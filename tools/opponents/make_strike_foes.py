@@ -11,6 +11,8 @@ Outputs:
     content/templates/explosives/barrel.json, barrel_wreck.json, barrel_fire.json, air_strike_jet.json
     content/templates/shooters/standing_shooter.json, parachute_shooter.json
     content/templates/birds/bird.json
+    content/scenes/strike_test.json (a small wave level for the scenario scripts: a barrel between
+        standing shooters, an armoured car and the air-strike jet)
 """
 import copy
 import sys
@@ -252,6 +254,38 @@ def bird():
         })
 
 
+# ---------------------------------------------------------------------------------------------
+# A small wave level for the scenario scripts.
+
+def strike_test_scene():
+    sand = hex_colour("#8C8A80")
+    shooter = "templates/shooters/standing_shooter.json"
+    return {"kestrelmoor": "scene", "comment": (
+        "A small wave level for the scenario scripts: a barrel with a standing shooter 20 m from it and one "
+        "30 m from it, a third shooter and an armoured car farther off, and the air-strike jet called in as "
+        f"the level opens. {WRITTEN_BY}"), "objects": [
+        {"name": "Ground", "tag": "sand", "position": [0, -0.5, 0], "components": [
+            {"type": "box_collider", "fields": {"size": [160, 1, 160]}},
+            {"type": "nav_mesh_source", "fields": {"walkable": True}}],
+         "children": [part("Surface", "box", (160, 1, 160), (0, 0, 0), sand)]},
+        {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "light", "fields": {
+            "type": "directional", "color": [0.8, 0.85, 1.0], "intensity": 0.9}}]},
+        {"name": "Player", "tag": "Player", "position": [0, 4, -30], "children": [
+            {"name": "Camera", "tag": "MainCamera", "position": [0, 1.6, 0], "rotation": [8, 0, 0],
+             "components": [{"type": "camera", "fields": {"field_of_view": 60}}]}]},
+        {"name": "HUD", "tag": "ingamegui", "components": [{"type": "InGameGUI"}, {"type": "GameManager"}]},
+        {"name": "CarEnds", "tag": "humvee_end_pos", "components": [
+            {"type": "class_of_trans", "fields": {"trasn": [{"ref": "car_end"}]}}],
+         "children": [{"id": "car_end", "name": "CarEnd0", "position": [30, 0, 25]}]},
+        {"name": "ExplosiveBarrel", "template": "templates/explosives/barrel.json", "position": [0, 0, 20]},
+        {"name": "Wounded", "template": shooter, "position": [20, 0, 20]},
+        {"name": "Spared", "template": shooter, "position": [-30, 0, 20]},
+        {"name": "Distant", "template": shooter, "position": [0, 0, 60]},
+        {"name": "Car", "template": "templates/vehicles/armoured_car.json", "position": [30, 0, 30]},
+        {"name": "Jet", "template": "templates/explosives/air_strike_jet.json"},
+    ]}
+
+
 def documents():
     return {
         "templates/explosives/barrel.json": barrel(),
@@ -261,6 +295,7 @@ def documents():
         "templates/shooters/standing_shooter.json": shooter(False),
         "templates/shooters/parachute_shooter.json": shooter(True),
         "templates/birds/bird.json": bird(),
+        "scenes/strike_test.json": strike_test_scene(),
     }
 
 
