@@ -1,6 +1,7 @@
 // Explosive barrels, the air-strike jet and scattered wreck parts on the small wave level.
 #include <cmath>
 
+#include "level/tvx_game_controller.h"
 #include "opponents/air_strike_movement.h"
 #include "opponents/enemy_controller.h"
 #include "opponents/humvee_controller.h"
@@ -125,6 +126,22 @@ TEST_F(explosives_test, a_barrel_shot_twice_in_its_last_frame_blows_up_once) {
   frames(2);
   EXPECT_EQ(count_named("BarrelWreck(Clone)"), 1u);
   EXPECT_EQ(s.count("damage_is"), 1);
+}
+
+TEST_F(explosives_test, the_rail_shot_blows_up_a_barrel_struck_on_a_part_below_its_tagged_root) {
+  on_barrel_explode& b = barrel(km::vec3(0, 0, 10));
+  km::game_object& drum = child("Drum", b.owner(), km::vec3(0, 0.6f, 0));
+  blast_record& s = soldier_at(km::vec3(5, 0, 10));
+  auto* shooting = object("Rail").add_component<Tavix::TVXGameController>();
+  shooting->set_enabled(false);
+  frames(1);
+  km::ray_hit hit;
+  hit.object = &drum;
+  hit.point = drum.tf().position();
+  shooting->CheckForBulletHits(hit);
+  frames(2);
+  EXPECT_EQ(count_named("BarrelWreck(Clone)"), 1u);
+  EXPECT_EQ(s.heard, std::vector<std::string>{"die_with_barrel_explosion"});
 }
 
 TEST_F(explosives_test, two_blasts_at_20_metres_kill_a_shooter_and_leave_the_far_one_standing) {
