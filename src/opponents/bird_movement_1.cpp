@@ -2,6 +2,7 @@
 
 #include "level/array_start_pos.h"
 #include "level/lookups.h"
+#include "opponents/enemy_effect_controller.h"
 #include "opponents/kill_cam_flag.h"
 #include "opponents/lookups.h"
 #include "platform/animation/animation.h"
@@ -140,6 +141,13 @@ void bird_movement_1::kill(float dt) {
   km::engine& e = km::engine::current();
   e.set_time_scale(1.0f);
   if (km::game_object* p = player.get()) p->send_message("kill_the_player");
+}
+
+void bird_movement_1::on_destroy() {
+  // Shot (or removed) after its attack slowed the game and before it killed: the stage lets go.
+  if (!is_effect_called || player_killed) return;
+  if (km::game_object* stager = km::engine::current().find_with_tag(tags::enemy_effect_controller))
+    if (auto* effect = stager->get_component<enemy_effect_controller>()) effect->end_the_effect();
 }
 
 void bird_movement_1::start_shooting() {

@@ -50,6 +50,7 @@ class bird_movement_1 : public km::behaviour {
 
   void on_start() override;
   void on_update() override;
+  void on_destroy() override;
 
   void start_shooting();
   void start_killing_player();

@@ -42,12 +42,20 @@ void enemy_effect_controller::start_the_effect(km::animation_player* anim_receiv
 
 km::routine enemy_effect_controller::Wait_for_effect_disable() {
   while (fade_progress() < 1.0f) co_await km::next_frame{};
-  if (const km::animation_player* a = bird_anim.get()) {
-    km::transform* top = &a->tf();
-    while (top->parent() != nullptr) top = top->parent();
-    top->owner().send_message("start_killing_player");
+  const km::animation_player* a = bird_anim.get();
+  if (a == nullptr) {
+    end_the_effect();
+    co_return;
   }
+  km::transform* top = &a->tf();
+  while (top->parent() != nullptr) top = top->parent();
+  top->owner().send_message("start_killing_player");
   if (km::game_object* p = player.get()) p->send_message("hide_gun");
+}
+
+void enemy_effect_controller::end_the_effect() {
+  km::engine::current().set_time_scale(1.0f);
+  if (km::component* look = touch_look.get()) look->set_enabled(true);
 }
 
 }  // namespace kestrelmoor

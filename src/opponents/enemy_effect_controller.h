@@ -28,6 +28,9 @@ class enemy_effect_controller : public km::behaviour {
 
   void start_the_effect(km::animation_player* anim_received);
   km::routine Wait_for_effect_disable();
+  // A bird shot or removed in the middle of its attack: time runs at 1 again and the touch look
+  // comes back, or the game would stay slowed with the view locked.
+  void end_the_effect();
 
  private:
   float fade_progress() const;

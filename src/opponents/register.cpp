@@ -518,7 +518,8 @@ void register_birds() {
       .internal<&enemy_effect_controller::fade>("fade")
       .internal<&enemy_effect_controller::bird_anim>("bird_anim")
       .message<&enemy_effect_controller::start_the_effect>("start_the_effect")
-      .message<&enemy_effect_controller::Wait_for_effect_disable>("Wait_for_effect_disable");
+      .message<&enemy_effect_controller::Wait_for_effect_disable>("Wait_for_effect_disable")
+      .message<&enemy_effect_controller::end_the_effect>("end_the_effect");
 }
 
 }  // namespace

@@ -192,6 +192,24 @@ TEST_F(bird_test, the_dive_slows_time_turns_the_view_and_ends_in_the_players_dea
   EXPECT_EQ(heard_->count("kill_the_player"), 1);
 }
 
+TEST_F(bird_test, a_bird_shot_after_its_attack_slowed_the_game_gives_the_game_its_pace_back) {
+  container(3);
+  stage();
+  km::game_object& b = bird(km::vec3(0, 8, -10));
+  bird_movement_1& m = mv(b);
+  frames(2);
+  b.send_message("start_shooting");
+  ASSERT_TRUE(frames_until([&] { return m.is_effect_called; }, 10 * second));
+  EXPECT_FLOAT_EQ(e().time().time_scale, 0.2f);
+  b.send_message("damage_is", 150.0f);
+  frames(2);
+  EXPECT_EQ(count_named("Bird(Clone)"), 0u);
+  EXPECT_FLOAT_EQ(e().time().time_scale, 1.0f);
+  seconds(3.0f);
+  EXPECT_FLOAT_EQ(e().time().time_scale, 1.0f);
+  EXPECT_TRUE(heard_->heard.empty()) << "no kill and no hidden rifle without the bird";
+}
+
 TEST_F(bird_test, while_the_kill_cam_runs_the_bird_freezes_in_place_animation_included) {
   container(3);
   km::game_object& b = bird(km::vec3(0, 12, 10));
