@@ -15,6 +15,7 @@
 #include "opponents/civilian.h"
 #include "opponents/enemy_damage.h"
 #include "opponents/lookups.h"
+#include "opponents/on_barrel_explode.h"
 #include "opponents/tvx_hittable.h"
 #include "opponents/tvx_projectile.h"
 #include "platform/animation/animation.h"
@@ -244,7 +245,8 @@ void TVXGameController::CheckForBulletHits(const km::ray_hit& hit) {
     return;
   }
   if (obj->compare_tag(kestrelmoor::tags::explosion_barrel) || root.compare_tag(kestrelmoor::tags::explosion_barrel)) {
-    // Barrels blow up through their own component, which rail levels do not carry yet.
+    // The tag may sit on the barrel's root while the shot strikes one of its parts.
+    if (auto* barrel = obj->get_component_in_parent<kestrelmoor::on_barrel_explode>()) barrel->explode_barrel();
     return;
   }
   if (obj->compare_tag(kestrelmoor::tags::environment) || root.compare_tag(kestrelmoor::tags::environment)) {

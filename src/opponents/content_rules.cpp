@@ -6,7 +6,9 @@
 #include <fmt/format.h>
 
 #include "level/game_starter.h"
+#include "opponents/bird_movement_1.h"
 #include "opponents/enemy_spawner.h"
+#include "opponents/lookups.h"
 #include "opponents/tvx_attack_type.h"
 #include "opponents/tvx_enemy.h"
 #include "opponents/tvx_projectile.h"
@@ -80,10 +82,58 @@ void check_wave_arrays(const kestrelmoor::game_starter& starter, error_list& err
   }
 }
 
+std::size_t descendants(const km::game_object& o) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < o.tf().child_count(); ++i) n += 1 + descendants(o.tf().child(i)->owner());
+  return n;
+}
+
+bool holds_tag(const km::game_object& o, std::string_view tag) {
+  if (o.compare_tag(tag)) return true;
+  for (std::size_t i = 0; i < o.tf().child_count(); ++i)
+    if (holds_tag(o.tf().child(i)->owner(), tag)) return true;
+  return false;
+}
+
+// A bird flies between the points below its container and draws the next one until it differs
+// from the current: with fewer than two there is no other point and the draw would never end.
+constexpr std::size_t bird_points_needed = 2;
+
+void check_bird_container(const km::game_object& o, const std::string& path, const std::string& file,
+                          error_list& errors) {
+  if (!o.compare_tag(tags::bird_moving_container)) return;
+  const std::size_t n = descendants(o);
+  if (n >= bird_points_needed) return;
+  errors.push_back({file, path,
+                    fmt::format("a bird's way-point container needs at least {} points below it; it has {}",
+                                bird_points_needed, n)});
+}
+
+// An environment that carries a bird must carry the way points it flies between.
+void check_bird_environments(const kestrelmoor::game_starter& starter, error_list& errors) {
+  const km::content::content_system* cs = km::content::content_system::current();
+  for (std::size_t level = 1; level < starter.env_array.size(); ++level) {
+    const km::asset_ref<km::prefab>& env = starter.env_array[level];
+    km::game_object* proto = env ? env->prototype() : nullptr;
+    if (proto == nullptr) continue;
+    const auto birds = proto->get_components_in_children<kestrelmoor::bird_movement_1>(true);
+    if (birds.empty()) continue;
+    if (holds_tag(*proto, tags::bird_moving_container)) continue;
+    const std::string file = cs != nullptr ? cs->display_path(env.path()) : env.path();
+    errors.push_back({file, path_below(*proto, birds.front()->owner()) + "/components/bird_movement_1",
+                      fmt::format("a bird needs an object tagged \"{}\" with its way points in the same environment",
+                                  tags::bird_moving_container)});
+  }
+}
+
 void visit(km::game_object& o, const std::string& parent_path, const std::string& file, error_list& errors) {
   const std::string path = parent_path + "/" + o.name();
   if (const auto* e = o.get_component<Tavix::TVXEnemy>()) check_enemy(*e, path, file, errors);
-  if (const auto* g = o.get_component<kestrelmoor::game_starter>()) check_wave_arrays(*g, errors);
+  check_bird_container(o, path, file, errors);
+  if (const auto* g = o.get_component<kestrelmoor::game_starter>()) {
+    check_wave_arrays(*g, errors);
+    check_bird_environments(*g, errors);
+  }
   for (std::size_t i = 0; i < o.tf().child_count(); ++i) visit(o.tf().child(i)->owner(), path, file, errors);
 }
 

@@ -17,4 +17,8 @@ inline constexpr std::string_view back_fan = "back_fan";
 inline constexpr std::string_view front_fan = "front_fan";
 inline constexpr std::string_view heli_wander = "heli_wander";  // the helicopter's hull the rifle brings down
 inline constexpr std::string_view gun_stop = "gun_stop";        // the helicopter's gun the rifle silences
+// Explosives, shooters and birds.
+inline constexpr std::string_view bullet = "Bullet";  // a player projectile a shooter feels on contact
+inline constexpr std::string_view bird_moving_container = "bird_moving_container";      // the birds' way points
+inline constexpr std::string_view enemy_effect_controller = "enemy_effect_controller";  // stages a bird's kill
 }  // namespace kestrelmoor::tags

@@ -5,22 +5,31 @@
 
 #include "level/tvx_game_controller.h"
 #include "level/tvx_player.h"
+#include "opponents/air_strike_movement.h"
+#include "opponents/bird_movement_1.h"
 #include "opponents/civilian.h"
 #include "opponents/class_of_trans.h"
 #include "opponents/content_rules.h"
 #include "opponents/dest_positions.h"
 #include "opponents/enemy_attacking_1.h"
 #include "opponents/enemy_bullet_mover.h"
+#include "opponents/enemy_controller.h"
 #include "opponents/enemy_damage.h"
+#include "opponents/enemy_damage_manager.h"
+#include "opponents/enemy_effect_controller.h"
 #include "opponents/enemy_movement1.h"
 #include "opponents/enemy_movement2.h"
+#include "opponents/enemy_properties.h"
 #include "opponents/enemy_rocket_blast.h"
 #include "opponents/enemy_spawner.h"
 #include "opponents/enemy_weapon_controller.h"
+#include "opponents/health_bar_controller.h"
 #include "opponents/heli_controller.h"
 #include "opponents/hide_mesh.h"
 #include "opponents/humvee_controller.h"
+#include "opponents/on_barrel_explode.h"
 #include "opponents/position_distributor.h"
+#include "opponents/scatter_parts.h"
 #include "opponents/spawner.h"
 #include "opponents/target_properties.h"
 #include "opponents/tvx_area_of_effect.h"
@@ -37,6 +46,8 @@
 #include "platform/core/registration_table.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/graphic.h"
+#include "sniper/in_game_gui.h"
 
 namespace kestrelmoor {
 
@@ -395,6 +406,123 @@ void register_waves() {
       .field<&Spawner::Radiun>("Radiun");
 }
 
+void register_explosives() {
+  km::type_builder<on_barrel_explode>()
+      .field<&on_barrel_explode::wreck>("wreck")
+      .field<&on_barrel_explode::fire_particles>("fire_particles")
+      .internal<&on_barrel_explode::min_explode_distance>("min_explode_distance")
+      .internal<&on_barrel_explode::max_explode_distance>("max_explode_distance")
+      .internal<&on_barrel_explode::exploded>("exploded")
+      .message<&on_barrel_explode::explode_barrel>("explode_barrel")
+      .message<&on_barrel_explode::check_and_strike>("check_and_strike");
+
+  km::type_builder<air_strike_movement>()
+      .internal<&air_strike_movement::player>("player")
+      .internal<&air_strike_movement::start_position>("start_position")
+      .internal<&air_strike_movement::final_position>("final_position")
+      .internal<&air_strike_movement::can_move>("can_move")
+      .internal<&air_strike_movement::call_destruction>("call_destruction")
+      .message<&air_strike_movement::make_runable>("make_runable")
+      .message<&air_strike_movement::destroy_all_enemies>("destroy_all_enemies");
+
+  km::type_builder<ScatterParts>()
+      .field<&ScatterParts::x>("x")
+      .field<&ScatterParts::y>("y")
+      .field<&ScatterParts::z>("z")
+      .field<&ScatterParts::minimumForce>("minimumForce")
+      .field<&ScatterParts::maximumForce>("maximumForce")
+      .field<&ScatterParts::partsToScatter>("partsToScatter");
+}
+
+void register_shooters() {
+  km::type_builder<enemy_controller>()
+      .field<&enemy_controller::animations>("animations")
+      .field<&enemy_controller::anim>("anim")
+      .field<&enemy_controller::bullet>("bullet")
+      .field<&enemy_controller::bullet_fire_pos>("bullet_fire_pos")
+      .field<&enemy_controller::blood>("blood")
+      .field<&enemy_controller::blood_ins_pos>("blood_ins_pos")
+      .field<&enemy_controller::air_strike_explosion>("air_strike_explosion")
+      .field<&enemy_controller::arrow_ptr>("arrow_ptr")
+      .field<&enemy_controller::health_dis_contrl>("health_dis_contrl")
+      .field<&enemy_controller::is_paratrooper>("is_paratrooper")
+      .field<&enemy_controller::parachute_obj>("parachute_obj")
+      .field<&enemy_controller::my_pos_id>("my_pos_id")
+      .internal<&enemy_controller::player>("player")
+      .internal<&enemy_controller::player_position>("player_position")
+      .internal<&enemy_controller::main_camera>("main_camera")
+      .internal<&enemy_controller::firing_points>("dest_positions")
+      .internal<&enemy_controller::is_running>("is_running")
+      .internal<&enemy_controller::current_animation>("current_animation")
+      .internal<&enemy_controller::is_dead>("is_dead")
+      .internal<&enemy_controller::is_soldier_dead>("is_soldier_dead")
+      .internal<&enemy_controller::is_landing>("is_landing")
+      .internal<&enemy_controller::landing_point>("landing_point")
+      .internal<&enemy_controller::health_value>("health_value")
+      .internal<&enemy_controller::bullet_count>("bullet_count")
+      .internal<&enemy_controller::hud>("hud")
+      .internal<&enemy_controller::body>("body")
+      .message<&enemy_controller::start_shooting>("start_shooting")
+      .message<&enemy_controller::my_spawn_id>("my_spawn_id")
+      .message<&enemy_controller::damage_is>("damage_is")
+      .message<&enemy_controller::damage>("damage")
+      .message<&enemy_controller::explode>("explode")
+      .message<&enemy_controller::die_with_air_strike>("die_with_air_strike")
+      .message<&enemy_controller::start_shooting_paraTrooper>("start_shooting_paraTrooper")
+      .message<&enemy_controller::died_actions>("died_actions")
+      .message<&enemy_controller::destroy_me>("destroy_me")
+      .message<&enemy_controller::OnTriggerEnter>(km::physics::trigger_enter_message);
+
+  km::type_builder<health_bar_controller>()
+      .field<&health_bar_controller::fg_object>("fg_object")
+      .internal<&health_bar_controller::own_image>("own_image")
+      .message<&health_bar_controller::change_health>("change_health");
+
+  km::type_builder<enemy_damage_manager>()
+      .field<&enemy_damage_manager::total_health>("total_health")
+      .message<&enemy_damage_manager::damage_is>("damage_is");
+
+  km::type_builder<enemy_properties>().field<&enemy_properties::my_id>("my_id").message<&enemy_properties::my_spawn_id>(
+      "my_spawn_id");
+}
+
+void register_birds() {
+  km::type_builder<bird_movement_1>()
+      .field<&bird_movement_1::animations>("animations")
+      .field<&bird_movement_1::anim>("anim")
+      .field<&bird_movement_1::speed>("speed")
+      .field<&bird_movement_1::chasing_speed>("chasing_speed")
+      .field<&bird_movement_1::damping>("damping")
+      .field<&bird_movement_1::kill_duration>("kill_duration")
+      .internal<&bird_movement_1::way_points>("way_points")
+      .internal<&bird_movement_1::current_index>("current_index")
+      .internal<&bird_movement_1::current_target>("current_target")
+      .internal<&bird_movement_1::animation_number>("animation_number")
+      .internal<&bird_movement_1::is_moving>("is_moving")
+      .internal<&bird_movement_1::attack_mode>("attack_mode")
+      .internal<&bird_movement_1::is_effect_called>("is_effect_called")
+      .internal<&bird_movement_1::final_target>("final_target")
+      .internal<&bird_movement_1::kill_the_player>("kill_the_player")
+      .internal<&bird_movement_1::killing_progress>("killing_progress")
+      .internal<&bird_movement_1::player_killed>("player_killed")
+      .internal<&bird_movement_1::kill_start_position>("kill_start_position")
+      .internal<&bird_movement_1::player>("player")
+      .message<&bird_movement_1::start_shooting>("start_shooting")
+      .message<&bird_movement_1::start_killing_player>("start_killing_player")
+      .message<&bird_movement_1::next_pt>("next_pt")
+      .message<&bird_movement_1::get_trans_container>("get_trans_container");
+
+  km::type_builder<enemy_effect_controller>()
+      .field<&enemy_effect_controller::fade_in_object>("fade_in_object")
+      .internal<&enemy_effect_controller::player>("player")
+      .internal<&enemy_effect_controller::touch_look>("touch_look")
+      .internal<&enemy_effect_controller::fade>("fade")
+      .internal<&enemy_effect_controller::bird_anim>("bird_anim")
+      .message<&enemy_effect_controller::start_the_effect>("start_the_effect")
+      .message<&enemy_effect_controller::Wait_for_effect_disable>("Wait_for_effect_disable")
+      .message<&enemy_effect_controller::end_the_effect>("end_the_effect");
+}
+
 }  // namespace
 
 static constinit km::registration_table types_table;
@@ -409,6 +537,9 @@ void register_opponents_types() {
   register_civilians();
   register_patrols();
   register_waves();
+  register_explosives();
+  register_shooters();
+  register_birds();
 }
 
 void unregister_opponents_types() { types_table.unregister_types(); }

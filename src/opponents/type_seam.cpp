@@ -21,4 +21,26 @@ bool call_handler(km::component& c, std::string_view method) {
   return true;
 }
 
+bool read_int_field(km::component& c, std::string_view field_name, int& out) {
+  const km::field_info* f = c.component_type().find_field(field_name);
+  if (f == nullptr || f->ops == nullptr || f->ops->kind != km::field_kind::integer) return false;
+  out = *static_cast<const int*>(f->address(c));
+  return true;
+}
+
+bool read_float_field(km::component& c, std::string_view field_name, float& out) {
+  const km::field_info* f = c.component_type().find_field(field_name);
+  if (f == nullptr || f->ops == nullptr || f->ops->kind != km::field_kind::real) return false;
+  out = *static_cast<const float*>(f->address(c));
+  return true;
+}
+
+km::component* find_component_with_float(const km::game_object& obj, std::string_view field_name) {
+  for (km::component* c : obj.get_components<km::component>()) {
+    float unused = 0.0f;
+    if (read_float_field(*c, field_name, unused)) return c;
+  }
+  return nullptr;
+}
+
 }  // namespace kestrelmoor

@@ -19,4 +19,11 @@ km::component* find_component_named(const km::game_object& obj, std::string_view
 // Runs `c`'s handler of `method`, a handler without a parameter; false when it has none.
 bool call_handler(km::component& c, std::string_view method);
 
+// The value of `c`'s registered integer field `field_name`; false (and `out` untouched) when the
+// type has no such field or it holds another kind.
+bool read_int_field(km::component& c, std::string_view field_name, int& out);
+bool read_float_field(km::component& c, std::string_view field_name, float& out);
+// The first component of `obj` whose type has a real field `field_name`; null when none.
+km::component* find_component_with_float(const km::game_object& obj, std::string_view field_name);
+
 }  // namespace kestrelmoor
