@@ -18,10 +18,10 @@ constexpr float between_kills = 0.1f;    // seconds from one soldier's death to 
 constexpr int vehicle_damage = 1000;
 }  // namespace
 
-void air_strike_movement::on_create() { km::engine::current().destroy(owner(), lifetime); }
+void air_strike_movement::on_create() { km::eng().destroy(owner(), lifetime); }
 
 void air_strike_movement::on_start() {
-  km::engine& e = km::engine::current();
+  km::engine& e = km::eng();
   player = e.find_with_tag(tags::player);
   const km::game_object* p = player.get();
   if (p == nullptr) {
@@ -40,15 +40,14 @@ void air_strike_movement::on_start() {
 
 void air_strike_movement::on_update() {
   if (!can_move || !player) return;
-  tf().set_position(
-      km::move_towards(tf().position(), final_position, run_speed * km::engine::current().time().delta_time));
+  tf().set_position(km::move_towards(tf().position(), final_position, run_speed * km::eng().time().delta_time));
   if (call_destruction) return;
   call_destruction = true;
   start_routine("destroy_all_enemies", destroy_all_enemies());
 }
 
 km::routine air_strike_movement::destroy_all_enemies() {
-  km::engine& e = km::engine::current();
+  km::engine& e = km::eng();
   std::vector<km::ref<km::game_object>> soldiers;
   for (km::game_object* s : e.find_all_with_tag(tags::enemy_soldier)) soldiers.emplace_back(s);
   for (const km::ref<km::game_object>& s : soldiers) {

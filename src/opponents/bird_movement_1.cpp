@@ -21,7 +21,7 @@ constexpr float fade = 0.01f;            // seconds of every cross-fade
 }  // namespace
 
 void bird_movement_1::on_start() {
-  km::engine& e = km::engine::current();
+  km::engine& e = km::eng();
   if (km::animation_player* a = anim.get())
     if (const std::string* n = entry_name(kill_entry))
       if (const km::animation_state* s = a->find_state(*n)) kill_duration = s->length() / kill_clip_pace;
@@ -40,7 +40,7 @@ void bird_movement_1::on_start() {
 
 void bird_movement_1::get_trans_container() {
   way_points.clear();
-  km::game_object* container = km::engine::current().find_with_tag(tags::bird_moving_container);
+  km::game_object* container = km::eng().find_with_tag(tags::bird_moving_container);
   if (container == nullptr) {
     km::log::info("Birds Flying Container Could not found");
     return;
@@ -58,7 +58,7 @@ void bird_movement_1::get_trans_container() {
 void bird_movement_1::next_pt() {
   const int n = static_cast<int>(way_points.size());
   if (n == 0) return;  // nowhere to fly: the bird hovers where it is
-  km::engine& e = km::engine::current();
+  km::engine& e = km::eng();
   int i = 0;
   if (n - 1 >= 2) {
     do {
@@ -81,7 +81,7 @@ void bird_movement_1::on_update() {
     return;
   }
   hold_animation(false);
-  const float dt = km::engine::current().time().delta_time;
+  const float dt = km::eng().time().delta_time;
   if (is_moving) fly(dt);
   if (attack_mode) dive();
   animate();
@@ -101,7 +101,7 @@ void bird_movement_1::fly(float dt) {
 }
 
 void bird_movement_1::dive() {
-  km::engine& e = km::engine::current();
+  km::engine& e = km::eng();
   tf().look_at(final_target);
   tf().set_position(km::move_towards(tf().position(), final_target, chasing_speed * e.time().delta_time));
   if (++frame_counter < check_every) return;
@@ -138,7 +138,7 @@ void bird_movement_1::kill(float dt) {
     a->stop();
     if (const std::string* n = entry_name(after_kill_entry)) a->cross_fade(*n, fade);
   }
-  km::engine& e = km::engine::current();
+  km::engine& e = km::eng();
   e.set_time_scale(1.0f);
   if (km::game_object* p = player.get()) p->send_message("kill_the_player");
 }
@@ -146,7 +146,7 @@ void bird_movement_1::kill(float dt) {
 void bird_movement_1::on_destroy() {
   // Shot (or removed) after its attack slowed the game and before it killed: the stage lets go.
   if (!is_effect_called || player_killed) return;
-  if (km::game_object* stager = km::engine::current().find_with_tag(tags::enemy_effect_controller))
+  if (km::game_object* stager = km::eng().find_with_tag(tags::enemy_effect_controller))
     if (auto* effect = stager->get_component<enemy_effect_controller>()) effect->end_the_effect();
 }
 
@@ -155,7 +155,7 @@ void bird_movement_1::start_shooting() {
   is_moving = false;
   attack_mode = true;
   animation_number = diving_entry;
-  if (const km::game_object* cam = km::engine::current().find_with_tag(tags::main_camera))
+  if (const km::game_object* cam = km::eng().find_with_tag(tags::main_camera))
     final_target = cam->tf().position();
   else if (const km::game_object* p = player.get())
     final_target = p->tf().position();

@@ -111,7 +111,7 @@ void check_bird_container(const km::game_object& o, const std::string& path, con
 
 // An environment that carries a bird must carry the way points it flies between.
 void check_bird_environments(const kestrelmoor::game_starter& starter, error_list& errors) {
-  const km::content::content_system* cs = km::content::content_system::current();
+  const km::content::content_system* cs = km::service<km::content::content_system>();
   for (std::size_t level = 1; level < starter.env_array.size(); ++level) {
     const km::asset_ref<km::prefab>& env = starter.env_array[level];
     km::game_object* proto = env ? env->prototype() : nullptr;

@@ -38,7 +38,7 @@ void enemy_controller::on_create() {
 }
 
 void enemy_controller::on_start() {
-  km::engine& e = km::engine::current();
+  km::engine& e = km::eng();
   if (km::game_object* p = e.find_with_tag(tags::player)) {
     player = p;
     player_position = p->tf().position();
@@ -71,7 +71,7 @@ void enemy_controller::on_update() {
     return;
   }
   if (const InGameGUI* h = hud.get(); h != nullptr && h->Mode != 0) return;
-  km::engine& e = km::engine::current();
+  km::engine& e = km::eng();
   if (is_running) {
     if (is_paratrooper && ++frame_counter >= move_every) {
       frame_counter = 0;
@@ -95,7 +95,7 @@ void enemy_controller::on_update() {
 
 void enemy_controller::fire_one() {
   if (!bullet || !bullet_fire_pos) return;
-  km::engine& e = km::engine::current();
+  km::engine& e = km::eng();
   km::game_object* b = km::instantiate(bullet, bullet_fire_pos->tf().position(), km::identity());
   auto* mover = b != nullptr ? b->get_component<enemy_bullet_mover>() : nullptr;
   ++bullet_count;
@@ -175,7 +175,7 @@ void enemy_controller::OnTriggerEnter(km::physics::collider* other) {
   if (km::component* warhead = find_component_named(shot, "DamageBase")) {
     read_int_field(*warhead, "Damage", amount);
     if (amount > heavy_hit)
-      for (km::game_object* s : km::engine::current().find_all_with_tag(tags::enemy_soldier))
+      for (km::game_object* s : km::eng().find_all_with_tag(tags::enemy_soldier))
         if (s != &owner()) s->send_message("explode", tf().position(), km::send_options::dont_require_receiver);
   }
   if (!take(amount)) return;
@@ -197,7 +197,7 @@ void enemy_controller::died_actions() {
   invoke("destroy_me", removal_delay);
 }
 
-void enemy_controller::destroy_me() { km::engine::current().destroy(owner()); }
+void enemy_controller::destroy_me() { km::eng().destroy(owner()); }
 
 const std::string* enemy_controller::entry_name(int entry) const {
   return entry >= 0 && entry < static_cast<int>(animations.size()) ? &animations[static_cast<std::size_t>(entry)]

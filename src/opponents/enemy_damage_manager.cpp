@@ -6,7 +6,7 @@ namespace kestrelmoor {
 
 void enemy_damage_manager::damage_is(float damage_amount) {
   total_health -= damage_amount;
-  if (total_health <= 0.0f) km::engine::current().destroy(owner());
+  if (total_health <= 0.0f) km::eng().destroy(owner());
 }
 
 }  // namespace kestrelmoor

@@ -13,7 +13,7 @@ constexpr const char* fade_progress_field = "incrementStep";
 }
 
 void enemy_effect_controller::on_start() {
-  player = km::engine::current().find_with_tag(tags::player);
+  player = km::eng().find_with_tag(tags::player);
   if (const km::game_object* p = player.get()) touch_look = find_component_named(*p, "MouseLook");
   if (const km::game_object* f = fade_in_object.get()) fade = find_component_with_float(*f, fade_progress_field);
   if (!fade)
@@ -36,7 +36,7 @@ void enemy_effect_controller::start_the_effect(km::animation_player* anim_receiv
     if (anim_received != nullptr) p->tf().look_at(anim_received->tf().position());
     if (km::component* look = touch_look.get()) look->set_enabled(false);
   }
-  km::engine::current().set_time_scale(slow_motion);
+  km::eng().set_time_scale(slow_motion);
   start_routine(Wait_for_effect_disable());
 }
 
@@ -54,7 +54,7 @@ km::routine enemy_effect_controller::Wait_for_effect_disable() {
 }
 
 void enemy_effect_controller::end_the_effect() {
-  km::engine::current().set_time_scale(1.0f);
+  km::eng().set_time_scale(1.0f);
   if (km::component* look = touch_look.get()) look->set_enabled(true);
 }
 

@@ -23,7 +23,7 @@ void on_barrel_explode::explode_barrel() {
 
 km::routine on_barrel_explode::check_and_strike() {
   co_await km::next_frame{};
-  km::engine& e = km::engine::current();
+  km::engine& e = km::eng();
   const km::vec3 at = tf().position();
   for (km::game_object* s : e.find_all_with_tag(tags::enemy_soldier)) {
     const float d = km::distance(s->tf().position(), at);

@@ -6,9 +6,7 @@
 
 namespace kestrelmoor {
 
-float ScatterParts::GetForceToApply(float minimum, float maximum) {
-  return km::engine::current().random().range(minimum, maximum);
-}
+float ScatterParts::GetForceToApply(float minimum, float maximum) { return km::eng().random().range(minimum, maximum); }
 
 void ScatterParts::on_start() {
   for (const km::ref<km::game_object>& part : partsToScatter) {

@@ -27,7 +27,7 @@ class bird_test_fade : public km::behaviour {
  public:
   float incrementStep = 0.0f;
   float length = 0.5f;
-  void on_update() override { incrementStep += km::engine::current().time().delta_time / length; }
+  void on_update() override { incrementStep += km::eng().time().delta_time / length; }
   static void register_type() {
     static bool done = false;
     if (done) return;
@@ -44,7 +44,7 @@ class bird_player_record : public message_recorder {
  public:
   std::vector<double> kill_times;
   void kill_the_player() {
-    kill_times.push_back(km::engine::current().time().time);
+    kill_times.push_back(km::eng().time().time);
     note("kill_the_player");
   }
   void hide_gun() { note("hide_gun"); }

@@ -27,11 +27,11 @@ class blast_record : public message_recorder {
   void die_with_barrel_explosion() { note("die_with_barrel_explosion"); }
   void damage_is(float d) { note(fmt::format("damage_is({})", d)); }
   void die_with_air_strike() {
-    times.push_back(km::engine::current().time().time);
+    times.push_back(km::eng().time().time);
     note("die_with_air_strike");
   }
   void damage(int n) {
-    times.push_back(km::engine::current().time().time);
+    times.push_back(km::eng().time().time);
     note(fmt::format("damage({})", n));
   }
   void barrel_shot_sound() { note("barrel_shot_sound"); }
