@@ -3,6 +3,7 @@
 // are there and usable (every start reaches its destinations on the navigation mesh, every
 // helicopter comes down on sand, every firing point shows from the post), and the player on the
 // post takes damage to 100 and loses the level, and is healed by the medic kit.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,15 +16,19 @@
 #include "level/game_manager.h"
 #include "level/game_starter.h"
 #include "level/lookups.h"
+#include "opponents/enemy_spawner.h"
 #include "platform/content/scene_loader.h"
 #include "platform/core/service.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/render.h"
+#include "sniper/fps_input_controller.h"
+#include "sniper/gun.h"
 #include "sniper/in_game_gui.h"
 #include "sniper/interactive_sound.h"
 #include "sniper/lookups.h"
+#include "sniper/mouse_look.h"
 #include "sniper/play_fx.h"
 #include "sniper/player_damage_controller.h"
 
@@ -226,6 +231,73 @@ TEST_P(WaveEnvironment, TheWaveCuesPlayRealSounds) {
     EXPECT_TRUE(source->is_playing()) << cue;
   }
   EXPECT_TRUE(errors().empty()) << fmt::format("{}", fmt::join(errors(), "\n"));
+}
+
+// Helpers of the shooting test: the first transform named `name` under `t`, depth first.
+km::transform* descendant(km::transform& t, std::string_view name) {
+  for (km::transform* c : t.children()) {
+    if (c->owner().name() == name) return c;
+    if (km::transform* d = descendant(*c, name)) return d;
+  }
+  return nullptr;
+}
+
+// The rig, the soldiers and the spawner together: the view turned onto each soldier of the first
+// wave in turn (as a drag would, through the look's asked-for yaw and pitch) and the rig's fire
+// control pressed shoots him down; with the wave down the spawner sends the second, and the
+// player has taken fire meanwhile (his trigger reaches his damage account).
+TEST_P(WaveEnvironment, TheRigsFireControlShootsTheFirstWaveDown) {
+  start_the_level();
+  seconds(2.0f);  // the opening swing
+  km::game_object& player = tagged(tags::player);
+  auto* input = player.get_component<kestrelmoor::FPSInputController>();
+  ASSERT_NE(input, nullptr);
+  km::transform* head_t = player.tf().find("Head");
+  ASSERT_NE(head_t, nullptr);
+  auto* look = head_t->owner().get_component<kestrelmoor::MouseLook>();
+  ASSERT_NE(look, nullptr);
+  auto* spawner = env_->get_component<kestrelmoor::enemy_spawner>();
+  ASSERT_NE(spawner, nullptr);
+  const int wave = spawner->max_of_wave;
+  ASSERT_GT(wave, 0);
+  for (int i = 0; i < 120 && static_cast<int>(e().count_with_tag(tags::enemy_soldier)) < wave; ++i) frames(1);
+  ASSERT_EQ(static_cast<int>(e().count_with_tag(tags::enemy_soldier)), wave);
+  seconds(20.0f);  // at their firing points
+  const int killed_before = GameManager::soldier_killed;
+  int shots = 0;
+  for (int attempt = 0; attempt < 80 && spawner->current_wave == 1 && e().count_with_tag(tags::enemy_soldier) > 0;
+       ++attempt) {
+    // Each soldier in turn: one crouched behind his cover now is tried again when he stands.
+    const std::vector<km::game_object*> alive = e().find_all_with_tag(tags::enemy_soldier);
+    ASSERT_FALSE(alive.empty());
+    km::game_object* soldier = alive[static_cast<std::size_t>(attempt) % alive.size()];
+    // Wait for the bolt and the cooldown, keeping the view on the soldier (he may move).
+    kestrelmoor::Gun* gun = nullptr;
+    for (kestrelmoor::Gun* g : e().find_objects_of_type<kestrelmoor::Gun>()) gun = g;
+    ASSERT_NE(gun, nullptr);
+    for (int i = 0; i < 600; ++i) {
+      km::transform* aim = descendant(soldier->tf(), "Head");
+      if (aim == nullptr) aim = descendant(soldier->tf(), "Spine");
+      const km::vec3 target = aim != nullptr ? aim->position() : soldier->tf().position() + km::vec3(0, 1.1f, 0);
+      const km::vec3 d = target - head_t->position();
+      const float yaw = glm::degrees(std::atan2(d.x, d.z)) - player.tf().local_euler_angles().y;
+      const float pitch = glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z)));
+      look->rotationX = look->rotationXtemp = yaw;
+      look->rotationY = look->rotationYtemp = pitch;
+      head_t->set_local_rotation(km::euler(-pitch, yaw, 0.0f));
+      if (gun->gunState == kestrelmoor::Gun::ready && i > 20) break;
+      frames(1);
+    }
+    input->shoot_pressed();
+    ++shots;
+    frames(3);
+  }
+  EXPECT_GE(GameManager::soldier_killed - killed_before, wave) << shots << " shots";
+  for (int i = 0; i < 120 && spawner->current_wave < 2; ++i) frames(1);
+  EXPECT_EQ(spawner->current_wave, 2) << "the second wave is sent once the first is down";
+  auto* damage = player.get_component<kestrelmoor::player_damage_controller>();
+  ASSERT_NE(damage, nullptr);
+  EXPECT_GT(damage->overall_damage, 0.0f) << "the soldiers' fire reaches the player";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, WaveEnvironment,

@@ -336,8 +336,11 @@ def hud():
         start_panel(),
         loading_panel(),
     ]
-    # MenuGUI keeps the cursor free for the end panels' buttons.
-    return canvas_root("InGameGUI", 10, [comp("InGameGUI", fields), comp("GameManager"), comp("MenuGUI")], children,
+    # MenuGUI keeps the cursor free for the end panels' buttons. A wave level is won when its last
+    # wave is down and one helicopter has been brought down (every wave level sends at least one);
+    # no armoured car is asked for while the rifle is the only weapon that can be fired at one.
+    manager = comp("GameManager", {"max_heli": 1, "max_humvee": 0})
+    return canvas_root("InGameGUI", 10, [comp("InGameGUI", fields), manager, comp("MenuGUI")], children,
                        id=HUD_ID, tag="ingamegui")
 
 

@@ -9,7 +9,9 @@ A wave environment adds the rig to its root's children:
 
     children = [*rifle_rig.rig_objects(position=(0, 4, 0), yaw=0), ...]
 
-and passes its own player components (the damage account, say) through `player_components`.
+and passes its own player components (the damage account, say) through `player_components`
+and objects that ride with the player (its hit trigger, its damage overlay) through
+`extra_children`.
 The rig's objects use ids prefixed "rig_", so they never meet an environment's own.
 """
 
@@ -155,7 +157,7 @@ def rifle(r):
 
 # ---------------------------------------------------------------- the player
 
-def rig(position=(0, 0, 0), yaw=0.0, player_components=()):
+def rig(position=(0, 0, 0), yaw=0.0, player_components=(), extra_children=()):
     guns = [None] + [ref(rifle_id(r)) for r in RIFLES]  # weapon numbers count from 1
     main_camera = obj("Main Camera", [
         comp("camera", {"field_of_view": 60, "near_clip_plane": 0.05, "far_clip_plane": 900,
@@ -182,7 +184,8 @@ def rig(position=(0, 0, 0), yaw=0.0, player_components=()):
         comp("FPSInputController"),
         comp("bullet_manager"),
     ] + list(player_components)
-    return obj("Player", components, [head], id="rig_player", tag="Player", position=position, rotation=(0, yaw, 0))
+    return obj("Player", components, [head] + list(extra_children), id="rig_player", tag="Player", position=position,
+               rotation=(0, yaw, 0))
 
 
 # ---------------------------------------------------------------- the rig's HUD
@@ -302,8 +305,8 @@ def canvas():
     ], id="rig_canvas")
 
 
-def rig_objects(position=(0, 0, 0), yaw=0.0, player_components=()):
-    return [rig(position, yaw, player_components), canvas()]
+def rig_objects(position=(0, 0, 0), yaw=0.0, player_components=(), extra_children=()):
+    return [rig(position, yaw, player_components, extra_children), canvas()]
 
 
 # ---------------------------------------------------------------- small templates and clips

@@ -16,7 +16,7 @@ import random
 
 from kit import METAL, comp, group, obj, part, ref, solid
 from wave_pieces import (FIRING, HELI_DEST, HELI_SPAWN, HUMVEE_END, HUMVEE_SPAWN, WANDER,
-                         behind, cover_wall, ground, obstacles, point_list, post_player, sky, sniper_tower,
+                         behind, cover_wall, ground, obstacles, point_list, post_player, sky, spawner, sniper_tower,
                          wave_environment)
 
 SAND = [0.80, 0.67, 0.46]
@@ -186,6 +186,11 @@ SAND_FLATS = [(-64, 112, 44, 40, 8), (68, 108, 40, 40, -6)]
 HELI_STARTS = [((-130, 42, 320), 160), ((0, 48, 340), 180), ((140, 42, 310), 200)]
 HELI_DESTS = [((-64, 24, 108), 170), ((-56, 27, 124), 175), ((66, 25, 104), 185), ((72, 23, 118), 190)]
 
+# The waves of levels 1 and 4, by level number (entries 2 and 3 are played in other
+# environments). Armoured cars stay out until the player has rockets or air strikes: the rifle
+# cannot stop one, and the level's end asks for every car sent to be destroyed.
+WAVES = {"waves": [3, 3, 4, 5], "soldiers": [3, 4, 4, 5], "helis": [1, 1, 1, 2], "humvees": [0, 0, 0, 0]}
+
 
 def points():
     # Each soldier at his firing point faces the post.
@@ -241,5 +246,7 @@ def environment():
                   SAND_FLATS, SAND_LIGHT)
     record = {"array_enemy_pos": [ref(f"soldier_start_{i}") for i in range(len(SOLDIER_STARTS))],
               "rot_x_limits": [70, -70, 0], "should_not_fog": False}
-    player = post_player((POST[0], DECK, POST[1]), 0, pitch=4)
-    return wave_environment("WaveDesert", look(), record, player, points(), [land] + scenery(rnd))
+    player = post_player((POST[0], DECK, POST[1]), 0)
+    waves = spawner(WAVES["waves"], WAVES["soldiers"], WAVES["helis"], WAVES["humvees"],
+                    "templates/soldiers/patrol_soldier_desert.json")
+    return wave_environment("WaveDesert", look(), record, waves, player, points(), [land] + scenery(rnd))

@@ -4,13 +4,15 @@ on it, the named point lists the wave spawner, the vehicles and the patrol soldi
 the ground (navigation surface, rifle ground, and the sand the helicopters come down on) and the
 low cover soldiers fire from.
 
-The player here is the post's stand-in until the rifle rig is built: the object tagged "Player"
-with the main camera (its shake and its sounds) and the damage account with its overlay. The rig
-takes over `damage_canvas()`, `camera_components()` and the damage component as they are.
+The player on the post is the rifle rig (rifle_rig.py): the object tagged "Player" with the
+rifles, the look and the rig's HUD, to which the post adds the damage account with its overlay
+and the trigger the soldiers' bullets strike. The wave spawner on the root sends the soldiers,
+helicopters and armoured cars of each level it is played at.
 """
 
 import math
 
+import rifle_rig
 from kit import METAL, canvas_root, comp, group, image, obj, part, ref, stretch, ui, yaw_to
 
 HUD = "levels/hud/"
@@ -43,25 +45,6 @@ def sky(top, horizon, ground, exponent=1.0):
 
 # ---------------------------------------------------------------- the player on his post
 
-def camera_components():
-    """The main camera of a wave level: its lens, the hit shake (off until a hit enables it), the
-    listener and the interface and event sounds the level sends it."""
-    return [
-        comp("camera", {"field_of_view": 60, "near_clip_plane": 0.1, "far_clip_plane": 900}),
-        comp("camera_shake", {"duration": 0.3, "magnitude": 0.05, "rotation_magnitude": 1.6}, enabled=False),
-        comp("audio_listener"),
-        comp("audio_source", {"play_on_awake": False}),
-        comp("AudioPause"),
-        comp("play_fxx", {"click": "sounds/ui/click.ogg", "air_strike_sound": "sounds/blasts/air_strike.ogg",
-                          "request_air_strike": "sounds/voice/play_request_air_strike.ogg",
-                          "open_fire": "sounds/voice/play_open_fire_sound.ogg",
-                          "mission_accomplish": "sounds/voice/play_mission_accomplish_sound.ogg",
-                          "under_heavy_fire": "sounds/voice/play_under_heavy_fire.ogg",
-                          "player_killed": "sounds/voice/play_player_killed_sound.ogg",
-                          "play_sound": "sounds/ui/play_sound.ogg"}),
-    ]
-
-
 def damage_canvas():
     """The red overlay of a hit and the scratches of the bird's attack, over the play and under
     the HUD's controls; neither takes a touch."""
@@ -76,16 +59,17 @@ def damage_account():
                                              "scraths": ref("damage_scratches")})
 
 
-def post_player(position, yaw, pitch=6.0):
-    """The player standing on the post, looking out along `yaw`, a little down by `pitch`. His
-    trigger is what the soldiers' bullets and rockets strike; it is on the layer shots ignore, so
-    the rifle never hits its own man."""
-    camera = obj("Main Camera", camera_components(), id="main_camera", tag="MainCamera", rotation=(pitch, 0, 0))
-    head = obj("Head", id="player_head", position=(0, 1.6, 0), children=[camera])
-    body = obj("Body", [comp("box_collider", {"center": [0, 0.9, 0], "size": [1.2, 1.9, 1.2], "is_trigger": True})],
-               layer=IGNORE_RAYCAST, tag="Player")
-    return obj("Player", [damage_account()], [head, body, damage_canvas()], id="player", tag="Player",
-               position=position, rotation=(0, yaw, 0))
+def post_player(position, yaw):
+    """The rifle rig standing on the post, looking out along `yaw`, with the damage account and its
+    overlay. The trigger the soldiers' bullets and rockets strike sits on the player object
+    itself, beside the damage account: a strike is told to the object whose collider it entered.
+    That object is on the layer shots ignore, so the rifle never hits its own man. The look
+    limits come from the level record."""
+    trigger = comp("box_collider", {"center": [0, 0.9, 0], "size": [1.2, 1.9, 1.2], "is_trigger": True})
+    player, rig_canvas = rifle_rig.rig_objects(position, yaw, [damage_account(), trigger],
+                                               extra_children=[damage_canvas()])
+    player["layer"] = IGNORE_RAYCAST
+    return [player, rig_canvas]
 
 
 # ---------------------------------------------------------------- point lists
@@ -99,15 +83,26 @@ def point_ids(tag, count):
     return [f"{tag}_{i}" for i in range(count)]
 
 
+# The list component each point list carries, and its field, as the spawner and the soldiers
+# read them.
+LIST_COMPONENTS = {HUMVEE_SPAWN: ("class_of_trans", "trasn"), HELI_SPAWN: ("class_of_trans", "trasn"),
+                   HUMVEE_END: ("class_of_trans", "trasn"), HELI_DEST: ("class_of_trans", "trasn"),
+                   WANDER: ("position_distributor", "wandering_pos"), FIRING: ("dest_positions", "dest_pos")}
+
+
 def point_list(tag, points, prefix):
     """An object tagged `tag` holding its scene points as children, in order, with the ids
-    point_ids() gives. The list component the spawner and the soldiers read (class_of_trans,
-    position_distributor, dest_positions) goes on this object and lists [ref(i) for i in
-    point_ids(tag, len(points))]; a firing point's cover kind (target_properties) goes on the
-    point itself: every firing point of these environments is behind low cover."""
+    point_ids() gives, and the list component that names them. Every firing point of these
+    environments is behind low cover: each carries its cover kind (target_properties)."""
     ids = point_ids(tag, len(points))
-    return obj(tag, children=[point(f"{prefix}{i}", at, yaw, ids[i]) for i, (at, yaw) in enumerate(points)], tag=tag,
-               id=tag)
+    kind, field = LIST_COMPONENTS[tag]
+    children = []
+    for i, (at, yaw) in enumerate(points):
+        p = point(f"{prefix}{i}", at, yaw, ids[i])
+        if tag == FIRING:
+            p["components"] = [comp("target_properties", {"is_blocker": True, "is_pillar": False})]
+        children.append(p)
+    return obj(tag, [comp(kind, {field: [ref(i) for i in ids]})], children, tag=tag, id=tag)
 
 
 def behind(post, cover_xz, depth=0.9):
@@ -193,10 +188,20 @@ def sniper_tower(name, position, yaw, deck, wood, wood_dark, sandbag, roof):
     return group(name, (x, 0, z), pieces, rotation=(0, yaw, 0))
 
 
-def wave_environment(name, look_meta, record, player, points, scenery):
+def spawner(waves, soldiers, helis, humvees, soldier_prefab):
+    """The wave spawner's fields: per-level arrays indexed by level number (entry 0 unused), each
+    long enough for every level the environment is played at."""
+    return comp("enemy_spawner", {
+        "number_of_waves": [0] + list(waves), "max_number_of_waves": [0] + list(soldiers),
+        "number_of_helis": [0] + list(helis), "number_of_humvees": [0] + list(humvees),
+        "soldier_prefab": soldier_prefab, "heli_prefab": "templates/vehicles/helicopter.json",
+        "humvee_prefab": "templates/vehicles/armoured_car.json"})
+
+
+def wave_environment(name, look_meta, record, waves, player, points, scenery):
     """The environment's root: tagged "env", with the level record (the soldiers' start points
-    among its fields) and the start-up look; the player on his post, the point lists and the
-    scenery below it. The wave spawner goes on this root too."""
-    root = obj(name, [comp("array_start_pos", record), comp("env_start_meta", look_meta)],
-               [player, group("Points", (0, 0, 0), points)] + list(scenery), id="env", tag="env")
+    among its fields), the start-up look and the wave spawner; the player on his post, the point
+    lists and the scenery below it."""
+    root = obj(name, [comp("array_start_pos", record), comp("env_start_meta", look_meta), waves],
+               list(player) + [group("Points", (0, 0, 0), points)] + list(scenery), id="env", tag="env")
     return {"object": root}

@@ -15,7 +15,7 @@ import random
 
 from kit import METAL, comp, group, obj, part, ref, solid
 from wave_pieces import (FIRING, HELI_DEST, HELI_SPAWN, HUMVEE_END, HUMVEE_SPAWN, WANDER, behind, cover_wall,
-                         ground, obstacles, point_list, post_player, sky, sniper_tower, wave_environment)
+                         ground, obstacles, point_list, post_player, sky, spawner, sniper_tower, wave_environment)
 
 GRASS = [0.34, 0.44, 0.26]
 GRASS_HIGH = [0.56, 0.60, 0.50]
@@ -153,6 +153,11 @@ GRAVEL_FLATS = [(-84, 96, 36, 44, 6), (86, 90, 36, 44, -8)]
 HELI_STARTS = [((-140, 46, 300), 160), ((10, 52, 330), 180), ((150, 46, 300), 200)]
 HELI_DESTS = [((-84, 26, 92), 170), ((-78, 28, 108), 172), ((86, 26, 86), 188), ((90, 24, 102), 190)]
 
+# The waves of level 2, by level number (entry 1 is played in the desert). Armoured cars stay out
+# until the player has rockets or air strikes: the rifle cannot stop one, and the level's end
+# asks for every car sent to be destroyed.
+WAVES = {"waves": [3, 4], "soldiers": [3, 4], "helis": [1, 1], "humvees": [0, 0]}
+
 
 def points():
     # Each soldier at his firing point faces the post.
@@ -203,5 +208,7 @@ def environment():
                   GRAVEL_FLATS, GRAVEL)
     record = {"array_enemy_pos": [ref(f"soldier_start_{i}") for i in range(len(SOLDIER_STARTS))],
               "rot_x_limits": [75, -75, 0], "should_not_fog": False}
-    player = post_player((POST[0], DECK, POST[1]), 0, pitch=3)
-    return wave_environment("WaveVillage", look(), record, player, points(), [land] + scenery(rnd))
+    player = post_player((POST[0], DECK, POST[1]), 0)
+    waves = spawner(WAVES["waves"], WAVES["soldiers"], WAVES["helis"], WAVES["humvees"],
+                    "templates/soldiers/patrol_soldier_olive.json")
+    return wave_environment("WaveVillage", look(), record, waves, player, points(), [land] + scenery(rnd))
