@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/static_fields.h"
+#include "platform/physics/physics.h"
 #include "platform/prefs/current_prefs.h"
 #include "sniper/in_game_gui.h"
 #include "sniper/lookups.h"
@@ -92,7 +93,13 @@ void heli_controller::OnCollisionEnter(const km::ray_hit& hit) {
   // Once it has crashed it lies still; a wreck that bounces does not blow up again.
   if (!enabled()) return;
   if (Explosion) km::instantiate(Explosion, tf().position(), km::identity());
-  if (hit.object == nullptr || !hit.object->compare_tag(tags::sand)) return;
+  if (hit.object == nullptr) return;
+  // Ground tagged "sand" ends the flight. A helicopter the rifle brought down (its body falls
+  // under gravity from then on) ends it wherever it lands: shot down over a roof or the plain
+  // ground it would otherwise lie there uncounted, and the level could never be won.
+  const auto* body = owner().get_component<km::physics::rigid_body>();
+  const bool falling = body != nullptr && body->use_gravity();
+  if (!hit.object->compare_tag(tags::sand) && !falling) return;
   crash_on_ground();
 }
 

@@ -146,6 +146,20 @@ TEST_F(vehicles_test, brought_down_onto_sand_it_explodes_counts_and_goes_quiet) 
   EXPECT_LE(count_named("Explosion(Clone)"), blasts);
 }
 
+// Shot down away from the sand (over plain ground or a roof) it still crashes and counts:
+// otherwise a wave level whose helicopter fell there could never be won.
+TEST_F(vehicles_test, brought_down_onto_ground_that_is_not_sand_it_still_counts) {
+  ground_->set_tag("terrain");
+  list("heli_dest_pos", row("HeliDest", 1, km::vec3(0, 12, 10), km::vec3(0)));
+  km::game_object& h = heli(km::vec3(0, 12, 12), 0);
+  auto& c = *h.get_component<heli_controller>();
+  frames(5);
+  h.get_component<km::physics::rigid_body>()->set_use_gravity(true);
+  ASSERT_TRUE(frames_until([&] { return !c.enabled(); }, 10 * second));
+  EXPECT_EQ(GameManager::heli_destroyed, 1);
+  EXPECT_EQ(h.tag(), "Untagged");
+}
+
 TEST_F(vehicles_test, only_the_crashed_helicopters_own_rotors_stop) {
   list("heli_dest_pos", row("HeliDest", 2, km::vec3(-20, 12, 10), km::vec3(40, 0, 0)));
   km::game_object& down = heli(km::vec3(-20, 12, 12), 0);
