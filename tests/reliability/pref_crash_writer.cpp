@@ -9,26 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "acknowledge.h"
 #include "crash_workload.h"
 #include "platform/core/log.h"
 #include "platform/prefs/pref_store.h"
 
-namespace {
-
-// One write(2) per line: a pipe takes up to PIPE_BUF bytes whole, so a kill never leaves half
-// a line behind, and no stdio buffer can hold an acknowledgement back.
-bool say(std::string_view line) {
-  std::size_t done = 0;
-  while (done < line.size()) {
-    const ssize_t n = ::write(STDOUT_FILENO, line.data() + done, line.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-}  // namespace
+using km_test::say;
 
 int main(int argc, char** argv) {
   if (argc != 4) {

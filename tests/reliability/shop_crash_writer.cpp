@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "acknowledge.h"
 #include "frontend/profile_keys.h"
 #include "frontend/shop_common.h"
 #include "platform/core/engine.h"
@@ -17,20 +18,7 @@
 #include "platform/prefs/pref_store.h"
 #include "shop_crash_workload.h"
 
-namespace {
-
-bool say(std::string_view line) {
-  std::size_t done = 0;
-  while (done < line.size()) {
-    const ssize_t n = ::write(STDOUT_FILENO, line.data() + done, line.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-}  // namespace
+using km_test::say;
 
 int main(int argc, char** argv) {
   if (argc != 3) {
