@@ -10,6 +10,25 @@ include(CheckLinkerFlag)
 option(KM_FAST_LINKER "Link with lld when the compiler can use it" ON)
 option(KM_PCH "Precompile the heavy headers (standard library, fmt, glm, JSON, GoogleTest)" ON)
 
+option(KM_UNITY "Compile each target's sources in batches (a unity build)" ON)
+set(KM_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+
+# Batches of eight sources: the sanitised debug objects repeat, in every file, the same
+# instantiations of GoogleTest, the JSON library and the engine's templates, with their
+# instrumentation and debug information, and compiling eight test files as one takes about a
+# quarter of the time of compiling them one by one. A file's names in an anonymous namespace
+# are therefore shared with its batch: give each file's helpers a name of their own.
+if(KM_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${KM_UNITY_BATCH_SIZE})
+  # In a batch every source but the first counts as an included file, and GCC then warns about
+  # a class of that file holding a type of the file's own anonymous namespace, a warning
+  # meant for headers (where it is an ODR risk), not for a .cpp file merged into its batch.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  endif()
+endif()
+
 # lld links the sanitised test binary in about half the time of ld.bfd. It is only a linker:
 # the same objects and libraries go in, so a machine without it links with the default.
 if(KM_FAST_LINKER)

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/scenario_runner.h"
+#include "app/script_comparison.h"
 #include "platform/content/inspect.h"
 
 namespace km::app {
@@ -13,11 +14,6 @@ namespace {
 
 using words = std::span<const token>;
 using json = nlohmann::json;
-
-struct comparison {
-  compare_op op;
-  script_value expected;
-};
 
 bool parse_tail(words w, comparison& c, std::string& error, std::string_view subject) {
   if (w.size() != 2 || w[0].quoted || !parse_op(w[0].text)) {
@@ -31,11 +27,6 @@ bool parse_tail(words w, comparison& c, std::string& error, std::string_view sub
   }
   c = {*parse_op(w[0].text), *v};
   return true;
-}
-
-condition_value judge(const script_value& actual, const comparison& c) {
-  compare_result r = compare(actual, c.op, c.expected);
-  return {r.holds, r.error.empty() ? value_text(actual) : value_text(actual) + " (" + r.error + ")"};
 }
 
 // A field's dumped value as a script value; lists and objects compare as their JSON text.

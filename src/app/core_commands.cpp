@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/scenario_runner.h"
+#include "app/script_comparison.h"
 #include "platform/core/log.h"
 #include "platform/core/static_fields.h"
 
@@ -25,12 +26,6 @@ long long frames_for(scenario_runner& r, double seconds) {
   const double dt = r.session().frame_time();
   return static_cast<long long>(std::ceil(seconds / dt - 1e-9));
 }
-
-// OP VALUE after a subject: the shared tail of most conditions.
-struct comparison {
-  compare_op op;
-  script_value expected;
-};
 
 bool parse_comparison(words w, comparison& c, std::string& error, std::string_view subject) {
   if (w.size() != 2) {
@@ -49,14 +44,6 @@ bool parse_comparison(words w, comparison& c, std::string& error, std::string_vi
   }
   c = {*op, *v};
   return true;
-}
-
-condition_value judge(const script_value& actual, const comparison& c) {
-  compare_result cr = compare(actual, c.op, c.expected);
-  condition_value v;
-  v.holds = cr.holds;
-  v.actual = cr.error.empty() ? value_text(actual) : value_text(actual) + " (" + cr.error + ")";
-  return v;
 }
 
 script_value from_static(const static_value& v) {

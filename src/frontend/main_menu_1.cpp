@@ -39,10 +39,6 @@ bool is_active(const km::ref<km::game_object>& o) {
   return g != nullptr && g->active_self();
 }
 
-void show(const km::ref<km::game_object>& o, bool on) {
-  if (km::game_object* g = o.get()) g->set_active(on);
-}
-
 void open_link(const std::string& url, const char* what) {
   if (url.empty()) {
     km::log::info("no {} address is configured; nothing to open", what);

@@ -14,12 +14,12 @@ namespace {
 
 // How near (world units, the canvas's pixels) the newest level's box must come to the centre
 // marker's box for the road to stop gliding.
-constexpr float arrival_distance = 0.2f;
+constexpr float scroll_arrival_distance = 0.2f;
 constexpr float glide_speed = 0.3f;
 constexpr float settle_speed = 10.0f;
 constexpr float snap_rate = 15.0f;
 // Below this time scale (a paused game) the keepers take a fixed share per frame instead.
-constexpr float paused_scale = 0.1f;
+constexpr float scroll_paused_scale = 0.1f;
 constexpr float paused_factor = 0.2f;
 
 // The gap between two boxes, negative when they overlap.
@@ -121,7 +121,7 @@ void levelSelection_Scroll::move_toward(float target) {
   km::game_object* list = panel.get();
   if (list == nullptr) return;
   const km::time_state& t = km::eng().time();
-  const float k = t.time_scale < paused_scale ? paused_factor : std::clamp(t.delta_time * speed, 0.0f, 1.0f);
+  const float k = t.time_scale < scroll_paused_scale ? paused_factor : std::clamp(t.delta_time * speed, 0.0f, 1.0f);
   km::vec3 p = list->tf().local_position();
   float& v = Scroll_Type_ == Scroll_Type::HORIZONTAL ? p.x : p.y;
   v += (target - v) * k;
@@ -136,7 +136,7 @@ void levelSelection_Scroll::on_update() {
   if (newest_has_collider_ && newest != nullptr && laid_out) {
     auto* box = newest->get_component<km::physics2d::box_collider_2d>();
     const km::physics2d::collider_2d* mid = mid_coll.get();
-    if (box != nullptr && mid != nullptr && box_distance(*box, *mid) < arrival_distance) {
+    if (box != nullptr && mid != nullptr && box_distance(*box, *mid) < scroll_arrival_distance) {
       start = false;
       speed = settle_speed;
       newest_has_collider_ = false;

@@ -15,13 +15,13 @@ namespace kestrelmoor {
 namespace {
 
 // At or below this time scale the game counts as paused: the animations take fixed steps.
-constexpr float paused_scale = 0.1f;
+constexpr float panel_paused_scale = 0.1f;
 constexpr float popup_paused_step = 0.03f;  // about 34 frames from 0 to 1
 constexpr float slide_paused_step = 0.025f;
 constexpr float slide_reveal_at = 0.4f;
 constexpr float sound_effect_at = 0.3f;
 
-bool paused() { return km::eng().time().time_scale <= paused_scale; }
+bool paused() { return km::eng().time().time_scale <= panel_paused_scale; }
 
 // A panel's place: for a UI element its anchored position (its transform's local position is
 // only laid out from the anchors at the next input step, so it is not the place yet when the

@@ -12,4 +12,8 @@ Tavix::TVXGameController* find_rail_controller(const km::engine& e) {
 
 Tavix::TVXGameController* find_rail_controller() { return find_rail_controller(km::eng()); }
 
+void show(const km::ref<km::game_object>& o, bool on) {
+  if (km::game_object* g = o.get()) g->set_active(on);
+}
+
 }  // namespace kestrelmoor

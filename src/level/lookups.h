@@ -7,6 +7,8 @@
 namespace km {
 class engine;
 class game_object;
+template <typename T>
+class ref;
 }  // namespace km
 
 namespace Tavix {
@@ -39,5 +41,8 @@ inline constexpr std::string_view dest_pos = "dest_pos";                  // sol
 // The rail controller on the environment root, or null (a wave level, or no level yet).
 Tavix::TVXGameController* find_rail_controller(const km::engine& e);
 Tavix::TVXGameController* find_rail_controller();  // in the running engine
+
+// Switches a panel or marker the content may leave unset on or off; unset is nothing to do.
+void show(const km::ref<km::game_object>& o, bool on);
 
 }  // namespace kestrelmoor

@@ -39,7 +39,7 @@ namespace {
 
 using km::eng;
 
-km::input::input_system* input() { return km::service<km::input::input_system>(); }
+km::input::input_system* shot_input() { return km::service<km::input::input_system>(); }
 
 km::game_object& topmost(km::game_object& o) {
   km::game_object* r = &o;
@@ -66,7 +66,7 @@ void shake_main_camera() {
 }
 
 bool triggers(const TVXWeapon& w, const std::string& button) {
-  km::input::input_system* in = input();
+  km::input::input_system* in = shot_input();
   if (in == nullptr) return false;
   return w.autoFire ? in->get_button(button) : in->get_button_down(button);
 }
@@ -93,7 +93,7 @@ void TVXGameController::fire_rate_step() {
 void TVXGameController::fire_input_step() {
   TVXPlayer* first = playerObject.get();
   if (first == nullptr || first->hidingObject) return;
-  km::input::input_system* in = input();
+  km::input::input_system* in = shot_input();
   if (in == nullptr) return;
   TVXPlayer* second = player2Object.get();
   const bool split = km::service<km::platform_info>()->is_mobile() && second != nullptr && !second->isDead;
@@ -130,7 +130,7 @@ void TVXGameController::fire_input_step() {
 }
 
 void TVXGameController::item_buttons_step() {
-  km::input::input_system* in = input();
+  km::input::input_system* in = shot_input();
   if (in == nullptr) return;
   if (TVXPlayer* p = playerObject.get()) {
     if (in->get_button_down(p->useItemButton)) p->UseItem();

@@ -12,7 +12,7 @@
 namespace kestrelmoor {
 
 namespace {
-constexpr int check_every = 5;           // frames
+constexpr int bird_check_every = 5;      // frames
 constexpr float next_point_near = 3.3f;  // metres from a way point where the bird picks the next
 constexpr float effect_near = 2.0f;      // metres from the dive target where the slow motion starts
 constexpr float dive_done = 0.5f;        // metres
@@ -93,7 +93,7 @@ void bird_movement_1::fly(float dt) {
   if (km::magnitude(to) > 0.0f)
     tf().set_rotation(km::slerp(tf().rotation(), km::look_rotation(to, km::vec3(0, 1, 0)), dt * damping));
   tf().set_position(tf().position() + tf().forward() * (speed * dt));
-  const bool counted = ++frame_counter >= check_every;
+  const bool counted = ++frame_counter >= bird_check_every;
   if (counted) frame_counter = 0;
   if (player_killed) return;
   if (counted ? km::distance(tf().position(), current_target) < next_point_near : tf().position() == current_target)
@@ -104,7 +104,7 @@ void bird_movement_1::dive() {
   km::engine& e = km::eng();
   tf().look_at(final_target);
   tf().set_position(km::move_towards(tf().position(), final_target, chasing_speed * e.time().delta_time));
-  if (++frame_counter < check_every) return;
+  if (++frame_counter < bird_check_every) return;
   frame_counter = 0;
   const float d = km::distance(tf().position(), final_target);
   km::game_object* stager = e.find_with_tag(tags::enemy_effect_controller);

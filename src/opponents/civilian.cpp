@@ -13,8 +13,8 @@
 namespace kestrelmoor {
 
 namespace {
-constexpr float arrival_distance = 1.0f;  // units from the destination that count as there
-constexpr float voice_scale = 2.0f;       // cries and the death sound play twice as loud
+constexpr float civilian_arrival_distance = 1.0f;  // units from the destination that count as there
+constexpr float voice_scale = 2.0f;                // cries and the death sound play twice as loud
 
 }  // namespace
 
@@ -37,7 +37,7 @@ void Civilian::SetTarget(km::game_object* _target) {
 void Civilian::start_moving() {
   if (HideMesh* h = owner().get_component<HideMesh>()) h->ShowTheMesh();
   km::animator* a = anim();
-  if (km::distance(tf().position(), destination) > arrival_distance) {
+  if (km::distance(tf().position(), destination) > civilian_arrival_distance) {
     if (a != nullptr) a->set_bool("move", true);
     can_move = true;
   } else {
@@ -57,7 +57,7 @@ void Civilian::on_update() {
     tf().set_position(km::move_towards(tf().position(), destination, speed * dt));
     const km::vec3 to = destination - tf().position();
     if (km::sqr_magnitude(to) > 0.0f) tf().set_rotation(km::slerp(tf().rotation(), km::look_rotation(to), dt * speed));
-    if (km::distance(tf().position(), destination) < arrival_distance) {
+    if (km::distance(tf().position(), destination) < civilian_arrival_distance) {
       if (!is_backing) {
         // Counted off at the far side: the way back is only the civilian leaving the scene.
         owner().set_tag(tags::untagged);

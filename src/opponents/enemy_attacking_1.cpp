@@ -14,9 +14,9 @@
 namespace kestrelmoor {
 
 namespace {
-constexpr float arrival_distance = 0.1f;  // units from a goal that count as being on it
-constexpr float pacing_speed = 1.0f;      // units per second, whatever `speed` says
-constexpr float run_distance = 10.0f;     // farther cover is run to; nearer is dived or crawled to
+constexpr float cover_arrival_distance = 0.1f;  // units from a goal that count as being on it
+constexpr float pacing_speed = 1.0f;            // units per second, whatever `speed` says
+constexpr float run_distance = 10.0f;           // farther cover is run to; nearer is dived or crawled to
 constexpr int shots_per_burst = 3;
 constexpr float shot_interval = 0.1f;  // seconds between the shots of a burst
 constexpr float muzzle_time = 0.05f;   // seconds the muzzle flash shows
@@ -100,7 +100,7 @@ void enemy_attacking_1::on_update() {
       const km::vec3 goal = dest->tf().position();
       tf().set_position(km::move_towards(tf().position(), goal, speed * dt));
       if (tf().position() != goal) turn_towards(goal, dt);
-      if (km::distance(tf().position(), goal) < arrival_distance) {
+      if (km::distance(tf().position(), goal) < cover_arrival_distance) {
         can_run = false;
         if (km::animator* a = anim_controller.get()) a->set_trigger("start_shoot");
         InitialShootAfterSomeTime();
@@ -109,7 +109,7 @@ void enemy_attacking_1::on_update() {
   } else if (can_walk) {
     tf().set_position(km::move_towards(tf().position(), pacing_goal, pacing_speed * dt));
     if (tf().position() != pacing_goal) turn_towards(pacing_goal, dt);
-    if (km::distance(tf().position(), pacing_goal) < arrival_distance) {
+    if (km::distance(tf().position(), pacing_goal) < cover_arrival_distance) {
       if (pacing_goal == start_position) {
         if (km::game_object* dest = destination.get()) pacing_goal = dest->tf().position();
       } else {

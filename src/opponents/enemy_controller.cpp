@@ -17,18 +17,18 @@
 namespace kestrelmoor {
 
 namespace {
-constexpr float drop_height = 50.0f;     // metres above its place a paratrooper starts
-constexpr float landing_sink = 0.3f;     // metres below its place it lands
-constexpr float fall_speed = 45.0f;      // metres per second of a moving frame (one in five)
-constexpr float landed_within = 0.2f;    // metres
-constexpr float landing_pause = 0.5f;    // seconds from touching down to the first shot
-constexpr int move_every = 5;            // frames
-constexpr int aimed_every = 5;           // every fifth bullet goes straight at the player
-constexpr float removal_delay = 4.0f;    // seconds a body lies before it is removed
-constexpr float blast_reach = 15.0f;     // metres a heavy hit's blast reaches other soldiers
-constexpr int heavy_hit = 80;            // projectile damage above which it blasts
-constexpr int plain_bullet_damage = 50;  // a "Bullet" without a warhead
-constexpr int mission_of_pointer = 9;    // levels up to this one show the pointer
+constexpr float drop_height = 50.0f;           // metres above its place a paratrooper starts
+constexpr float landing_sink = 0.3f;           // metres below its place it lands
+constexpr float fall_speed = 45.0f;            // metres per second of a moving frame (one in five)
+constexpr float landed_within = 0.2f;          // metres
+constexpr float landing_pause = 0.5f;          // seconds from touching down to the first shot
+constexpr int move_every = 5;                  // frames
+constexpr int aimed_every = 5;                 // every fifth bullet goes straight at the player
+constexpr float shooter_removal_delay = 4.0f;  // seconds a body lies before it is removed
+constexpr float blast_reach = 15.0f;           // metres a heavy hit's blast reaches other soldiers
+constexpr int heavy_hit = 80;                  // projectile damage above which it blasts
+constexpr int plain_bullet_damage = 50;        // a "Bullet" without a warhead
+constexpr int mission_of_pointer = 9;          // levels up to this one show the pointer
 }  // namespace
 
 void enemy_controller::on_create() {
@@ -194,7 +194,7 @@ void enemy_controller::died_actions() {
   owner().set_tag(tags::dead_soldier);
   GameManager::soldier_killed += 1;
   if (InGameGUI* h = hud ? hud.get() : find_hud()) h->update_soldier_killed();
-  invoke("destroy_me", removal_delay);
+  invoke("destroy_me", shooter_removal_delay);
 }
 
 void enemy_controller::destroy_me() { km::eng().destroy(owner()); }

@@ -23,8 +23,8 @@ namespace kestrelmoor {
 km::ref<Tavix::TVXGameController> enemy_damage::gameController;
 
 namespace {
-constexpr float removal_delay = 5.0f;  // seconds a body lies before it is removed
-constexpr float gun_mass = 3.5f;       // kg
+constexpr float soldier_removal_delay = 5.0f;  // seconds a body lies before it is removed
+constexpr float gun_mass = 3.5f;               // kg
 
 // The box around what the gun draws, in the gun's own space: a hull the physics accepts as
 // convex, close enough to the drawn rifle for it to land on its side.
@@ -92,7 +92,7 @@ void enemy_damage::died_actions() {
   drop_gun();
   if (InGameGUI* hud = find_hud()) hud->update_soldier_killed();
   if (km::animator* a = anim_controller.get()) km::eng().destroy(*a);
-  invoke("destroy_me", removal_delay);
+  invoke("destroy_me", soldier_removal_delay);
 }
 
 void enemy_damage::drop_gun() {

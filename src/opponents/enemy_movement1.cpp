@@ -14,9 +14,9 @@
 namespace kestrelmoor {
 
 namespace {
-constexpr float arrival_distance = 1.0f;   // units from a wandering or firing point
-constexpr float step_out_distance = 2.0f;  // units from a pillar's step-out point
-constexpr int check_every = 5;             // frames between the arrival checks
+constexpr float walker_arrival_distance = 1.0f;  // units from a wandering or firing point
+constexpr float step_out_distance = 2.0f;        // units from a pillar's step-out point
+constexpr int walker_check_every = 5;            // frames between the arrival checks
 constexpr int cycles_before_moving_on = 15;
 constexpr float run_speed = 4.0f;  // units per second between firing points
 constexpr float firing_point_delay = 0.1f;
@@ -174,7 +174,7 @@ void enemy_movement1::on_update() {
 }
 
 void enemy_movement1::look_around_when_arrived() {
-  if (++wander_counter < check_every) return;
+  if (++wander_counter < walker_check_every) return;
   wander_counter = 0;
   if (firing_mode_activated || seeing_around) return;
   if (wander_index < 0) {
@@ -182,7 +182,7 @@ void enemy_movement1::look_around_when_arrived() {
     reserve_wandering_point();
     return;
   }
-  if (km::distance(tf().position(), wander_target) > arrival_distance) return;
+  if (km::distance(tf().position(), wander_target) > walker_arrival_distance) return;
   route_.stop();
   const bool first = altering_look_here_there == 0;
   set_bool(first ? "look_here_there" : "idle_look", true);
@@ -200,7 +200,7 @@ void enemy_movement1::end_looking_around() {
 }
 
 void enemy_movement1::arrive_at_firing_point() {
-  if (++firing_counter < check_every) return;
+  if (++firing_counter < walker_check_every) return;
   firing_counter = 0;
   if (!firing_mode_activated) return;
   if (firing_index < 0) {
@@ -210,7 +210,7 @@ void enemy_movement1::arrive_at_firing_point() {
   }
   // Stepping out of a pillar it is still near the pillar's point; stopping it there again would
   // keep it from ever reaching its step-out point.
-  if (crouching || pillar_bool || km::distance(tf().position(), firing_target) > arrival_distance) return;
+  if (crouching || pillar_bool || km::distance(tf().position(), firing_target) > walker_arrival_distance) return;
   route_.stop();
   set_bool("after_fire_simple_run", false);
   set_bool("scared_run", false);
@@ -247,7 +247,7 @@ void enemy_movement1::pillar_step_out_once() {
 
 void enemy_movement1::arrive_at_step_out() {
   if (!pillar_bool) return;
-  if (++pillar_counter < check_every) return;
+  if (++pillar_counter < walker_check_every) return;
   pillar_counter = 0;
   if (km::distance(tf().position(), pillar_step_out) > step_out_distance) return;
   look_at_player();

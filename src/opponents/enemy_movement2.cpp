@@ -12,8 +12,8 @@
 namespace kestrelmoor {
 
 namespace {
-constexpr float arrival_distance = 1.0f;
-constexpr int check_every = 5;
+constexpr float patrol_arrival_distance = 1.0f;
+constexpr int patrol_check_every = 5;
 constexpr float standing_speed = 0.11f;  // "mover_speed" below this: the soldier stands
 constexpr float retry_delay = 1.0f;      // seconds before asking again when every point is held
 }  // namespace
@@ -110,10 +110,10 @@ void enemy_movement2::on_update() {
     release_position();
     return;
   }
-  if (is_normal_moving && ++frame_counter >= check_every) {
+  if (is_normal_moving && ++frame_counter >= patrol_check_every) {
     frame_counter = 0;
     km::game_object* t = target_point.get();
-    if (t != nullptr && km::distance(tf().position(), t->tf().position()) <= arrival_distance) {
+    if (t != nullptr && km::distance(tf().position(), t->tf().position()) <= patrol_arrival_distance) {
       route_.clear();
       is_normal_moving = false;
       play_idle_anim();

@@ -11,7 +11,7 @@
 namespace kestrelmoor {
 
 namespace {
-constexpr int check_every = 5;
+constexpr int weapon_check_every = 5;
 constexpr float rocket_interval = 3.0f;  // seconds between rockets
 }  // namespace
 
@@ -41,7 +41,7 @@ void enemy_weapon_controller::on_update() {
     shoot();
     return;
   }
-  if (++frame_counter < check_every) return;
+  if (++frame_counter < weapon_check_every) return;
   frame_counter = 0;
   const km::game_object* p = player_.get();
   if (p == nullptr) return;

@@ -19,12 +19,12 @@
 namespace kestrelmoor {
 
 namespace {
-constexpr float flight_speed = 8.0f;       // units per second along its own forward axis
-constexpr float flight_turn = 0.03f;       // spherical interpolation factor per frame
-constexpr float aim_turn = 0.06f;          // per frame while turning to the player
-constexpr float arrival_distance = 20.0f;  // units from the destination where it stops flying
-constexpr int frames_before_arrival = 7;   // it may not stop before its seventh flying frame
-constexpr float facing_dot = 0.95f;        // cosine between its forward axis and the player
+constexpr float flight_speed = 8.0f;            // units per second along its own forward axis
+constexpr float flight_turn = 0.03f;            // spherical interpolation factor per frame
+constexpr float aim_turn = 0.06f;               // per frame while turning to the player
+constexpr float heli_arrival_distance = 20.0f;  // units from the destination where it stops flying
+constexpr int frames_before_arrival = 7;        // it may not stop before its seventh flying frame
+constexpr float facing_dot = 0.95f;             // cosine between its forward axis and the player
 
 bool tutorial_running() {
   const auto v = km::static_fields::instance().get("tutorials.is_tut_running");
@@ -72,7 +72,8 @@ void heli_controller::on_update() {
       tf().set_rotation(km::slerp(tf().rotation(), km::look_rotation(to), flight_turn));
     tf().set_position(tf().position() + tf().forward() * (flight_speed * dt));
     need_rotation = true;
-    if (frame_counter >= frames_before_arrival && km::distance(tf().position(), d->tf().position()) < arrival_distance)
+    if (frame_counter >= frames_before_arrival &&
+        km::distance(tf().position(), d->tf().position()) < heli_arrival_distance)
       flying = false;
     return;
   }

@@ -10,7 +10,7 @@
 namespace kestrelmoor {
 
 namespace {
-constexpr int check_every = 5;
+constexpr int humvee_check_every = 5;
 }
 
 void humvee_controller::on_start() {
@@ -36,7 +36,7 @@ void humvee_controller::on_start() {
 }
 
 void humvee_controller::on_update() {
-  if (!is_moving || ++frame_counter < check_every) return;
+  if (!is_moving || ++frame_counter < humvee_check_every) return;
   frame_counter = 0;
   if (km::distance(tf().position(), destination) > static_cast<float>(stopping_distance)) return;
   route_.stop();

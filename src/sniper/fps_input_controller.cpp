@@ -21,7 +21,7 @@ namespace {
 
 using km::eng;
 
-bool tutorial_at(int step) {
+bool look_tutorial_at(int step) {
   const auto v = km::static_fields::instance().get("tutorials.is_tut_running");
   const bool* running = v ? std::get_if<bool>(&*v) : nullptr;
   return running != nullptr && *running && km::prefs().get_int(profile_keys::tutorials) == step;
@@ -58,7 +58,7 @@ void FPSInputController::shoot_pressed() {
 void FPSInputController::zoom_pressed() {
   if (GunHanddle* h = holder()) h->Zoom();
   if (km::camera* main = km::camera::main()) main->owner().send_message("zoom_pressed");
-  if (tutorial_at(1)) {
+  if (look_tutorial_at(1)) {
     if (km::game_object* tut = eng().find_with_tag(tags::tut_manager))
       tut->send_message("zoom_tut_end", {}, km::send_options::dont_require_receiver);
   }

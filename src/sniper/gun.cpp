@@ -70,10 +70,6 @@ void tell_voice(std::string_view cue) {
   if (km::game_object* voice = find_voice_object()) voice->send_message(cue);
 }
 
-void show(const km::ref<km::game_object>& o, bool on) {
-  if (km::game_object* g = o.get()) g->set_active(on);
-}
-
 // A component of a type another part of the game defines, found by its registered name, so that
 // the rifle reaches a helicopter's parts without depending on their code.
 km::component* component_named(const km::game_object& o, std::string_view type_name) {

@@ -41,10 +41,6 @@ InGameGUI* live_hud = nullptr;
 
 using km::eng;
 
-void show(const km::ref<km::game_object>& o, bool on) {
-  if (km::game_object* g = o.get()) g->set_active(on);
-}
-
 void say(const km::ref<km::ui::text_label>& label, std::string text) {
   if (km::ui::text_label* l = label.get()) l->set_text(std::move(text));
 }

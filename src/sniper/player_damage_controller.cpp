@@ -13,7 +13,7 @@ namespace kestrelmoor {
 
 namespace {
 
-km::game_object* main_camera_object() {
+km::game_object* motor_camera_object() {
   if (km::camera* c = km::camera::main()) return &c->owner();
   return nullptr;
 }
@@ -64,7 +64,7 @@ void player_damage_controller::close_overlay() {
 }
 
 void player_damage_controller::shake_camera() {
-  km::game_object* cam = main_camera_object();
+  km::game_object* cam = motor_camera_object();
   km::camera_shake* shake = cam != nullptr ? cam->get_component<km::camera_shake>() : nullptr;
   if (shake == nullptr) return;
   // A shake already running starts again: every hit is felt.
@@ -84,7 +84,7 @@ void player_damage_controller::make_damage(float damage) {
   if (overall_damage >= deadly_damage) {
     is_player_dead = true;
     if (km::game_object* hud = find_hud_object(km::eng())) hud->send_message("player_dead");
-    if (km::game_object* cam = main_camera_object())
+    if (km::game_object* cam = motor_camera_object())
       cam->send_message("play_player_killed_sound", {}, km::send_options::dont_require_receiver);
   }
   if (km::ui::image* overlay = damage_shower_texture.get()) {

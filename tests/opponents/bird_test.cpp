@@ -19,8 +19,6 @@ namespace {
 using kestrelmoor::bird_movement_1;
 using kestrelmoor::enemy_effect_controller;
 
-constexpr int second = 60;  // frames
-
 // A fade image stand-in: its progress runs from 0 to 1 in `length` game seconds once shown.
 class bird_test_fade : public km::behaviour {
   KM_COMPONENT(bird_test_fade, km::behaviour)

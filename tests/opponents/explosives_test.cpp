@@ -17,8 +17,6 @@ using kestrelmoor::air_strike_movement;
 using kestrelmoor::GameManager;
 using kestrelmoor::on_barrel_explode;
 
-constexpr int second = 60;  // frames
-
 // A foot soldier's ears: what a blast or a strike tells it, and at what game time.
 class blast_record : public message_recorder {
   KM_COMPONENT(blast_record, message_recorder)

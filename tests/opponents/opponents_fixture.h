@@ -21,6 +21,8 @@
 
 namespace km_test {
 
+inline constexpr float frame_dt = 1.0f / 60.0f;
+
 // The messages the opponents send to players, effects and the voice object.
 class opponent_message_record : public message_recorder {
   KM_COMPONENT(opponent_message_record, message_recorder)

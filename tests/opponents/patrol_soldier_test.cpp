@@ -18,8 +18,6 @@ using kestrelmoor::enemy_damage;
 using kestrelmoor::enemy_movement1;
 using kestrelmoor::enemy_movement2;
 
-constexpr int second = 60;  // frames
-
 class patrol_test : public wave_test {
  protected:
   km::game_object& runner(km::vec3 at) {

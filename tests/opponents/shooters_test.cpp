@@ -16,8 +16,6 @@ using kestrelmoor::enemy_bullet_mover;
 using kestrelmoor::enemy_controller;
 using kestrelmoor::GameManager;
 
-constexpr int second = 60;  // frames
-
 class shooters_test : public wave_test {
  protected:
   shooters_test() {

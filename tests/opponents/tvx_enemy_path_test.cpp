@@ -7,8 +7,6 @@ namespace {
 
 using Tavix::TVXEnemyPath;
 
-constexpr float frame_dt = 1.0f / 60.0f;
-
 struct path_case {
   const char* name;
   int points;  // P0 (where it starts), P1, P2 of a right-angled track

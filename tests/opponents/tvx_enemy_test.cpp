@@ -26,8 +26,6 @@ using Tavix::TVXFlier;
 using Tavix::TVXPlayer;
 using Tavix::TVXProjectile;
 
-constexpr float frame_dt = 1.0f / 60.0f;
-
 // One attack kind of an enemy built in code.
 struct kind {
   bool ranged;

@@ -19,8 +19,6 @@ using kestrelmoor::GameManager;
 using kestrelmoor::heli_controller;
 using kestrelmoor::humvee_controller;
 
-constexpr int second = 60;  // frames
-
 class vehicles_test : public wave_test {
  protected:
   vehicles_test() {

@@ -21,6 +21,8 @@
 
 namespace km_test {
 
+inline constexpr int second = 60;  // frames
+
 // The wave cues the voice object and the main camera hear.
 class wave_cue_record : public message_recorder {
   KM_COMPONENT(wave_cue_record, message_recorder)

@@ -28,7 +28,9 @@ check() {
   shift 5
   local status=0
   timeout 60 "$binary" "$@" <"$input" >"$work/out" 2>"$work/err" || status=$?
-  if [ "$status" -ne "$want_exit" ] || ! cat "$work/out" "$work/err" | grep -qxF -- "$want_line"; then
+  # grep reads both files itself: `cat ... | grep -q` under pipefail fails at random when grep
+  # stops at the first match and cat is still writing.
+  if [ "$status" -ne "$want_exit" ] || ! grep -qxF -- "$want_line" "$work/out" "$work/err"; then
     echo "FAIL $name: exit $status (want $want_exit), want the line: $want_line"
     echo "--- stdout"; tail -n 5 "$work/out"; echo "--- stderr"; tail -n 5 "$work/err"
     failures=$((failures + 1))

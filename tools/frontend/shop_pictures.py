@@ -63,6 +63,10 @@ def rifle(look):
 
     def shade(x, y):
         yy = y * aspect  # square units: y measured in widths
+        # Every part below lies in this band (scope top 0.03, butt bottom 0.197): the rows above
+        # and below it are clear without testing each part.
+        if yy < 0.025 or yy > 0.2 or x < 0.02:
+            return None
         # Scope on top, with its two rings.
         if box(x, yy, 0.50, 0.060, scope_half, 0.020, 0.018) < 0:
             return STEEL_DARK + (1,)

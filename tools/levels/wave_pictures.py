@@ -65,11 +65,36 @@ def segment_distance(x, y, x0, y0, x1, y1):
     return math.hypot(x - (x0 + t * dx), (y - (y0 + t * dy)) * 0.5625)
 
 
+SCRATCH_WIDTH = 0.0032  # how far from a crack its line is drawn
+SCRATCH_CELL = 0.02  # the side of a cell of the crack grid below
+
+
+def _crack_grid():
+    """{(column, row): cracks that can come within SCRATCH_WIDTH of that cell}, so that a
+    sample looks at the few cracks near it instead of all of them (the picture is the same:
+    a crack further away is never the nearest one drawn)."""
+    grid = {}
+    mx, my = SCRATCH_WIDTH, SCRATCH_WIDTH / 0.5625  # the distance squeezes y
+    for c in CRACKS:
+        x0, y0, x1, y1 = c
+        for gx in range(math.floor((min(x0, x1) - mx) / SCRATCH_CELL), math.floor((max(x0, x1) + mx) / SCRATCH_CELL) + 1):
+            for gy in range(math.floor((min(y0, y1) - my) / SCRATCH_CELL),
+                            math.floor((max(y0, y1) + my) / SCRATCH_CELL) + 1):
+                grid.setdefault((gx, gy), []).append(c)
+    return grid
+
+
+CRACK_GRID = _crack_grid()
+
+
 def scratches(x, y):
-    d = min(segment_distance(x, y, *c) for c in CRACKS)
-    if d > 0.0032:
+    near = CRACK_GRID.get((math.floor(x / SCRATCH_CELL), math.floor(y / SCRATCH_CELL)))
+    if not near:
         return None
-    return CRACK + (0.8 * (1.0 - d / 0.0032) + 0.2,)
+    d = min(segment_distance(x, y, *c) for c in near)
+    if d > SCRATCH_WIDTH:
+        return None
+    return CRACK + (0.8 * (1.0 - d / SCRATCH_WIDTH) + 0.2,)
 
 
 PICTURES = [

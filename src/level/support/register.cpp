@@ -19,10 +19,10 @@ namespace kestrelmoor {
 
 using namespace Tavix;
 
-static constinit km::registration_table types_table;
+static constinit km::registration_table support_types_table;
 
 void register_support_types() {
-  km::registration_table::filling fill(types_table);
+  km::registration_table::filling fill(support_types_table);
   if (!fill) return;  // registered already
 
   km::type_builder<TVXLoadLevel>()
@@ -98,6 +98,6 @@ void register_support_types() {
   km::type_builder<TVXRemoveAfterTime>().field<&TVXRemoveAfterTime::removeAfterTime>("removeAfterTime");
 }
 
-void unregister_support_types() { types_table.unregister_types(); }
+void unregister_support_types() { support_types_table.unregister_types(); }
 
 }  // namespace kestrelmoor

@@ -15,7 +15,7 @@ using km::vec3;
 
 class Physics2d : public ::testing::Test {
  protected:
-  Physics2d() { register_types(); }
+  Physics2d() { km::physics2d::register_types(); }
   static constexpr float step = 0.02f;
   void steps(int n) {
     for (int i = 0; i < n; ++i) e.frame(step);

@@ -157,9 +157,9 @@ TEST_F(PhysicsFault, AJointWithoutABodyOfItsOwnSaysSoOnce) {
   body(object("Other", vec3(3, 0, 0)));  // other bodies coming and going do not repeat it
   steps(5);
   EXPECT_FALSE(j->in_world());
-  int lines = 0;
-  for (const auto& err : log_.errors()) lines += err.find("\"Gate\"") != std::string::npos;
-  EXPECT_EQ(lines, 1);
+  int gate_lines = 0;
+  for (const auto& err : log_.errors()) gate_lines += err.find("\"Gate\"") != std::string::npos;
+  EXPECT_EQ(gate_lines, 1);
 }
 
 TEST_F(PhysicsFault, ComponentsWithoutAWorldSayHowToGetOne) {

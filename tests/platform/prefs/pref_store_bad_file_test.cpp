@@ -20,13 +20,12 @@ namespace km {
 namespace {
 
 namespace fs = std::filesystem;
+using prefs_test::contains;
 using prefs_test::error_lines;
 using prefs_test::listing;
 using prefs_test::raw_db;
 using prefs_test::read_bytes;
 using prefs_test::write_bytes;
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::string garbage(std::size_t n, unsigned seed) {
   std::string s(n, '\0');

@@ -19,12 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using prefs_test::check;
+using prefs_test::contains;
 using prefs_test::error_lines;
 using prefs_test::listing;
 using prefs_test::read_bytes;
 using prefs_test::write_bytes;
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 using pref_two_games = prefs_test::scratch_dir_test;
 

@@ -27,6 +27,8 @@ namespace km::prefs_test {
 namespace fs = std::filesystem;
 
 // "<missing>" when the file cannot be read, which no test writes as content.
+inline bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
 inline std::string read_bytes(const fs::path& p) {
   std::FILE* f = std::fopen(p.c_str(), "rb");
   if (f == nullptr) return "<missing>";

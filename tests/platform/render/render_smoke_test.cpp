@@ -71,7 +71,7 @@ class frame_picture {
   int w_, h_;
 };
 
-std::string str(const rgb& c) { return fmt::format("({}, {}, {})", c.r, c.g, c.b); }
+std::string colour_text(const rgb& c) { return fmt::format("({}, {}, {})", c.r, c.g, c.b); }
 
 using RenderSmoke = gl_fixture;
 
@@ -87,16 +87,16 @@ TEST_F(RenderSmoke, SandboxShowsSkyGroundVillageAndScope) {
   pic.save("render_smoke_sandbox.png");
 
   const rgb sky = pic.mean(0.05f, 0.02f, 0.6f, 0.12f);
-  EXPECT_GT(sky.b, sky.r + 15) << "the top should be blue sky, got " << str(sky);
-  EXPECT_GT(sky.b, 150) << str(sky);
+  EXPECT_GT(sky.b, sky.r + 15) << "the top should be blue sky, got " << colour_text(sky);
+  EXPECT_GT(sky.b, 150) << colour_text(sky);
   const rgb ground = pic.mean(0.05f, 0.9f, 0.4f, 0.99f);
-  EXPECT_GT(ground.g, ground.b + 20) << "the bottom should be grass, got " << str(ground);
-  EXPECT_GT(ground.g, ground.r) << str(ground);
+  EXPECT_GT(ground.g, ground.b + 20) << "the bottom should be grass, got " << colour_text(ground);
+  EXPECT_GT(ground.g, ground.r) << colour_text(ground);
   // The scope view sits in the top right over the main view (a frame of its own colours).
   const rgb scope = pic.mean(0.76f, 0.08f, 0.96f, 0.4f);
   const rgb beside = pic.mean(0.5f, 0.08f, 0.7f, 0.4f);
   EXPECT_GT(std::abs(scope.r - beside.r) + std::abs(scope.g - beside.g) + std::abs(scope.b - beside.b), 25)
-      << "scope " << str(scope) << " beside " << str(beside);
+      << "scope " << colour_text(scope) << " beside " << colour_text(beside);
   EXPECT_GT(pic.distinct_colours(), 60) << "a blank or single-colour frame";
   EXPECT_LT(pic.magenta_share(), 0.001) << "placeholder magenta on screen";
 

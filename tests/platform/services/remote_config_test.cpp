@@ -15,7 +15,7 @@
 namespace km::services {
 namespace {
 
-const std::string url = "https://config.example/kestrelmoor.json";
+const std::string config_url = "https://config.example/kestrelmoor.json";
 
 web_answer text_answer(std::string text) {
   web_answer a;
@@ -32,13 +32,13 @@ class ServicesRemoteConfig : public ::testing::Test {
   // One fetch answered with `answer`, delivered by a poll as in a frame.
   void fetch_with(web_answer answer) {
     remote_.fetch();
-    ASSERT_TRUE(web_.answer(url, std::move(answer)));
+    ASSERT_TRUE(web_.answer(config_url, std::move(answer)));
     web_.poll();
     remote_.poll();
   }
 
   recording_web_client web_;
-  remote_config remote_{web_, url};
+  remote_config remote_{web_, config_url};
   std::vector<remote_fetch_status> statuses_;
 };
 
@@ -118,7 +118,7 @@ TEST_F(ServicesRemoteConfig, FetchWhileFetchingSendsOneRequestAndCompletesOnce) 
   remote_.fetch();
   remote_.fetch();
   EXPECT_EQ(web_.requests().size(), 1u);
-  web_.answer(url, text_answer("{}"));
+  web_.answer(config_url, text_answer("{}"));
   web_.poll();
   EXPECT_EQ(statuses_.size(), 1u);
   EXPECT_EQ(remote_.completed(), 1u);
@@ -145,10 +145,10 @@ TEST_F(ServicesRemoteConfig, UnsubscribingStopsCallbacksEvenFromInsideOne) {
 
 TEST(ServicesRemoteConfigLifetime, AnswerAfterDestructionIsIgnored) {
   recording_web_client web;
-  auto remote = std::make_unique<remote_config>(web, url);
+  auto remote = std::make_unique<remote_config>(web, config_url);
   remote->fetch();
   remote.reset();
-  web.answer(url, text_answer("{}"));
+  web.answer(config_url, text_answer("{}"));
   web.poll();  // must not touch the destroyed object (ASan would tell)
   EXPECT_EQ(web.pending(), 0u);
 }

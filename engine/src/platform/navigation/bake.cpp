@@ -16,7 +16,6 @@ namespace {
 // Bumped whenever the bake or the file layout changes, so old cache files are ignored.
 constexpr std::uint32_t format_version = 1;
 constexpr char magic[4] = {'K', 'M', 'N', 'V'};
-constexpr unsigned short walkable_flag = 1;
 
 class quiet_context final : public rcContext {
  public:

@@ -31,7 +31,6 @@ std::unordered_map<std::uint64_t, std::shared_ptr<const mesh_bytes>>& memory_cac
 
 constexpr int max_agents = 256;
 constexpr float max_agent_radius = 2.0f;
-constexpr unsigned short walkable_flag = 1;
 constexpr float arrive_epsilon = 0.05f;
 
 inline const float* ptr(const vec3& v) { return &v.x; }

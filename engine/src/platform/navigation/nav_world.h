@@ -12,6 +12,9 @@
 
 namespace km::nav::detail {
 
+// The polygon flag the bake writes on walkable polygons and every query filters for.
+inline constexpr unsigned short walkable_flag = 1;
+
 // Triangles in world space, each with its area: 1 where agents may walk (if flat enough), 0 for
 // obstacles.
 struct geometry {
