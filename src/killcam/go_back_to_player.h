@@ -33,7 +33,7 @@ class goBack_to_player : public km::behaviour {
   void settle_step();
   void return_step();
 
-  bool backing_ = false;   // the kill cam is this camera's until it finishes
+  bool backing_ = false;  // the kill cam is this camera's until it finishes
   bool finished_ = false;
 };
 

@@ -8,9 +8,9 @@
 // and releases everything it holds: a kill cam that never ends would lock the game.
 #pragma once
 
+#include "platform/content/prefab.h"
 #include "platform/core/component.h"
 #include "platform/math/math.h"
-#include "platform/content/prefab.h"
 
 namespace km {
 class animation_player;

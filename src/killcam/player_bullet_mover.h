@@ -14,9 +14,9 @@ class player_bullet_mover : public km::behaviour {
  public:
   static constexpr float flight_speed = 300.0f;  // units per game second
 
-  km::vec3 target{0.0f};                    // set by the launcher
+  km::vec3 target{0.0f};                   // set by the launcher
   km::ref<km::game_object> target_object;  // content
-  float damage_is = 0.0f;                   // content
+  float damage_is = 0.0f;                  // content
 
   km::ref<Gun> gun;  // run time: the scene's rifle
 

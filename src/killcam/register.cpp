@@ -9,8 +9,8 @@
 #include "platform/core/registration.h"
 #include "platform/core/registration_table.h"
 #include "platform/core/static_fields.h"
-#include "platform/render/renderer.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/renderer.h"
 #include "sniper/gun.h"
 
 namespace kestrelmoor {
