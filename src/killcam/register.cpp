@@ -1,5 +1,6 @@
 #include "killcam/register.h"
 
+#include "killcam/bullet_golden.h"
 #include "killcam/fade_in_out.h"
 #include "killcam/go_back_to_player.h"
 #include "killcam/golden_bullet_sounds.h"
@@ -9,6 +10,7 @@
 #include "platform/core/registration.h"
 #include "platform/core/registration_table.h"
 #include "platform/core/static_fields.h"
+#include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/renderer.h"
 #include "sniper/gun.h"
@@ -93,6 +95,39 @@ void register_player_bullet() {
       .internal<&P::gun>("gun");
 }
 
+void register_bullet_time() {
+  using G = BulletGolden;
+  km::type_builder<G>()
+      .field<&G::speed>("speed")
+      .field<&G::Camera1>("Camera1")
+      .field<&G::Camera2>("Camera2")
+      .field<&G::Cam1_over>("Cam1_over")
+      .field<&G::Cam2_over>("Cam2_over")
+      .internal<&G::aux>("aux")
+      .internal<&G::target>("target")
+      .internal<&G::soldier>("soldier")
+      .internal<&G::frameCounter>("frameCounter")
+      .internal<&G::canGoForward>("canGoForward")
+      .internal<&G::new_cam_obj>("new_cam_obj")
+      .internal<&G::cam_main>("cam_main")
+      .internal<&G::auxgo>("auxgo")
+      .message<&G::SetTarget>("SetTarget")
+      .message<&G::OnTriggerEnter>("OnTriggerEnter")
+      .message<&G::OnTriggerExit>("OnTriggerExit");
+
+  using B = Bullet;
+  km::type_builder<B>()
+      .field<&B::speed>("speed")
+      .field<&B::Camera1>("Camera1")
+      .field<&B::Camera2>("Camera2")
+      .field<&B::Cam1_over>("Cam1_over")
+      .field<&B::Cam2_over>("Cam2_over")
+      .internal<&B::aux>("aux")
+      .internal<&B::auxgo>("auxgo")
+      .message<&B::OnTriggerEnter>("OnTriggerEnter")
+      .message<&B::remove_bullet>("remove_bullet");
+}
+
 }  // namespace
 
 static constinit km::registration_table types_table;
@@ -103,6 +138,7 @@ void register_killcam_types() {
   register_flight();
   register_bullet_parts();
   register_player_bullet();
+  register_bullet_time();
 }
 
 void unregister_killcam_types() { types_table.unregister_types(); }

@@ -95,8 +95,8 @@ TEST_F(KillCamLevelEnd, TheLastSoldiersShotRunsTheKillCamAndTheWinIsPaidOnce) {
   ASSERT_NE(spawner, nullptr);
   const int waves = 3;
   for (int wave = 1; wave <= waves; ++wave) {
-    ASSERT_TRUE(until([&] { return spawner->current_wave == wave && e().count_with_tag(tags::enemy_soldier) == 3; },
-                      20.0f))
+    ASSERT_TRUE(
+        until([&] { return spawner->current_wave == wave && e().count_with_tag(tags::enemy_soldier) == 3; }, 20.0f))
         << "wave " << wave;
     kill_all_but(wave == waves ? 1 : 0);
   }

@@ -119,7 +119,7 @@ def golden_bullet(xray):
         shape("Round", "capsule", (0.035, 0.11, 0.035), (0, 0, 0), GOLD, emission=[0.35, 0.25, 0.05],
               rotation=(90, 0, 0)),
         # The trail: a long thin glow behind the round, faded in as the flight begins.
-        shape("Trail", "cylinder", (0.018, 0.9, 0.018), (0, 0, -0.5), [1.0, 0.85, 0.45, 1.0], "additive",
+        shape("Trail", "cylinder", (0.016, 0.7, 0.016), (0, 0, -0.4), [1.0, 0.85, 0.45, 1.0], "additive",
               tint=TRAIL_TINT, id="trail", rotation=(90, 0, 0)),
         # Left at the muzzle: the rifle's barrel end and its flash.
         shape("Barrel", "cylinder", (0.05, 0.3, 0.05), (0, 0, -0.3), [0.1, 0.1, 0.11], id="barrel",
