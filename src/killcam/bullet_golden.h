@@ -34,9 +34,10 @@ class BulletGolden : public km::behaviour {
   km::ref<km::game_object> Camera1, Camera2;
   km::ref<km::game_object> Cam1_over, Cam2_over;  // the overlay renderers' objects
 
+  km::vec3 target{0.0f};  // where it flies; SetTarget, or the test scene's content
+
   // [run time]
   int aux = 2;  // which camera is used
-  km::vec3 target{0.0f};
   km::ref<km::game_object> soldier;
   int frameCounter = 0;
   bool canGoForward = false;

@@ -104,7 +104,7 @@ void register_bullet_time() {
       .field<&G::Cam1_over>("Cam1_over")
       .field<&G::Cam2_over>("Cam2_over")
       .internal<&G::aux>("aux")
-      .internal<&G::target>("target")
+      .field<&G::target>("target")
       .internal<&G::soldier>("soldier")
       .internal<&G::frameCounter>("frameCounter")
       .internal<&G::canGoForward>("canGoForward")

@@ -9,6 +9,7 @@ and the desktop bullet-time test scene.
 
 Outputs:
     content/templates/killcam/golden_bullet.json, golden_bullet_xray.json
+    content/scenes/bullet_time.json (the desktop bullet-time test scene, "bullet_time" in the build list)
     content/templates/killcam/Blood/Blood1.json .. Blood8.json, Blood2/Blood1.json .. Blood8.json (the
         resources "Blood/BloodN" and "Blood2/BloodN")
 """
@@ -166,8 +167,57 @@ def blood_files():
             for kind in ("Blood", "Blood2") for n in range(1, 9)}
 
 
+# ---------------------------------------------------------------- the desktop bullet-time scene
+
+def trigger(name, tag, position, radius):
+    return obj(name, [comp("sphere_collider", {"radius": radius, "is_trigger": True})], position=position) | (
+        {"tag": tag} if tag else {})
+
+
+def bullet_time_scene():
+    """A soldier on open ground with the bullet-time volumes around him (a wide one that slows
+    time, one at his chest that shows the bones, a limit behind him), and the bullet-time bullet
+    flying at him with its own camera and bone overlay."""
+    mask = -1  # every layer: the bullet's start flips the bones off, the chest volume on again
+    camera2 = obj("Camera2", [comp("camera", {"field_of_view": 45, "near_clip_plane": 0.05, "depth": 5,
+                                              "culling_mask": mask}),
+                              ], [shape("Cam2Over", "quad", (1.6, 0.9, 1), (0, 0, 0.5), [0.4, 0.8, 1.0, 0.3],
+                                        "additive", tint=XRAY_TINT, id="bt_over")],
+                  id="bt_camera2", position=(0.35, 0.15, -0.9), rotation=(4, -12, 0))
+    bullet = obj("GoldenRound", [
+        comp("sphere_collider", {"radius": 0.05, "is_trigger": True}),
+        comp("rigid_body", {"mass": 0.01, "is_kinematic": True, "use_gravity": False}),
+        comp("BulletGolden", {"speed": 12, "Camera2": ref("bt_camera2"), "Cam2_over": ref("bt_over"),
+                              "target": [0, 1.35, 24]}),
+    ], [shape("Round", "capsule", (0.035, 0.11, 0.035), (0, 0, 0), GOLD, emission=[0.35, 0.25, 0.05],
+              rotation=(90, 0, 0)),
+        shape("Trail", "cylinder", (0.016, 0.7, 0.016), (0, 0, -0.4), [1.0, 0.85, 0.45, 1.0], "additive",
+              tint=TRAIL_TINT, rotation=(90, 0, 0)),
+        camera2], position=(0, 1.35, 1))
+    ground = obj("Ground", [comp("box_collider", {"size": [80, 1, 80]})], [
+        shape("Surface", "box", (80, 1, 80), (0, 0, 0), [0.55, 0.52, 0.46])], position=(0, -0.5, 20))
+    ground["components"][0]["fields"]["center"] = [0, 0, 0]
+    ground["children"][0]["components"][1]["fields"]["cast_shadows"] = True
+    return {"kestrelmoor": "scene",
+            "comment": "The desktop bullet-time test scene: the bullet-time bullet flown at a soldier through its "
+                       f"slow-motion volumes. {WRITTEN_BY}",
+            "objects": [
+                obj("Sun", [comp("light", {"type": "directional", "color": [1.0, 0.94, 0.85], "intensity": 1.0})],
+                    rotation=(45, -30, 0)),
+                obj("Main Camera", [comp("camera", {"field_of_view": 60}), comp("audio_listener")],
+                    position=(0, 1.6, -1)) | {"tag": "MainCamera"},
+                ground,
+                {"name": "Target", "template": "templates/soldiers/soldier_desert.json", "position": [0, 0, 24],
+                 "rotation": [0, 180, 0]},
+                trigger("Radius", "Radius", (0, 1.3, 24), 4.0),
+                trigger("Show", "Show", (0, 1.35, 23.4), 0.5),
+                obj("Limit", [comp("box_collider", {"size": [6, 4, 0.5], "is_trigger": True})], position=(0, 1.5, 30)),
+                bullet,
+            ]}
+
+
 def files():
-    docs = {**bullets(), **blood_files()}
+    docs = {**bullets(), **blood_files(), "scenes/bullet_time.json": bullet_time_scene()}
     return {path: generated.json_text(doc) for path, doc in docs.items()}
 
 
