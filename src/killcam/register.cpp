@@ -1,6 +1,7 @@
 #include "killcam/register.h"
 
 #include "killcam/bullet_golden.h"
+#include "killcam/content_rules.h"
 #include "killcam/fade_in_out.h"
 #include "killcam/go_back_to_player.h"
 #include "killcam/golden_bullet_sounds.h"
@@ -139,6 +140,7 @@ void register_killcam_types() {
   register_bullet_parts();
   register_player_bullet();
   register_bullet_time();
+  install_killcam_content_rules();
 }
 
 void unregister_killcam_types() { types_table.unregister_types(); }
