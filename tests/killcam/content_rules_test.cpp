@@ -3,11 +3,12 @@
 // x-ray) is refused, naming the file and the field.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-#include <filesystem>
-#include <fstream>
+#include <string>
+#include <vector>
 
-#include "killcam_fixture.h"
+#include <fmt/format.h>
+
+#include "../game_test.h"
 #include "platform/content/content_check.h"
 #include "platform/content/content_system.h"
 
