@@ -191,8 +191,9 @@ def bullet_time_scene():
                               "target": [0, 1.35, 24]}),
     ], [shape("Round", "capsule", (0.035, 0.11, 0.035), (0, 0, 0), GOLD, emission=[0.35, 0.25, 0.05],
               rotation=(90, 0, 0)),
+        # No fade here: a fainter tint than the golden bullet's faded-in trail.
         shape("Trail", "cylinder", (0.016, 0.7, 0.016), (0, 0, -0.4), [1.0, 0.85, 0.45, 1.0], "additive",
-              tint=TRAIL_TINT, rotation=(90, 0, 0)),
+              tint=[1.0, 0.78, 0.35, 0.25], rotation=(90, 0, 0)),
         camera2], position=(0, 1.35, 1))
     ground = obj("Ground", [comp("box_collider", {"size": [80, 1, 80]})], [
         shape("Surface", "box", (80, 1, 80), (0, 0, 0), [0.55, 0.52, 0.46])], position=(0, -0.5, 20))
