@@ -2,6 +2,7 @@
 #include "app/game_session.h"
 #include "app/sandbox/sandbox_components.h"
 #include "frontend/register.h"
+#include "killcam/register.h"
 #include "level/register.h"
 #include "level/support/register.h"
 #include "opponents/register.h"
@@ -36,11 +37,13 @@ void register_all_types() {
   kestrelmoor::register_support_types();
   kestrelmoor::register_opponents_types();
   kestrelmoor::register_sniper_types();
+  kestrelmoor::register_killcam_types();
   kestrelmoor::register_frontend_types();
 }
 
 void unregister_all_types() {
   kestrelmoor::unregister_frontend_types();
+  kestrelmoor::unregister_killcam_types();
   kestrelmoor::unregister_sniper_types();
   kestrelmoor::unregister_opponents_types();
   kestrelmoor::unregister_support_types();

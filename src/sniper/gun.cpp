@@ -38,8 +38,8 @@ using km::eng;
 constexpr std::uint32_t crosshair_mask = ~(1u << 8);
 constexpr std::uint32_t shot_mask = ~((1u << 2) | (1u << 8));
 constexpr float ray_length = 1500.0f;
-// A kill cam's impact is lethal to anything (it deals 10000); the plain kill that stands in for
-// it until it exists deals the same.
+// A kill cam's impact is lethal to anything (it deals 10000); the plain kill of a rifle without
+// a golden bullet deals the same.
 constexpr float kill_cam_damage = 10000.0f;
 
 km::game_object& topmost(km::game_object& o) {
@@ -461,9 +461,18 @@ void Gun::enable_camera_shake() const {
 }
 
 void Gun::hand_over_to_kill_cam(const km::vec3& point, km::game_object& target) {
-  (void)point;
-  // The kill cam is not in the game yet: the shot kills as its impact would, alerts as its
-  // arrival would, and the head-shot badge it defers is shown now.
+  km::game_object* at = golden_bullet_pos.get();
+  km::game_object* bullet = golden_bullet_obj && at != nullptr
+                                ? km::instantiate(golden_bullet_obj, at->tf().position(), at->tf().rotation())
+                                : nullptr;
+  if (bullet != nullptr) {
+    // The golden bullet flies to the point and deals the blow itself, head-shot badge included.
+    bullet->send_message("set_final_target", point);
+    bullet->send_message("set_final_gb", km::ref<km::game_object>(&target));
+    return;
+  }
+  // A rifle without a golden bullet (or its muzzle point) still kills as the impact would,
+  // alerts as its arrival would, and shows the head-shot badge it deferred.
   target.send_message("damage_is", kill_cam_damage);
   if (!flag_alarmed) {
     flag_alarmed = true;

@@ -112,8 +112,8 @@ class Gun : public km::behaviour {
   void alarm_enemies();
   void bullet_fired();
 
-  // The one call that gives the last soldier's shot to the kill cam. Until the kill cam exists
-  // it resolves as a plain kill of `target` (struck at `point`).
+  // The one call that gives the last soldier's shot to the kill cam: the golden bullet flies to
+  // `point` and strikes `target`. A rifle without a golden bullet kills `target` at once.
   void hand_over_to_kill_cam(const km::vec3& point, km::game_object& target);
 
  private:

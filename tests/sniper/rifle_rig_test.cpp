@@ -1,13 +1,14 @@
 // The rifle rig as the content builds it, at the rifle range, driven by touch frame by frame:
 // a held fire control shoots as fast as the rifle allows and never turns the view, a head shot
-// on a range soldier kills him with a headshot counted, the last soldier's shot ends as a kill,
-// and each weapon number brings its own rifle of the weapon table.
+// on a range soldier kills him with a headshot counted, the last soldier's shot ends as a kill
+// once the kill cam is over, and each weapon number brings its own rifle of the weapon table.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "../game_test.h"
 #include "frontend/game_data.h"
+#include "killcam/golden_effect_controller.h"
 #include "level/game_manager.h"
 #include "platform/content/scene_loader.h"
 #include "platform/input/input.h"
@@ -114,15 +115,25 @@ TEST_F(RifleRig, AHeadShotOnARangeSoldierKillsHimAndCountsTheHeadshot) {
   EXPECT_TRUE(Gun::flag_alarmed);
 }
 
-TEST_F(RifleRig, TheLastSoldiersBodyShotEndsAsAKill) {
+TEST_F(RifleRig, TheLastSoldiersBodyShotEndsAsAKillThroughTheKillCam) {
   load(1, 5);
   for (int i : {1, 3, 4, 5}) e().find("Soldier" + std::to_string(i))->set_tag("dead_soldier");
   const km::vec3 head = head_of("Soldier2");
   look_at(head - km::vec3(0, 0.55f, 0));  // the chest, which a single body shot never kills
   gun("Ranger")->Shoot();
-  frames(2);
+  frames(1);
+  // The golden bullet is in flight: slow motion, the soldiers held, the blow still to come.
+  EXPECT_TRUE(kestrelmoor::golden_effect_controller::is_golden_bullet);
+  EXPECT_LT(e().time().time_scale, 1.0f);
+  EXPECT_EQ(e().find("Soldier2")->tag(), "enemy_soldier");
+  for (int i = 0; i < 60 * 20 && kestrelmoor::golden_effect_controller::is_golden_bullet; ++i) frames(1);
+  EXPECT_FALSE(kestrelmoor::golden_effect_controller::is_golden_bullet);
   EXPECT_EQ(e().find("Soldier2")->tag(), "dead_soldier");
+  EXPECT_FLOAT_EQ(e().time().time_scale, 1.0f);
   EXPECT_EQ(kestrelmoor::GameManager::headshot_count, 0);
+  // The view is the rifle's again, with the scope raised.
+  EXPECT_TRUE(Gun::Zooming);
+  EXPECT_EQ(count_named("KillCam"), 0u);
 }
 
 TEST_F(RifleRig, WhenTheSpareMagazinesAndTheReserveRunOutTheRifleFallsSilent) {

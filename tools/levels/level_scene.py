@@ -356,7 +356,7 @@ def starter():
         "civilians": CIVILIANS,
         "start_panel": ref("start_panel"),
         "start_objs": [ref("ingame_penel")],
-    })], id="starter", children=[obj("EnvOrigin", id="env_origin", position=(0, 0, 0))])
+    }), comp("golden_bullet_setter")], id="starter", children=[obj("EnvOrigin", id="env_origin", position=(0, 0, 0))])
 
 
 # The characters handed to every environment; their templates live with the opponents.

@@ -124,6 +124,12 @@ def model(r):
     return obj("Body", children=parts + [bolt, magazine])
 
 
+def golden_bullet(r):
+    """The last soldier's shot: the heavy rifle's is seen through the soldier's bones."""
+    kind = "golden_bullet_xray" if r["number"] == 3 else "golden_bullet"
+    return f"templates/killcam/{kind}.json"  # written by tools/killcam/make_golden_bullet.py
+
+
 def rifle(r):
     lo_zoom, _ = r["zoom"]
     fields = {
@@ -137,6 +143,7 @@ def rifle(r):
         "Explosion": "templates/rifles/hit_blast.json",
         "zoom_panel": ref("rig_zoom_panel"), "non_zoom_panel": ref("rig_crosshair"),
         "zoom_slider": ref("rig_zoom_slider"),
+        "golden_bullet_obj": golden_bullet(r),
         "golden_bullet_pos": ref(rifle_id(r) + "/GoldenBulletPos"),
         "clip_size_panel": ref("rig_clip_strip"), "head_shot_obj": ref("rig_headshot"),
         "crosshair_anim": ref("rig_crosshair"),
@@ -207,13 +214,15 @@ def scope_overlay():
     # while it shows and the main camera's view narrows behind it.
     side = 720
     black = "#000000"
-    return ui("ZoomPanel", rect((0.5, 0.5), size=(side, side)), id="rig_zoom_panel", active=False, children=[
+    panel = ui("ZoomPanel", rect((0.5, 0.5), size=(side, side)), id="rig_zoom_panel", active=False, children=[
         ui("Lens", stretch(), image(HUD + "scope_mask.png")),
         ui("Left", rect((0, 0.5), (1, 0.5), (0, 0), (2400, side)), image(color=black)),
         ui("Right", rect((1, 0.5), (0, 0.5), (0, 0), (2400, side)), image(color=black)),
         ui("Top", rect((0.5, 1), (0.5, 0), (0, 0), (5000, 1200)), image(color=black)),
         ui("Bottom", rect((0.5, 0), (0.5, 1), (0, 0), (5000, 1200)), image(color=black)),
     ])
+    panel["tag"] = "zoom_panel"  # the kill cam hides it while the golden bullet flies
+    return panel
 
 
 def crosshair():
