@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "opponents/enemy_weapon_controller.h"
 #include "opponents/lookups.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
@@ -53,6 +54,16 @@ void Damage::blast() {
   }
 }
 
+void Damage::bring_down(km::game_object& vehicle) {
+  // A helicopter that has exploded does not hover on: it falls as one the rifle brought down
+  // (and crashes where it lands), and its guns fall silent.
+  if (auto* body = vehicle.get_component<km::physics::rigid_body>()) {
+    body->set_is_kinematic(false);
+    body->set_use_gravity(true);
+  }
+  for (auto* gun : vehicle.get_components_in_children<enemy_weapon_controller>(true)) gun->set_enabled(false);
+}
+
 void Damage::show_explosion() {
   // The vehicles' rockets ask for it and then go off: one detonation, one effect.
   if (shown || !Effect) return;
@@ -72,7 +83,10 @@ void Damage::OnCollisionEnter(const km::ray_hit& hit) {
       if (auto* health = other->get_component<DamageManager>()) health->ApplyDamage(DamageBase::Damage);
     Active();
   }
-  if (other->compare_tag(tags::enemy)) other->send_message("explode");
+  if (other->compare_tag(tags::enemy)) {
+    other->send_message("explode");
+    bring_down(*other);
+  }
   if (other->compare_tag(building_blocker_tag)) Active();
   if (DamageBase::Damage > heavy_damage) {
     const km::vec3 at = tf().position();

@@ -35,6 +35,7 @@ class Damage : public DamageBase {
 
  private:
   void blast();
+  static void bring_down(km::game_object& vehicle);
 };
 
 }  // namespace kestrelmoor

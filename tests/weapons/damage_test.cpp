@@ -3,6 +3,7 @@
 // and the hit points' own account.
 #include "weapons/damage.h"
 
+#include "opponents/enemy_weapon_controller.h"
 #include "opponents/heli_controller.h"
 #include "weapons/damage_manager.h"
 #include "weapons/mover_missile.h"
@@ -60,6 +61,12 @@ TEST_F(WarheadTest, ARocketOnAHelicopterMakesItExplodeAndLeavesABlast) {
   EXPECT_EQ(count_named("Rocket(Clone)"), 0u) << "the rocket is spent";
   EXPECT_EQ(count_named("RocketBlast(Clone)"), 1u);
   EXPECT_EQ(GameManager::heli_destroyed, 1) << "once";
+  EXPECT_TRUE(h->get_component<km::physics::rigid_body>()->use_gravity()) << "it comes down";
+  for (auto* gun : h->get_components_in_children<kestrelmoor::enemy_weapon_controller>(true))
+    EXPECT_FALSE(gun->enabled()) << "and holds its fire";
+  ASSERT_TRUE(frames_until([&] { return !h->get_component<kestrelmoor::heli_controller>()->enabled(); }, 10 * 60))
+      << "it crashes on the sand";
+  EXPECT_EQ(GameManager::heli_destroyed, 1) << "the crash does not count it again";
 }
 
 TEST_F(WarheadTest, ARocketOnAnArmouredCarMakesItExplodeIntoItsWreck) {

@@ -57,7 +57,7 @@ def model():
         _part("FrontGrip", "box", (0.04, 0.09, 0.04), (0, -0.09, 0.32), DARK),
         launcher(),
     ]
-    return obj("RocketLauncher", children=parts, id=MODEL_ID, position=(-0.36, -0.3, 0.55), rotation=(0, 2, 0))
+    return obj("RocketLauncher", children=parts, id=MODEL_ID, position=(-0.5, -0.42, 1.05), rotation=(0, 2, 0))
 
 
 def controller():

@@ -9,6 +9,8 @@ control on the phone HUD) comes with the rig: launcher_rig.py, used by tools/lev
 
 Outputs:
     content/templates/weapons/rocket.json, rocket_blast.json, rocket_fragment.json, launcher_flash.json
+    content/scenes/launcher_range.json (for the scenario scripts and screenshots: the launcher on a
+        player's shoulder, a helicopter coming in to hover straight ahead, the rocket control)
 """
 import sys
 from pathlib import Path
@@ -18,6 +20,8 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "opponents"))
 sys.dont_write_bytecode = True
 from common import generated  # noqa: E402
 import make_characters as chars  # noqa: E402
+import launcher_rig  # noqa: E402
+from kit import canvas_root, comp  # noqa: E402  (tools/levels, put on the path by launcher_rig)
 
 WRITTEN_BY = generated.written_by(__file__)
 part, hex_colour = chars.part, chars.hex_colour
@@ -95,9 +99,14 @@ def rocket_blast():
                 {"type": "FlashLight", "fields": {"LightMult": 6}},
             ],
             "children": [
-                emitter("Fireball", [0, 0.5, 0], {"burst": 60, "lifetime": 0.7, "speed": 7, "start_size": 1.2,
-                                                  "end_size": 3.0, "start_color": [1.0, 0.6, 0.2, 1.0],
-                                                  "end_color": [0.4, 0.1, 0.02, 0.0]}),
+                # Blended, not added: an added fireball washes out to white against the sky.
+                emitter("Fireball", [0, 0.5, 0], {"shading": "transparent", "burst": 70, "lifetime": 0.8, "speed": 8,
+                                                  "start_size": 2.0, "end_size": 4.5,
+                                                  "start_color": [1.0, 0.45, 0.08, 0.95],
+                                                  "end_color": [0.35, 0.08, 0.02, 0.0]}),
+                emitter("Core", [0, 0.5, 0], {"burst": 20, "lifetime": 0.35, "speed": 3, "start_size": 1.4,
+                                              "end_size": 2.2, "start_color": [1.0, 0.8, 0.4, 0.8],
+                                              "end_color": [1.0, 0.4, 0.1, 0.0]}),
                 emitter("Smoke", [0, 1.0, 0], {"shading": "transparent", "burst": 25, "lifetime": 2.4, "speed": 2.2,
                                                "start_size": 1.5, "end_size": 4.5, "start_color": [0.3, 0.28, 0.26, 0.8],
                                                "end_color": [0.2, 0.2, 0.2, 0.0], "gravity": -0.2}),
@@ -132,12 +141,40 @@ def launcher_flash():
     })
 
 
+def launcher_range_scene():
+    sand = hex_colour("#A89A78")
+    player = {"id": "rig_player", "name": "Player", "tag": "Player", "position": [0, 2, -30],
+              "components": [launcher_rig.controller()], "children": [
+                  {"name": "Camera", "tag": "MainCamera", "position": [0, 1.6, 0], "components": [
+                      {"type": "camera", "fields": {"field_of_view": 60, "far_clip_plane": 900}},
+                      {"type": "audio_listener"}], "children": [launcher_rig.model()]}]}
+    hover = {"name": "HeliHover", "tag": "heli_dest_pos", "components": [
+        {"type": "class_of_trans", "fields": {"trasn": [{"ref": "hover_0"}]}}],
+        "children": [{"id": "hover_0", "name": "Hover0", "position": [0, 9, -4]}]}
+    canvas = canvas_root("RifleCanvas", 9, children=[launcher_rig.hud_control(comp("canvas_group"))])
+    return {"kestrelmoor": "scene", "comment": (
+        "A range for the rocket launcher: the player with the launcher on his shoulder looking down +Z, a "
+        "helicopter that flies in to hover 26 m ahead, and the rocket control. The level's allowance is the "
+        f"scenario's to set (enemy_spawner.max_rockets). {WRITTEN_BY}"), "objects": [
+        {"name": "Ground", "tag": "sand", "position": [0, -0.5, 0], "components": [
+            {"type": "box_collider", "fields": {"size": [300, 1, 300]}}],
+         "children": [part("Surface", "box", (300, 1, 300), (0, 0, 0), sand)]},
+        {"name": "Sun", "rotation": [40, -20, 0], "components": [{"type": "light", "fields": {
+            "type": "directional", "color": [1.0, 0.94, 0.84], "intensity": 1.3}}]},
+        {"name": "HUD", "tag": "ingamegui", "components": [{"type": "InGameGUI"}, {"type": "GameManager"}]},
+        player, hover, canvas,
+        {"name": "Helicopter", "template": "templates/vehicles/helicopter.json", "position": [0, 18, 90],
+         "rotation": [0, 180, 0]},
+    ]}
+
+
 def documents():
     return {
         ROCKET: rocket(),
         BLAST: rocket_blast(),
         FRAGMENT: rocket_fragment(),
         FLASH: launcher_flash(),
+        "scenes/launcher_range.json": launcher_range_scene(),
     }
 
 
