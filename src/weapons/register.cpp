@@ -170,6 +170,7 @@ void register_consumables() {
   using S = store_item_controller;
   km::type_builder<S>()
       .field<&S::jet>("jet")
+      .field<&S::medic_kit_sound>("medic_kit_sound")
       .internal<&S::air_strike_count>("air_strike_count")
       .internal<&S::medic_pack_count>("medic_pack_count")
       .internal<&S::shield_count>("shield_count")

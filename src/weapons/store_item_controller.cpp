@@ -1,5 +1,6 @@
 #include "weapons/store_item_controller.h"
 
+#include "frontend/game_manager1.h"
 #include "frontend/profile_keys.h"
 #include "level/lookups.h"
 #include "platform/core/engine.h"
@@ -76,6 +77,9 @@ void store_item_controller::use_medic_kit() {
     return;
   }
   p->send_message("use_medic_kit");
+  if (auto* a = owner().get_component<km::audio_source>();
+      a != nullptr && medic_kit_sound && GameManager1::sound_volume > 0.0f)
+    a->play_one_shot(medic_kit_sound);
   medic_pack_count -= 1;
   km::prefs().set_int(keys::medic_pack_count, medic_pack_count);
   set_gui_values();

@@ -4,6 +4,7 @@
 // item; the in-level store asks it to re-read the counts after a purchase.
 #pragma once
 
+#include "platform/audio/audio.h"
 #include "platform/content/prefab.h"
 #include "platform/core/component.h"
 
@@ -15,6 +16,8 @@ class store_item_controller : public km::behaviour {
   KM_COMPONENT(store_item_controller, km::behaviour)
  public:
   km::asset_ref<km::prefab> jet;  // the air-strike jet
+  // Played when a kit is used (the jet brings its own sound), on this object's audio source.
+  km::asset_ref<km::audio_clip> medic_kit_sound;
 
   // Run time: mirrors of the stored counts.
   int air_strike_count = 0;

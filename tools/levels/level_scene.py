@@ -426,8 +426,11 @@ def voice():
 def consumables():
     # The HUD's air-strike and medic-kit buttons spend the stored items through it; the jet is
     # flown in behind the player.
-    return obj("StoreItems", [comp("store_item_controller", {"jet": "templates/explosives/air_strike_jet.json"})],
-               tag="store_item_controller")
+    return obj("StoreItems", [
+        comp("audio_source", {"volume": 1.0, "play_on_awake": False}), comp("AudioPause"),
+        comp("store_item_controller", {"jet": "templates/explosives/air_strike_jet.json",
+                                       "medic_kit_sound": "sounds/weapons/medic_kit.ogg"}),
+    ], tag="store_item_controller")
 
 
 def scene():

@@ -37,8 +37,8 @@ def launcher():
             "Seeker": True, "TargetTag": ["Enemy"], "AimDirection": 0.97, "TimeToLock": 0.6, "DistanceLock": 300,
             "Muzzle": "templates/weapons/launcher_flash.json", "MuzzleLifeTime": 0.3,
             "SoundGun": ["sounds/weapons/rocket_launch.ogg"],
-            "SoundReloading": "sounds/weapons/rifle_reload_start.ogg",
-            "SoundReloaded": "sounds/weapons/rifle_reload_end.ogg",
+            "SoundReloading": "sounds/weapons/rocket_reload.ogg",
+            "SoundReloaded": "sounds/weapons/rocket_ready.ogg",
             "TorqueObject": ref("rig_launcher_tube"), "TorqueSpeedAxis": [0, 0, 240]}),
     ], position=(0, 0, 0.75), id=LAUNCHER_ID)
 
