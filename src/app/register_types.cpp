@@ -17,6 +17,7 @@
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "sniper/register.h"
+#include "weapons/register.h"
 
 namespace km::app {
 
@@ -38,12 +39,14 @@ void register_all_types() {
   kestrelmoor::register_opponents_types();
   kestrelmoor::register_sniper_types();
   kestrelmoor::register_killcam_types();
+  kestrelmoor::register_weapons_types();
   kestrelmoor::register_frontend_types();
 }
 
 void unregister_all_types() {
   kestrelmoor::unregister_frontend_types();
   kestrelmoor::unregister_killcam_types();
+  kestrelmoor::unregister_weapons_types();
   kestrelmoor::unregister_sniper_types();
   kestrelmoor::unregister_opponents_types();
   kestrelmoor::unregister_support_types();

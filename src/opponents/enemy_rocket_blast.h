@@ -1,7 +1,6 @@
-// The blast of a vehicle gun's rocket where it lands or strikes the player ("show_explosion"),
-// and the hand-over point for a warhead ("Active"). The rocket launcher's warhead, once it
-// exists, goes on the rocket template beside this component and takes "Active" from here on;
-// until then "Active" has nothing more to do than the blast already shown.
+// The blast of a vehicle gun's rocket where it lands or strikes the player ("show_explosion").
+// The rocket also carries the launcher's warhead (Damage), which takes "Active" and removes the
+// rocket; this component's "Active" only keeps a receiver for it.
 #pragma once
 
 #include "platform/content/prefab.h"

@@ -45,8 +45,8 @@ void say(const km::ref<km::ui::text_label>& label, std::string text) {
   if (km::ui::text_label* l = label.get()) l->set_text(std::move(text));
 }
 
-// Class-wide fields of subsystems that may not be in this build (the tutorial's running flag,
-// the wave spawner's rocket allowance) are read by name; an absent one reads as its default.
+// Class-wide fields of subsystems that may not be in this build (the tutorial's running flag)
+// are read by name; an absent one reads as its default.
 template <typename T>
 T class_wide(std::string_view name, T def) {
   const auto v = km::static_fields::instance().get(name);
@@ -135,7 +135,10 @@ void InGameGUI::on_start() {
   if (km::game_object* store = eng().find_with_tag(tags::store_item_controller))
     store_controller = km::ref<km::game_object>(store);
   level_no = GameManager::level_no;
-  total_level_rockets = class_wide<int>("enemy_spawner.max_rockets", 0);
+  // total_level_rockets is the wave spawner's to set: it writes the level's own rockets when it
+  // is made, before the stored ones join its shared allowance. Copying that allowance here would
+  // count the stored rockets as the level's (or, with the spawner not made yet, take the last
+  // level's figure).
 
   last_saved_missile_count = km::prefs().get_int(keys::saved_missiles, 0);
   can_fire = false;
@@ -222,6 +225,11 @@ void InGameGUI::health_changes(int overall_damage) {
 }
 
 void InGameGUI::bullet_count_update(int ammo) { say(clipsize_count, std::to_string(ammo)); }
+
+void InGameGUI::rocket_count_update(int rockets) {
+  rocket_remaining = rockets;
+  say(rocket_count, std::to_string(rockets));
+}
 
 void InGameGUI::set_items_gui_values(int air_strikes, int medic_packs, int shields) {
   total_air_strikes = air_strikes;

@@ -36,8 +36,10 @@ class InGameGUI : public km::behaviour {
   bool can_fire = false;               // true 0.3 s of game time after the start tap
   bool should_show_crosshair = false;  // the rocket weapon's second weapon is selected
   bool red_cross_hair = false;         // the launcher's centre ray rests on an enemy
-  int rocket_remaining = 0;
-  int total_level_rockets = 0;  // the wave spawner's rocket allowance at start
+  int rocket_remaining = 0;            // rockets the player can still fire: the level's own and the stored ones
+  // The level's own rockets (its helicopters and cars), set by the wave spawner before stored
+  // rockets join the allowance; 0 in a level without one.
+  int total_level_rockets = 0;
 
   // [content] Panels, labels and markers.
   km::ref<km::game_object> rocket_launcher_obj;
@@ -46,6 +48,7 @@ class InGameGUI : public km::behaviour {
   km::ref<km::ui::text_label> enemies_killed_count, air_strike_count, medi_kit_count, armour_value_count,
       clipsize_count, headshot_count, double_coins_text, game_end_total_coins, game_end_enimies_killed_count,
       game_end_accuracy_count;
+  km::ref<km::ui::text_label> rocket_count;   // the launcher's rockets left; absent without a launcher
   km::ref<km::ui::image> health_value_count;  // filled image: health over the player's maximum
   km::ref<km::game_object> armour_label, headshot_obj, misslife_obj, cross_obj;
 
@@ -82,6 +85,8 @@ class InGameGUI : public km::behaviour {
   km::routine DoCrossWork(km::ref<km::game_object> focus);
   void health_changes(int overall_damage);
   void bullet_count_update(int ammo);
+  // The rocket launcher's rockets left, at its start and after every rocket.
+  void rocket_count_update(int rockets);
   void set_items_gui_values(int air_strikes, int medic_packs, int shields);
   void refresh_values();
   // 0.3 s of game time, then firing is allowed. The level starter runs it on itself:

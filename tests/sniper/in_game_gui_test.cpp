@@ -32,6 +32,7 @@ TEST_F(HudStart, CreationAndTheFirstFrameSetThePlayUp) {
   prefs().set_int(keys::saved_missiles, 3);
   scoped_static<int> max_rockets("enemy_spawner.max_rockets", 8);
   InGameGUI& g = build_hud();
+  g.total_level_rockets = 5;  // the level's own rockets, as the wave spawner writes them
   EXPECT_EQ(g.Mode, 0);
   EXPECT_FALSE(GameManager::game_over) << "a new level is not over";
   EXPECT_EQ(text(g.enemies_killed_count), "0");
@@ -41,7 +42,7 @@ TEST_F(HudStart, CreationAndTheFirstFrameSetThePlayUp) {
 
   frames(1);
   EXPECT_EQ(g.level_no, 6);
-  EXPECT_EQ(g.total_level_rockets, 8);
+  EXPECT_EQ(g.total_level_rockets, 5) << "the shared allowance (stored rockets included) is not the level's own";
   EXPECT_EQ(g.last_saved_missile_count, 3);
   EXPECT_FALSE(g.can_fire);
   EXPECT_EQ(prefs().get_int(keys::video_watched, -1), 0);

@@ -102,6 +102,33 @@ def jet(x, y):
     return None
 
 
+def rocket(x, y):
+    # A rocket climbing to the upper right: body, nose, fins and a flame at its tail.
+    u, v = (x + y) / math.sqrt(2.0), (y - x) / math.sqrt(2.0) + 0.5  # along and across its axis
+    if box(u, v, 0.72, 0.5, 0.24, 0.07, 0.02) < 0:
+        return WHITE + (1,)
+    if tri(u, v, (0.96, 0.43), (0.96, 0.57), (1.1, 0.5)):
+        return WHITE + (1,)
+    if tri(u, v, (0.48, 0.43), (0.60, 0.43), (0.48, 0.30)) or tri(u, v, (0.48, 0.57), (0.60, 0.57), (0.48, 0.70)):
+        return WHITE + (1,)
+    if tri(u, v, (0.48, 0.45), (0.48, 0.55), (0.30, 0.5)):
+        return ACCENT + (1,)
+    return None
+
+
+def lock_on(x, y):
+    # Four corner brackets and a centre dot: a target held by the launcher.
+    d = max(abs(x - 0.5), abs(y - 0.5))
+    near_corner = abs(x - 0.5) > 0.22 and abs(y - 0.5) > 0.22
+    if near_corner and 0.36 < d < 0.46 and min(abs(x - 0.5), abs(y - 0.5)) > 0.22:
+        return WHITE + (1,)
+    if near_corner and (0.38 < abs(x - 0.5) < 0.46 or 0.38 < abs(y - 0.5) < 0.46):
+        return WHITE + (1,)
+    if circle(x, y, 0.5, 0.5, 0.05) < 0:
+        return WHITE + (1,)
+    return None
+
+
 def disc(x, y):
     d = circle(x, y, 0.5, 0.5, 0.48)
     if d >= 0:
@@ -176,6 +203,8 @@ PICTURES = [
     ("skull.png", 64, 64, skull, 4),
     ("medkit.png", 64, 64, medkit, 4),
     ("jet.png", 64, 64, jet, 4),
+    ("rocket.png", 64, 64, rocket, 4),
+    ("lock_on.png", 64, 64, lock_on, 4),
     ("disc.png", 128, 128, disc, 3),
     ("fire_button.png", 192, 192, fire_face, 3),
     ("scope_mask.png", 512, 512, scope_mask, 2),

@@ -423,11 +423,21 @@ def voice():
     ]
 
 
+def consumables():
+    # The HUD's air-strike and medic-kit buttons spend the stored items through it; the jet is
+    # flown in behind the player.
+    return obj("StoreItems", [
+        comp("audio_source", {"volume": 1.0, "play_on_awake": False}), comp("AudioPause"),
+        comp("store_item_controller", {"jet": "templates/explosives/air_strike_jet.json",
+                                       "medic_kit_sound": "sounds/weapons/medic_kit.ogg"}),
+    ], tag="store_item_controller")
+
+
 def scene():
     # The music player comes first: the HUD looks it up by tag when it is created, and lookups
     # see only objects already switched on. The HUD must exist before the level starter starts.
     voice_cues, music = voice()
-    return {"objects": [music, hud(), starter()] + look() + [voice_cues]}
+    return {"objects": [music, hud(), starter(), consumables()] + look() + [voice_cues]}
 
 
 def clips():

@@ -15,9 +15,15 @@ and objects that ride with the player (its hit trigger, its damage overlay) thro
 The rig's objects use ids prefixed "rig_", so they never meet an environment's own.
 """
 
+import os
+import sys
+
 from kit import (ACCENT, BUTTON_2, HUD, MUTED, PANEL, SURFACE_2, TEXT, call, canvas_root, comp, image, label,
                  obj, rect, ref, stretch, ui)
 from rifle_table import RIFLES
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "weapons"))
+import launcher_rig  # noqa: E402
 
 MAGAZINE_ICONS = 15  # the strip shows up to the largest magazine of the table
 PLAYER_LAYER = 9     # "player": the rifle models
@@ -183,13 +189,15 @@ def rig(position=(0, 0, 0), yaw=0.0, player_components=(), extra_children=()):
                           "play_sound": "sounds/ui/play_sound.ogg"}),
         # The zoom button's and the slider's own sounds (the click comes from the set above).
         comp("play_fx", {"_Zoom_sound": "sounds/ui/zoom_sound.ogg", "_slider_sound": "sounds/ui/slider_sound.ogg"}),
-    ], [obj("Guns", children=[rifle(r) for r in RIFLES], id="rig_guns")], id="rig_main_camera", tag="MainCamera")
+    ], [obj("Guns", children=[rifle(r) for r in RIFLES], id="rig_guns"), launcher_rig.model()], id="rig_main_camera",
+        tag="MainCamera")
     head = obj("Head", [comp("MouseLook", {"minimumY": -35, "maximumY": 25})], [main_camera], id="rig_head",
                position=(0, 1.6, 0))
     components = [
         comp("GunHanddle", {"FPScamera": ref("rig_main_camera"), "Guns": guns}),
         comp("FPSInputController"),
         comp("bullet_manager"),
+        launcher_rig.controller(),
     ] + list(player_components)
     return obj("Player", components, [head] + list(extra_children), id="rig_player", tag="Player", position=position,
                rotation=(0, yaw, 0))
@@ -309,6 +317,7 @@ def canvas():
         crosshair(),
         *zoom_slider(),
         *right_thumb(),
+        launcher_rig.hud_control(_guard()),
         clip_strip(),
         headshot_badge(),
     ], id="rig_canvas")

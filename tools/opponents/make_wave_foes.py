@@ -341,12 +341,14 @@ def heavy_round():
 
 def enemy_rocket():
     return template(
-        "A vehicle gun's rocket: flies to a point near the player and bursts there (enemy_rocket_blast); a "
-        "warhead of the rocket launcher can join it later and take its \"Active\".", {
+        "A vehicle gun's rocket: flies to a point near the player and bursts there (enemy_rocket_blast); it "
+        "carries the launcher's warhead, which takes its \"Active\" and removes it where it strikes the player.", {
             "name": "EnemyRocket",
             "components": [
                 {"type": "enemy_bullet_mover", "fields": {"damage": 7, "is_rocket": True}},
                 {"type": "enemy_rocket_blast", "fields": {"explosion": "templates/soldiers/explosion.json"}},
+                # The blast above is its detonation; the warhead adds no effect of its own.
+                {"type": "Damage", "fields": {"Damage": 7, "is_rocket": True, "TargetTag": ["Player"]}},
                 {"type": "sphere_collider", "fields": {"radius": 0.25, "is_trigger": True}},
                 {"type": "rigid_body", "fields": {"is_kinematic": True, "use_gravity": False}},
                 {"type": "audio_source", "fields": {"clip": "sounds/weapons/rocket_launch.ogg", "play_on_awake": True,
