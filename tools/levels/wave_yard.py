@@ -11,8 +11,8 @@ The yard is played three ways, each its own template written from the same layou
 - level 5, a moonlit night: paratroopers drop on the apron, wave after wave;
 - level 7, a misty dawn: soldiers fight from the cover while crows circle the crane and, one by
   one, dive at the tower;
-- level 8, a night under sodium lamps: fuel drums stand by the soldiers' cover, and squads of
-  riflemen come out of the sheds beside them.
+- level 8, a night under sodium lamps: the soldiers' cover stands in nests round fuel drums, and
+  squads of riflemen come out of the sheds as the fight goes on.
 """
 
 import math
@@ -55,11 +55,12 @@ def skies():
 
 # ---------------------------------------------------------------- the three ways the yard is played
 
-# level: (file, root name, sky index, the moon's or sun's colour, intensity, angle)
+# level: (file, root name, sky index, the moon's or sun's colour, intensity, angle). The night
+# lights are dim by their colour, not their intensity: the strongest light of the level is its sun.
 VARIANTS = {
-    5: ("wave_yard_drop.json", "WaveYardDrop", 0, [0.62, 0.70, 0.95], 0.55, (38, 200, 0)),
+    5: ("wave_yard_drop.json", "WaveYardDrop", 0, [0.44, 0.50, 0.74], 0.95, (38, 200, 0)),
     7: ("wave_yard_crows.json", "WaveYardCrows", 1, [1.0, 0.80, 0.66], 1.05, (12, 60, 0)),
-    8: ("wave_yard_fuel.json", "WaveYardFuel", 2, [1.0, 0.66, 0.36], 0.6, (40, 140, 0)),
+    8: ("wave_yard_fuel.json", "WaveYardFuel", 2, [0.66, 0.44, 0.26], 0.95, (40, 140, 0)),
 }
 LEVELS = sorted(VARIANTS)
 
@@ -191,20 +192,33 @@ def pallets(name, x, z, yaw, rnd):
 
 # ---------------------------------------------------------------- the layout
 
+# The cover stands in five nests of three, a fuel drum in the middle of each, so wherever a soldier
+# takes his firing point a drum stands within a few metres of him; one more barrier stands alone.
+NESTS = [(-30, 50), (22, 54), (-6, 74), (-36, 94), (30, 96)]
+NEST_SPREAD = 5.0  # metres between two covers of a nest, across the line from the post
+
+
+def nest_covers():
+    covers = []
+    kinds = ["wall", "sandbags", "wall"]
+    for n, (x, z) in enumerate(NESTS):
+        d = math.hypot(x, z)
+        across = (z / d, -x / d)  # at right angles to the line from the post
+        for k, off in enumerate((-NEST_SPREAD, 0.0, NEST_SPREAD)):
+            covers.append((round(x + across[0] * off, 2), round(z + across[1] * off, 2), 3.2,
+                           kinds[(k + n) % len(kinds)]))
+    return covers + [(4, 114, 3.2, "sandbags")]
+
+
 # Low cover the soldiers fight from, each with its firing point behind it (x, z, length, kind).
-COVERS = [
-    (-32, 46, 3.4, "wall"), (-12, 50, 3.2, "sandbags"), (12, 46, 3.4, "wall"), (32, 52, 3.0, "sandbags"),
-    (-46, 64, 3.2, "sandbags"), (-24, 70, 3.6, "wall"), (0, 66, 3.2, "sandbags"), (22, 72, 3.4, "wall"),
-    (44, 68, 3.0, "sandbags"), (-36, 88, 3.2, "wall"), (-10, 90, 3.4, "sandbags"), (12, 92, 3.2, "wall"),
-    (34, 90, 3.0, "sandbags"), (-22, 104, 3.0, "wall"), (24, 106, 3.0, "wall"), (0, 110, 3.2, "sandbags"),
-]
+COVERS = nest_covers()
 WANDER_POINTS = [(-30, 118), (0, 120), (28, 118), (-30, 156), (8, 156), (46, 156), (-64, 150), (64, 150),
                  (-30, 136), (8, 136), (46, 136), (-52, 104), (52, 104), (0, 100), (-20, 80), (20, 82)]
 SOLDIER_STARTS = [(-56, 176), (-30, 180), (-8, 184), (14, 182), (38, 178), (60, 172), (-96, 150), (96, 148),
                   (-78, 164), (80, 162)]
-# The paratroopers' drops: open apron in lanes between the cover, each in plain view of the tower.
-DROP_ZONES = [(-20, 58), (20, 60), (-38, 78), (38, 80), (-6, 78), (8, 100), (-48, 100), (48, 100), (-28, 96),
-              (28, 64)]
+# The paratroopers' drops: open apron between the nests, each in plain view of the tower.
+DROP_ZONES = [(-14, 60), (8, 62), (-22, 80), (10, 84), (-50, 74), (48, 74), (-12, 100), (14, 108), (-54, 104),
+              (52, 106)]
 ROAD_X = 56
 HUMVEE_STARTS = [((ROAD_X, 0, 226), 180), ((-66, 0, 220), 160), ((100, 0, 212), 200)]
 HUMVEE_ENDS = [((ROAD_X, 0, 60), 180), ((40, 0, 58), 200), ((ROAD_X, 0, 76), 175), ((-30, 0, 60), 160)]
@@ -217,10 +231,9 @@ SHEDS = [(-50, 135, 20, 26, 9, 0), (-12, 138, 16, 24, 8, 1), (30, 135, 18, 26, 1
 CROW_CENTRE = (0, 16, 70)
 CROW_POINTS = [(-30, 2, -16), (-8, -3, -24), (22, 0, -18), (34, 4, 8), (10, -2, 26), (-24, 3, 20), (0, 6, 0)]
 CROW_ARRIVALS = {"first_after": 45.0, "every": 55.0, "message_after": 12.0}
-# The fuel drums, each beside one of the firing points it threatens (cover index, side offset).
-FUEL_DRUMS = [(1, 2.6), (5, -2.6), (7, 2.4), (10, -2.6), (13, 2.6)]
-# The riflemen out of the sheds: each squad of three stands by a drum and opens fire as it comes.
-SQUADS = [{"at": (-26, 100), "first_after": 50.0}, {"at": (30, 84), "first_after": 110.0}]
+# The fuel drums: one in each nest, in the gap beside its middle cover (half the spread across).
+# The riflemen out of the sheds: each squad of three comes out under the crane and opens fire.
+SQUADS = [{"at": (-14, 118), "first_after": 50.0}, {"at": (20, 118), "first_after": 110.0}]
 
 
 def firing_points():
@@ -302,14 +315,15 @@ def crows():
 
 
 def fuel():
-    """The fuel drums by the firing points, and the squads that come out to fight beside them."""
+    """The fuel drums in the nests of cover, and the squads that come out of the sheds."""
     spots = firing_points()
     drums = []
-    for i, (cover_index, side) in enumerate(FUEL_DRUMS):
-        (x, _, z), yaw = spots[cover_index]
+    for n in range(len(NESTS)):
+        (x, _, z), yaw = spots[n * 3 + 1]
         across = math.radians(yaw + 90)
-        drums.append({"template": "templates/explosives/barrel.json", "name": f"FuelDrum{i}",
-                      "position": [round(x + math.sin(across) * side, 3), 0, round(z + math.cos(across) * side, 3)]})
+        half = NEST_SPREAD / 2
+        drums.append({"template": "templates/explosives/barrel.json", "name": f"FuelDrum{n}",
+                      "position": [round(x + math.sin(across) * half, 3), 0, round(z + math.cos(across) * half, 3)]})
     squads = []
     for s, squad in enumerate(SQUADS):
         x, z = squad["at"]

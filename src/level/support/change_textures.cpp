@@ -1,8 +1,8 @@
 #include "level/support/change_textures.h"
 
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/core/field.h"
+#include "platform/core/log.h"
 #include "platform/core/type_info.h"
 #include "platform/render/mesh_renderer.h"
 

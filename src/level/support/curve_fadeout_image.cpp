@@ -38,7 +38,8 @@ void curve_fadeout_image::restart() {
 }
 
 void curve_fadeout_image::blend(float k) {
-  if (km::ui::image* img = this_image.get()) img->colour = km::lerp(img->colour, target_color, std::clamp(k, 0.0f, 1.0f));
+  if (km::ui::image* img = this_image.get())
+    img->colour = km::lerp(img->colour, target_color, std::clamp(k, 0.0f, 1.0f));
 }
 
 void curve_fadeout_image::on_update() {

@@ -16,9 +16,9 @@ class timed_release : public km::behaviour {
   KM_COMPONENT(timed_release, km::behaviour)
  public:
   std::vector<km::ref<km::game_object>> objects;  // in the order they arrive
-  float first_after = 30.0f;  // seconds of game time from the release's first frame to the first object
-  float every = 30.0f;        // seconds between two arrivals
-  std::string message;        // named message each object gets after it arrived (none: no message)
+  float first_after = 30.0f;   // seconds of game time from the release's first frame to the first object
+  float every = 30.0f;         // seconds between two arrivals
+  std::string message;         // named message each object gets after it arrived (none: no message)
   float message_after = 0.0f;  // seconds between an arrival and its message (the message waits a frame at least)
 
   // Run time.

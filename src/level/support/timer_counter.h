@@ -15,10 +15,10 @@ namespace kestrelmoor {
 class timer_counter : public km::behaviour {
   KM_COMPONENT(timer_counter, km::behaviour)
  public:
-  float total_time = 5.0f;  // seconds to count; while counting, the seconds left
-  double end_time = 0.0;    // real time since start-up at which the count ends
-  float max_time = 0.0f;    // the length of the count that runs
-  km::ref<km::ui::image> filling_image;    // the picture on the same object
+  float total_time = 5.0f;               // seconds to count; while counting, the seconds left
+  double end_time = 0.0;                 // real time since start-up at which the count ends
+  float max_time = 0.0f;                 // the length of the count that runs
+  km::ref<km::ui::image> filling_image;  // the picture on the same object
   km::ref<km::ui::text_label> counter_text;
 
   void on_enable() override;

@@ -227,7 +227,8 @@ class body_test : public support_test {
   body_test() {
     body_account::register_type();
     for (int i = 0; i < 3; ++i)
-      pictures_.emplace_back(std::make_shared<km::texture>(2, 2, km::color32{static_cast<std::uint8_t>(80 * i), 0, 0, 255}));
+      pictures_.emplace_back(
+          std::make_shared<km::texture>(2, 2, km::color32{static_cast<std::uint8_t>(80 * i), 0, 0, 255}));
   }
   // A soldier whose body (two parts) sits below its root.
   change_textures& soldier(bool not_random) {
@@ -322,8 +323,7 @@ TEST_F(support_test, timed_release_brings_its_objects_in_on_game_time_and_tells_
   EXPECT_FALSE(birds[1]->active_self());
   EXPECT_TRUE(birds[0]->get_component<release_listener>()->heard.empty());
   seconds(1.0f);
-  EXPECT_EQ(birds[0]->get_component<release_listener>()->heard,
-            (std::vector<std::string>{"after start"}));
+  EXPECT_EQ(birds[0]->get_component<release_listener>()->heard, (std::vector<std::string>{"after start"}));
   seconds(2.0f);
   EXPECT_TRUE(birds[1]->active_self());
   e().destroy(*birds[2]);
