@@ -157,8 +157,8 @@ INSTANTIATE_TEST_SUITE_P(Progress, MainMenuLocks,
                                            lock_case{"one_cleared", 2, "oxx", 0, "ooxxxxxxxu", 2.0f / 30.0f, "2"},
                                            lock_case{"three_cleared", 4, "oxx", 0, "ooooxxxxxu", 4.0f / 30.0f, "4"},
                                            lock_case{"every_built_open", 9, "oxx", 0, "ooooooooou", 0.3f, "9"},
-                                           lock_case{"every_built_one_cleared", 10, "oxx", 0, "ooooooooou", 10.0f / 30.0f,
-                                                     "10"},
+                                           lock_case{"every_built_one_cleared", 10, "oxx", 0, "ooooooooou",
+                                                     10.0f / 30.0f, "10"},
                                            lock_case{"all", 30, "oxx", 0, "ooooooooou", 1.0f, "30"}),
                          [](const auto& row) { return std::string(row.param.name); });
 
