@@ -123,7 +123,7 @@ TEST_F(MainMenu, PlayWithNoLevelChosenStartsAtTheNewestUnlockedLevel) {
   EXPECT_EQ(GameManager::level_no, 6);
 }
 
-// [locks] What the lists open at a given progress. Levels 1 to 4, 6 and 9 are built: a level the
+// [locks] What the lists open at a given progress. Levels 1 to 9 are built: a level the
 // game does not have shows locked with its notice, and progress counts in built levels (one
 // level cleared opens the second built level), so a player always has a level to play.
 struct lock_case {
@@ -153,13 +153,13 @@ TEST_P(MainMenuLocks, ListsOpenWhatTheProgressAllows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Progress, MainMenuLocks,
-                         ::testing::Values(lock_case{"fresh", 1, "oxx", 0, "oxxxuxuuxu", 1.0f / 30.0f, "1"},
-                                           lock_case{"one_cleared", 2, "oxx", 0, "ooxxuxuuxu", 2.0f / 30.0f, "2"},
-                                           lock_case{"three_cleared", 4, "oxx", 0, "oooouxuuxu", 4.0f / 30.0f, "4"},
-                                           lock_case{"every_built_open", 6, "oxx", 0, "oooououuou", 0.2f, "6"},
-                                           lock_case{"every_built_one_cleared", 7, "oxx", 0, "oooououuou", 7.0f / 30.0f,
-                                                     "7"},
-                                           lock_case{"all", 30, "oxx", 0, "oooououuou", 1.0f, "30"}),
+                         ::testing::Values(lock_case{"fresh", 1, "oxx", 0, "oxxxxxxxxu", 1.0f / 30.0f, "1"},
+                                           lock_case{"one_cleared", 2, "oxx", 0, "ooxxxxxxxu", 2.0f / 30.0f, "2"},
+                                           lock_case{"three_cleared", 4, "oxx", 0, "ooooxxxxxu", 4.0f / 30.0f, "4"},
+                                           lock_case{"every_built_open", 9, "oxx", 0, "ooooooooou", 0.3f, "9"},
+                                           lock_case{"every_built_one_cleared", 10, "oxx", 0, "ooooooooou",
+                                                     10.0f / 30.0f, "10"},
+                                           lock_case{"all", 30, "oxx", 0, "ooooooooou", 1.0f, "30"}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(MainMenu, EveryLevelBuiltFollowsTheMissionRule) {

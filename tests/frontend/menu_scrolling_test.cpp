@@ -60,7 +60,7 @@ TEST_F(ListKeeper, LeavesAHeldListAlone) {
 class LevelRoad : public menu_test {};
 
 TEST_F(LevelRoad, GlidesToTheNewestLevelAndGivesTheBoxesBackWhenHidden) {
-  prefs().set_int("levels_unlocked", 6);  // five cleared: level 9, the sixth built, is the newest
+  prefs().set_int("levels_unlocked", 9);  // eight cleared: level 9, the ninth built, is the newest
   boot_to_menu();
   const std::string track = "MenuCanvas/level_selection_panel/Road/Track/Level";
   auto box = [&](int i) { return find(track + std::to_string(i))->get_component<km::physics2d::box_collider_2d>(); };

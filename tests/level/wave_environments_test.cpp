@@ -300,12 +300,15 @@ TEST_P(WaveEnvironment, TheRigsFireControlShootsTheFirstWaveDown) {
   EXPECT_GT(damage->overall_damage, 0.0f) << "the soldiers' fire reaches the player";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, WaveEnvironment,
-                         ::testing::Values(wave_level{"level_1_desert_noon", 1, "WaveDesert", "desert_noon", true},
-                                           wave_level{"level_2_village_morning", 2, "WaveVillage", "village_morning",
-                                                      false},
-                                           wave_level{"level_4_desert_dusk", 4, "WaveDesert", "desert_dusk", true}),
-                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, WaveEnvironment,
+    ::testing::Values(wave_level{"level_1_desert_noon", 1, "WaveDesert", "desert_noon", true},
+                      wave_level{"level_2_village_morning", 2, "WaveVillage", "village_morning", false},
+                      wave_level{"level_4_desert_dusk", 4, "WaveDesert", "desert_dusk", true},
+                      wave_level{"level_5_yard_moonlit", 5, "WaveYardDrop", "yard_moonlit", false},
+                      wave_level{"level_7_yard_dawn_mist", 7, "WaveYardCrows", "yard_dawn_mist", false},
+                      wave_level{"level_8_yard_sodium", 8, "WaveYardFuel", "yard_sodium", false}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace km_test

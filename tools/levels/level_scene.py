@@ -14,7 +14,8 @@ from kit import (ACCENT, BUTTON_2, DANGER, GOLD, HUD, MUTED, PANEL, SUCCESS, SUR
 
 LEVEL_COUNT = 31  # environment slots, by level number; slot 0 is never played
 ENVIRONMENTS = {1: "levels/wave_desert.json", 2: "levels/wave_village.json", 3: "levels/rail_03.json",
-                4: "levels/wave_desert.json", 6: "levels/rail_06.json", 9: "levels/rail_09.json"}
+                4: "levels/wave_desert.json", 5: "levels/wave_yard_drop.json", 6: "levels/rail_06.json",
+                7: "levels/wave_yard_crows.json", 8: "levels/wave_yard_fuel.json", 9: "levels/rail_09.json"}
 
 HUD_ID = "hud"
 

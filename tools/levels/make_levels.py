@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the level content: the level scene "1" (content/scenes/level_1.json), the rail
 environments of levels 3, 6 and 9 (content/levels/rail_0N.json), the wave environments of
-levels 1, 2 and 4 (content/levels/wave_*.json) with their skies (content/levels/skies/), the
+levels 1, 2, 4, 5, 7 and 8 (content/levels/wave_*.json) with their skies (content/levels/skies/), the
 small level templates (content/templates/level/) and the HUD's pictures (content/levels/hud/).
 
 Standard library only, and deterministic: the same sources give the same bytes, so the output
@@ -25,6 +25,7 @@ import rail_09  # noqa: E402
 import wave_desert  # noqa: E402
 import wave_pictures  # noqa: E402
 import wave_village  # noqa: E402
+import wave_yard  # noqa: E402
 import rifle_outputs  # noqa: E402
 from kit import document  # noqa: E402
 
@@ -56,6 +57,11 @@ def outputs():
         files["levels/" + name] = document("template", what, module.environment()).encode()
         for sky_name, body in module.skies().items():
             files["levels/skies/" + sky_name] = document("material", f"A sky of {where}. {EDIT}", body).encode()
+    for name, (level, where) in wave_yard.files().items():
+        what = f"{where}: the sniper post and its player, the point lists, the ground, cover and scenery. {EDIT}"
+        files["levels/" + name] = document("template", what, wave_yard.environment(level)).encode()
+    for sky_name, body in wave_yard.skies().items():
+        files["levels/skies/" + sky_name] = document("material", f"A sky of the freight yard. {EDIT}", body).encode()
     for name, (make, what) in level_templates.TEMPLATES.items():
         files["templates/level/" + name] = document("template", f"{what} Written by {TOOL}.", make()).encode()
     for name, body in level_scene.clips().items():

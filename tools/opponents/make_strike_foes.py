@@ -158,10 +158,13 @@ def without_ragdoll(bones):
 
 
 def health_bar():
+    # The bar keeps turning to the player, its fill towards him and the dark back behind it, so the
+    # health reads from the post whichever way the soldier stands or falls.
     return {"id": "bar", "name": "HealthBar", "position": [0, 2.3, 0],
-            "components": [{"type": "health_bar_controller", "fields": {"fg_object": {"ref": "bar_fill"}}}],
+            "components": [{"type": "health_bar_controller", "fields": {"fg_object": {"ref": "bar_fill"}}},
+                           {"type": "look_at_player"}],
             "children": [
-                part("Back", "box", (3.0, 0.3, 0.02), (0, 0, 0.01), hex_colour("#201A18")),
+                part("Back", "box", (3.0, 0.3, 0.02), (0, 0, -0.02), hex_colour("#201A18")),
                 {"id": "bar_fill", "name": "Fill", "children": [
                     part("FillFace", "box", (3.0, 0.26, 0.02), (0, 0, 0), hex_colour("#3FBF3F"),
                          emission=[0.1, 0.4, 0.1, 1.0])]},
