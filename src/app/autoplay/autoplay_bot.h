@@ -95,7 +95,7 @@ class autoplay_bot {
   bool wave_aim_and_fire(const rig_view& rig, game_object& target);
   bool wave_zoom(const rig_view& rig, game_object* target, float range, float off_degrees);
   bool wave_reload(const rig_view& rig, bool lull);
-  bool drag_look(const rig_view& rig, vec2 pixels);
+  bool drag_look(vec2 pixels);
   game_object* rig_control(std::string_view method) const;
   game_object* rig_fire_control() const;
 

@@ -124,6 +124,29 @@ std::optional<vec3> clear_point(game_object& target, game_object& part_root, con
   return std::nullopt;
 }
 
+// The middle of a hull's largest shape when a shot from `from` reaches it first.
+std::optional<vec3> cabin_point(game_object& hull, const vec3& from) {
+  const physics::collider* largest = nullptr;
+  float volume = -1.0f;
+  for (physics::collider* c : hull.get_components_in_children<physics::collider>()) {
+    if (c->is_trigger()) continue;
+    const vec3 size = c->world_bounds().size();
+    if (size.x * size.y * size.z > volume) {
+      volume = size.x * size.y * size.z;
+      largest = c;
+    }
+  }
+  if (largest == nullptr) return std::nullopt;
+  const vec3 at = largest->world_bounds().center();
+  const vec3 to = at - from;
+  const float length = magnitude(to);
+  ray_hit hit;
+  if (length < 1e-3f || !physics::raycast(from, to / length, hit, length + 1.0f, shot_mask) || !hit.object ||
+      !is_part_of(hit.object.get(), hull))
+    return std::nullopt;
+  return at;
+}
+
 // Whether the look's limits let the view turn by `yaw_step` (taken the other way round the
 // circle when that is the way within them).
 bool reachable_yaw(const kestrelmoor::MouseLook& look, float& yaw_step) {
@@ -261,8 +284,7 @@ game_object* autoplay_bot::wave_target(const rig_view& rig) {
 
 // Moves the look finger by `pixels`; true when it had to put the finger down or lift it first
 // (nothing turned this frame).
-bool autoplay_bot::drag_look(const rig_view& rig, vec2 pixels) {
-  (void)rig;
+bool autoplay_bot::drag_look(vec2 pixels) {
   // The look finger works in the middle of the screen, clear of the thumbs' controls, and lifts
   // to grip again near the edges of that area.
   const vec2 screen(static_cast<float>(service<platform_info>()->screen_width),
@@ -312,7 +334,9 @@ bool autoplay_bot::wave_aim_and_fire(const rig_view& rig, game_object& target) {
   const vec3 from = rig.cam->owner().tf().position();
   const float range = distance(position, from);
   // Near soldiers are shot in the head; far ones in the chest, the larger mark in a swaying scope.
-  std::optional<vec3> mark = clear_point(target, *parts, from, range < 45.0f);
+  // A helicopter is shot in the middle of its cabin, well inside the hull's edges as it turns.
+  std::optional<vec3> mark = heli ? cabin_point(*parts, from) : std::nullopt;
+  if (!mark) mark = clear_point(target, *parts, from, range < 45.0f);
   if (!mark) {
     // Out of a clear line for a moment (crouched behind his cover): the view waits on him.
     const auto* shape = parts->get_component_in_children<physics::collider>();
@@ -339,7 +363,7 @@ bool autoplay_bot::wave_aim_and_fire(const rig_view& rig, game_object& target) {
     return true;
   }
   const float per_pixel = fov / 600.0f * kestrelmoor::MouseLook::sensitivity;
-  if (drag_look(rig, vec2(yaw_step, pitch_step) / per_pixel)) {
+  if (drag_look(vec2(yaw_step, pitch_step) / per_pixel)) {
     say("aiming");
     return true;
   }
