@@ -60,6 +60,15 @@ void heli_controller::on_update() {
   const float dt = e.time().delta_time;
   // The turns are by a factor per frame, not per second: a frozen game must not turn them on.
   if (dt <= 0.0f) return;
+  // Brought down by the rifle, it falls under gravity from then on. Flown on by hand, it would be
+  // moved through the ground it falls onto (the physics meets a body that is placed past the
+  // ground, never one that moves into it) and fall for ever, uncounted, with the level unwinnable.
+  if (const auto* body = owner().get_component<km::physics::rigid_body>();
+      body != nullptr && body->use_gravity() && !body->is_kinematic()) {
+    flying = false;
+    need_rotation = false;
+    return;
+  }
   if (flying) {
     ++frame_counter;
     km::game_object* d = destination.get();

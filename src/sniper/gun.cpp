@@ -430,7 +430,16 @@ void Gun::resolve_hit(const km::ray_hit& hit) {
 }
 
 // The helicopter that was hit falls, not merely the first one tagged so: two may be in the air.
-void Gun::helicopter_hit(const km::vec3& point, km::game_object& heli) {
+// `hull` is the struck part tagged "heli_wander"; the helicopter is the object above it that
+// carries the body (the hull itself when it has one). A helicopter's hull is a child of the
+// object that flies and holds the body, gun and rotors: given gravity on the hull alone, nothing
+// would fall and the shot would do nothing.
+void Gun::helicopter_hit(const km::vec3& point, km::game_object& hull) {
+  km::game_object* flying = &hull;
+  while (flying->get_component<km::physics::rigid_body>() == nullptr && flying->parent() != nullptr)
+    flying = flying->parent();
+  if (flying->get_component<km::physics::rigid_body>() == nullptr) flying = &hull;
+  km::game_object& heli = *flying;
   if (Explosion) {
     if (km::game_object* blast = km::instantiate(Explosion, point, km::identity())) eng().destroy(*blast, 1.5f);
   }

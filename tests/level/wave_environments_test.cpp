@@ -137,6 +137,22 @@ TEST_P(WaveEnvironment, HelicoptersComeDownOnSand) {
   }
 }
 
+// Shot down on its way in, anywhere between where it appears and where it hovers, a helicopter
+// lands on something the physics meets (and is counted): beyond the post's ground it would
+// otherwise fall for ever and the level could not be won.
+TEST_P(WaveEnvironment, HelicoptersShotOnTheirWayInLandOnSomething) {
+  for (const km::vec3& from : points_of(tags::heli_spawn_pos)) {
+    for (const km::vec3& to : points_of(tags::heli_dest_pos)) {
+      for (int i = 0; i <= 10; ++i) {
+        const km::vec3 p = from + (to - from) * (static_cast<float>(i) / 10.0f);
+        km::ray_hit hit;
+        EXPECT_TRUE(km::physics::raycast(p, km::vec3(0, -1, 0), hit, 500.0f) && hit.object)
+            << "nothing under " << at(p) << " on the way from " << at(from) << " to " << at(to);
+      }
+    }
+  }
+}
+
 // Soldiers walk from their starts to every wandering and firing point, cars drive from every
 // start to every stop.
 TEST_P(WaveEnvironment, TheNavigationMeshLinksStartsToDestinations) {

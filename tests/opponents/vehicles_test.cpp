@@ -1,5 +1,6 @@
 // The helicopter, the armoured car and their guns on the small wave level.
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -156,6 +157,24 @@ TEST_F(vehicles_test, brought_down_onto_ground_that_is_not_sand_it_still_counts)
   ASSERT_TRUE(frames_until([&] { return !c.enabled(); }, 10 * second));
   EXPECT_EQ(GameManager::heli_destroyed, 1);
   EXPECT_EQ(h.tag(), "Untagged");
+}
+
+// Shot while still flying in from far off and high up, it stops flying and falls onto the ground
+// below it: flown on while falling, it was carried through the ground and never counted.
+TEST_F(vehicles_test, brought_down_on_its_way_in_it_falls_where_it_was_and_counts) {
+  ground_->set_tag("terrain");
+  list("heli_dest_pos", row("HeliDest", 1, km::vec3(0, 40, -35), km::vec3(0)));
+  km::game_object& h = heli(km::vec3(0, 40, 35), 0);
+  auto& c = *h.get_component<heli_controller>();
+  frames(30);
+  ASSERT_TRUE(c.flying);
+  const km::vec3 shot_at = h.tf().position();
+  h.get_component<km::physics::rigid_body>()->set_use_gravity(true);
+  ASSERT_TRUE(frames_until([&] { return !c.enabled(); }, 10 * second)) << "at y " << h.tf().position().y;
+  EXPECT_EQ(GameManager::heli_destroyed, 1);
+  EXPECT_FALSE(c.flying);
+  EXPECT_GT(h.tf().position().y, -5.0f) << "it lies on the ground, not under it";
+  EXPECT_LT(std::abs(h.tf().position().z - shot_at.z), 3.0f) << "it fell where it was, not flown on";
 }
 
 TEST_F(vehicles_test, only_the_crashed_helicopters_own_rotors_stop) {

@@ -234,6 +234,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, GunHits,
                                            hit_case{"nothing", "sky", 4, "", 1, false, false}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// A helicopter as the vehicles are built: the body on the flying object, the struck hull (tagged
+// "heli_wander", with the colliders) a child of it. The one whose hull was struck falls; the
+// other stays up.
+TEST_F(GunTest, AShotOnAHelicoptersHullBringsDownTheHelicopterAboveIt) {
+  build_rig({.magazine = 5, .level = 4});
+  soldier("Other", km::vec3(40, 0, 200));
+  auto helicopter = [&](std::string_view name, km::vec3 at) -> km::game_object& {
+    km::game_object& root = make(name, "Enemy");
+    root.tf().set_position(at);
+    auto* body = root.add_component<km::physics::rigid_body>();
+    body->set_use_gravity(false);
+    km::game_object& hull = child("Hull", root, km::vec3(0));
+    hull.set_tag("heli_wander");
+    hull.add_component<km::physics::box_collider>()->set_size(km::vec3(2.0f, 2.0f, 5.0f));
+    return root;
+  };
+  km::game_object& spared = helicopter("Spared", km::vec3(-12, 15, 40));
+  km::game_object& struck = helicopter("Struck", km::vec3(12, 15, 40));
+  aim_at(km::vec3(12, 15, 40));
+  shoot();
+  const auto* down = struck.get_component<km::physics::rigid_body>();
+  EXPECT_TRUE(down->use_gravity());
+  EXPECT_FALSE(down->is_kinematic());
+  EXPECT_FALSE(spared.get_component<km::physics::rigid_body>()->use_gravity());
+  EXPECT_TRUE(shake_->enabled());
+  EXPECT_EQ(gun_->bullet_missed, 0);
+}
+
 // ------------------------------------------------------------------ punishment
 
 struct punish_case {

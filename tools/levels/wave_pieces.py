@@ -134,7 +134,13 @@ def ground(size, centre, terrain_fields, sand_patches, colour_sand):
     tsize = terrain_fields["size"]
     land = obj("Land", [comp("terrain", terrain_fields), comp("mesh_renderer", {"color": [1, 1, 1]})],
                position=(cx - tsize[0] / 2, -0.02, cz - tsize[2] / 2))
-    return group("Ground", (0, 0, 0), [nav, land])
+    # An invisible floor under all the land, its top a little below the walkable ground's: a
+    # helicopter shot down on its way in, over the land beyond the post's ground, still lands on
+    # something and is counted; without it, it would fall for ever and the level could not be won.
+    # Not under "NavGround": nobody walks there.
+    far = obj("FarGround", [comp("box_collider", {"size": [1, 1, 1]})], tag=GROUND_TAG,
+              position=(cx, -0.55, cz), scale=(tsize[0], 1, tsize[2]))
+    return group("Ground", (0, 0, 0), [nav, land, far])
 
 
 def obstacles(name, children):

@@ -83,6 +83,7 @@ void autoplay_bot::start(const autoplay_settings& s) {
   settings_ = s;
   settings_.skill = std::clamp(s.skill, 0.0f, 1.0f);
   rng_.seed(s.seed);
+  wave_reported_ = false;
   running_ = true;
   say("waiting");
 }
@@ -169,6 +170,8 @@ void autoplay_bot::step() {
     say("level over");
     return;
   }
+  // A level without the rail controller may be a wave level, played with the rifle rig.
+  if (rail() == nullptr && wave_step()) return;
   if (hide_or_leave_cover()) {
     finger_up(look_finger);
     return;

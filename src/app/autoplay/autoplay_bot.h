@@ -1,8 +1,9 @@
-// A bot that plays a rail level from its start screen on, only through input: it taps the
-// start button, drags on the screen to turn the scope onto a soldier, presses the HUD's fire
-// control, taps fork arrows and pickups, and ducks behind cover with the hide button, as a
-// player's fingers would. It reads the scene to choose what to do but never calls game code or
-// changes fields. A test and demo tool.
+// A bot that plays a level from its start screen on, only through input: it taps the start
+// button, drags on the screen to turn the scope onto a soldier, presses the HUD's fire control,
+// and on a rail level taps fork arrows and pickups and ducks behind cover with the hide button;
+// on a wave level it works the rifle rig (look drags, the zoom toggle and steps, fire, reload)
+// against soldiers and helicopters, as a player's fingers would. It reads the scene to choose
+// what to do but never calls game code or changes fields. A test and demo tool.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,11 @@
 namespace Tavix {
 class TVXGameController;
 }
+
+namespace kestrelmoor {
+class Gun;
+class MouseLook;
+}  // namespace kestrelmoor
 
 namespace km {
 class camera;
@@ -82,6 +88,17 @@ class autoplay_bot {
   game_object* choose_target();
   std::optional<vec3> aim_point(game_object& soldier, const vec3& from) const;
 
+  // The wave levels' rifle rig (wave_play.cpp). False when the scene has no rig.
+  struct rig_view;
+  bool wave_step();
+  game_object* wave_target(const rig_view& rig);
+  bool wave_aim_and_fire(const rig_view& rig, game_object& target);
+  bool wave_zoom(const rig_view& rig, game_object* target, float range, float off_degrees);
+  bool wave_reload(const rig_view& rig, bool lull);
+  bool drag_look(vec2 pixels);
+  game_object* rig_control(std::string_view method) const;
+  game_object* rig_fire_control() const;
+
   engine& eng_;
   input::input_system& in_;
   autoplay_settings settings_;
@@ -108,6 +125,21 @@ class autoplay_bot {
   cover_step cover_ = cover_step::out;
   int cover_frames_ = 0;  // frames in the present cover step
   int cover_wanted_ = 0;  // frames it means to stay in cover
+
+  // Wave play.
+  struct wave_target_state {
+    std::uint64_t serial = 0;
+    vec3 last_position{0.0f};  // where the target stood last frame, for its speed
+    vec3 velocity{0.0f};       // smoothed, units per second
+    int frames = 0;            // frames on this target
+    int unseen = 0;            // frames it has been out of a clear line
+  };
+  wave_target_state wave_;
+  std::uint64_t wave_blocked_serial_ = 0;  // a target out of sight, left alone for a while
+  int wave_blocked_frames_ = 0;
+  int idle_frames_ = 0;       // frames without a target
+  int on_target_frames_ = 0;  // frames the centre line has met the target in a row
+  bool wave_reported_ = false;
 };
 
 }  // namespace km::app
