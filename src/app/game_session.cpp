@@ -12,6 +12,9 @@ namespace km::app {
 
 namespace {
 
+// The name of the desktop entry and AppStream component (packaging/), which the window carries.
+constexpr std::string_view desktop_id = "io.kestrelmoor.Kestrelmoor";
+
 pref_store open_profile(const session_options& o) {
   if (o.in_memory_profile) return pref_store::open_in_memory();
   if (o.opened_profile) return std::move(*o.opened_profile);
@@ -50,11 +53,19 @@ game_session::game_session(const session_options& options) : options_(options), 
     d.window.width = options.screen_width;
     d.window.height = options.screen_height;
     d.window.fullscreen = options.fullscreen;
+    d.window.app_id = std::string(desktop_id);
+    d.window.icon = *root / "icons" / (std::string(desktop_id) + ".png");
     d.shader_folder = *root / "shaders";
     d.stats = options.stats;
     display_ = display::open(engine_, *input_, d, display_error_);
   } else {
     display_error_ = "the content folder (with its shaders) was not found";
+  }
+  if (!options.headless && !display_) {
+    // The run stops at once with the display's one line; nothing else (the audio device
+    // above all, with its own chatter) is opened for it.
+    make_ui();
+    return;
   }
   if (!root) {
     log::error("the content folder was not found; set KM_CONTENT_DIR to the game's content folder");
