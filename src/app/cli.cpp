@@ -283,6 +283,7 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
       return false;
     }
     recorder->begin(make_replay_header(session, start.level, start.scene), *session.input());
+    recorder->watch_bot(session, static_cast<float>(demo ? plan.skill : autoplay_skill), opts.seed);
     return true;
   };
   int rc = 0;

@@ -9,16 +9,16 @@ std::string demo_script(const demo_plan& plan) {
 # dialog, the main menu, level {0} chosen on the level road of mission 1, and the bot playing it
 # through input alone until the level ends.
 until active BootCanvas/ConsentDialog timeout 5
-click BootCanvas/ConsentDialog/Card/AgreeButton
+press BootCanvas/ConsentDialog/Card/AgreeButton
 until scene main_menu timeout 30
 seconds 1
-click MenuCanvas/main_menu_panel/Missions/Mission1
+press MenuCanvas/main_menu_panel/Missions/Mission1
 until field MenuCanvas/level_selection_panel/Road levelSelection_Scroll.start == false timeout 30
-click MenuCanvas/level_selection_panel/Road/Track/Level{0}/Unlocked
+press MenuCanvas/level_selection_panel/Road/Track/Level{0}/Unlocked
 frames 30
-click MenuCanvas/level_selection_panel/level_selection_play/Card/PlayButton
+press MenuCanvas/level_selection_panel/level_selection_play/Card/PlayButton
 frames 10
-click MenuCanvas/Weapon_Selection/Play
+press MenuCanvas/Weapon_Selection/Play
 until scene 1 timeout 30
 expect static GameManager.level_no == {0}
 autoplay on {1}

@@ -7,7 +7,8 @@ set -uo pipefail
 binary=$1
 shipped=$2
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+[ -z "${KM_KEEP:-}" ] || echo "keeping $work"
+trap '[ -n "${KM_KEEP:-}" ] || rm -rf "$work"' EXIT
 export XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
 failures=0
 fail() {

@@ -322,8 +322,26 @@ class reader {
         }
         return true;
       }
-      if (w[0].text != "f") return fail(fmt::format("\"{}\" is not a frame line (f DT EVENTS)", w[0].text));
       replay_frame f;
+      if (w[0].text == "a") {
+        replay_bot_change b;
+        if (w.size() == 2 && !w[1].quoted && w[1].text == "off") {
+          b.on = false;
+        } else if (w.size() == 4 && !w[1].quoted && w[1].text == "on" && read_float(w[2], b.skill) && b.skill >= 0.0f &&
+                   b.skill <= 1.0f &&
+                   read_int<std::uint32_t>(w[3], 0, std::numeric_limits<std::uint32_t>::max(), b.seed)) {
+          b.on = true;
+        } else {
+          return fail("a bot line takes 'a on SKILL SEED' (skill 0 to 1) or 'a off'");
+        }
+        f.bot = b;
+        if (!next(w)) {
+          if (bad_) return false;
+          return fail("a bot line is not followed by its frame (the file was cut short)");
+        }
+        if (w[0].quoted || w[0].text != "f") return fail("a bot line is followed by a frame line");
+      }
+      if (w[0].text != "f") return fail(fmt::format("\"{}\" is not a frame line (f DT EVENTS)", w[0].text));
       std::size_t n = 0;
       if (w.size() != 3 || !read_float(w[1], f.dt) || !valid_dt(f.dt) ||
           !read_int<std::size_t>(w[2], 0, max_replay_events_per_frame, n))
@@ -444,8 +462,11 @@ std::string format_replay_header(const replay_header& h) {
   return out;
 }
 
-std::string format_replay_frame(float dt, const std::vector<event>& events) {
-  std::string out = fmt::format("f {} {}\n", number(dt), events.size());
+std::string format_replay_frame(float dt, const std::vector<event>& events,
+                                const std::optional<replay_bot_change>& bot) {
+  std::string out;
+  if (bot) out = bot->on ? fmt::format("a on {} {}\n", number(bot->skill), bot->seed) : std::string("a off\n");
+  out += fmt::format("f {} {}\n", number(dt), events.size());
   for (const event& e : events)
     out += fmt::format("e {} {} {} {} {} {} {} {} {}\n", event_kind_name(e.type), quote_word(e.key), e.button, e.finger,
                        number(e.position.x), number(e.position.y), number(e.delta.x), number(e.delta.y), e.finger_slot);

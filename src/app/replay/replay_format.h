@@ -47,9 +47,20 @@ struct replay_header {
   bool operator==(const replay_header&) const = default;
 };
 
+// The autoplay bot starting or stopping before a frame. The bot is part of what a run computes
+// (it looks at the scene every frame), so a replay runs it too, its fingers disconnected: the
+// recorded events are the only input.
+struct replay_bot_change {
+  bool on = false;
+  float skill = 0.8f;
+  std::uint32_t seed = 1;
+  bool operator==(const replay_bot_change&) const = default;
+};
+
 struct replay_frame {
   float dt = 0.0f;  // the length handed to the frame
   std::vector<input::event> events;
+  std::optional<replay_bot_change> bot;  // before the frame
 };
 
 struct replay {
@@ -59,8 +70,9 @@ struct replay {
 
 // The text of the header, ending with the line that opens the frames.
 std::string format_replay_header(const replay_header& h);
-// The text of one frame.
-std::string format_replay_frame(float dt, const std::vector<input::event>& events);
+// The text of one frame, with the bot's change before it.
+std::string format_replay_frame(float dt, const std::vector<input::event>& events,
+                                const std::optional<replay_bot_change>& bot = std::nullopt);
 // The closing line, which says how many frames came before it.
 std::string format_replay_end(std::uint64_t frames);
 

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <thread>
 
+#include "app/autoplay/autoplay_bot.h"
 #include "app/replay/replay_identity.h"
 #include "app/replay/replay_session.h"
 #include "app/run_start.h"
@@ -50,16 +51,31 @@ int run_replay(const replay_run_options& o, std::ostream& out, std::ostream& err
   }
   replay_player player(std::move(*recorded));
   player.attach(*session.input());
+  // The bot looks at the scene as it did in the recorded run; what it would touch goes nowhere,
+  // since every frame's input is the recorded one.
+  auto apply_bot = [&](const std::optional<replay_bot_change>& b) {
+    if (!b) return;
+    if (b->on)
+      session.autoplay().start({b->skill, b->seed});
+    else if (autoplay_bot* bot = session.autoplay_if_made())
+      bot->stop();
+  };
   if (opts.headless) {
     float dt = 0.0f;
-    while (player.next_frame(dt)) session.eng().frame(dt);
+    std::optional<replay_bot_change> bot;
+    while (player.next_frame(dt, &bot)) {
+      apply_bot(bot);
+      session.eng().frame(dt);
+    }
   } else {
     // As fast as the recording went: each frame waits out what its recorded length has left.
     float previous = 0.0f;
     session.window_display()->run(session.eng(), 0, [&](double measured, float& dt) {
       if (previous > measured)
         std::this_thread::sleep_for(std::chrono::duration<double>(static_cast<double>(previous) - measured));
-      if (!player.next_frame(dt)) return false;
+      std::optional<replay_bot_change> bot;
+      if (!player.next_frame(dt, &bot)) return false;
+      apply_bot(bot);
       previous = dt;
       return true;
     });

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "app/autoplay/autoplay_bot.h"
 #include "app/build_info.h"
 #include "app/game_session.h"
 #include "app/replay/replay_identity.h"
@@ -74,9 +75,25 @@ void replay_recorder::begin(const replay_header& h, input::input_system& in) {
   dt_ = h.frame_time;
   input_ = &in;
   in.set_sample_filter([this](std::vector<input::event>& batch) {
-    write(format_replay_frame(dt_, batch));
+    std::optional<replay_bot_change> change;
+    if (bot_session_) {
+      const autoplay_bot* bot = bot_session_->autoplay_if_made();
+      const bool running = bot && bot->running();
+      if (running != bot_seen_running_) {
+        change = bot_;
+        change->on = running;
+        bot_seen_running_ = running;
+      }
+    }
+    write(format_replay_frame(dt_, batch, change));
     ++frames_;
   });
+}
+
+void replay_recorder::watch_bot(game_session& session, float skill, std::uint32_t seed) {
+  bot_session_ = &session;
+  bot_.skill = skill;
+  bot_.seed = seed;
 }
 
 bool replay_recorder::finish(std::string& error) {
@@ -165,9 +182,10 @@ void replay_player::attach(input::input_system& in) {
   });
 }
 
-bool replay_player::next_frame(float& dt) {
+bool replay_player::next_frame(float& dt, std::optional<replay_bot_change>* bot) {
   if (played_ >= replay_.frames.size()) return false;
   dt = replay_.frames[played_].dt;
+  if (bot) *bot = replay_.frames[played_].bot;
   ++played_;
   return true;
 }

@@ -38,6 +38,9 @@ class replay_recorder {
   void begin(const replay_header& h, input::input_system& in);
   // The length of the frame about to run; the header's frame time until a window measures one.
   void set_frame_time(float dt) { dt_ = dt; }
+  // Notes the bot starting and stopping in `session` (with these settings, the only ones the
+  // run can start it with), so that a replay runs it at the same frames.
+  void watch_bot(game_session& session, float skill, std::uint32_t seed);
   std::uint64_t frames() const { return frames_; }
   // Writes the closing line and closes the file; false, with `error`, when any write failed.
   bool finish(std::string& error);
@@ -52,6 +55,9 @@ class replay_recorder {
   float dt_ = 0.0f;
   std::uint64_t frames_ = 0;
   bool failed_ = false;
+  game_session* bot_session_ = nullptr;
+  replay_bot_change bot_;
+  bool bot_seen_running_ = false;
 };
 
 // Reads a replay file (a regular file, within the size limit); none, with `error` one line
@@ -77,8 +83,9 @@ class replay_player {
   // From the next frame on, each sample of `in` gets the recorded events instead of the live
   // ones; only the window's close button still reaches the game.
   void attach(input::input_system& in);
-  // The next frame's recorded length; false when every frame has been played.
-  bool next_frame(float& dt);
+  // The next frame's recorded length, and the bot's change before it; false when every frame
+  // has been played.
+  bool next_frame(float& dt, std::optional<replay_bot_change>* bot = nullptr);
   std::size_t frames_played() const { return played_; }
   const replay& data() const { return replay_; }
 

@@ -48,8 +48,10 @@ replay sample_replay() {
   wheel.type = event::kind::wheel;
   wheel.delta = {0.0f, -1e30f};
   a.events = {down, key, wheel};
+  a.bot = replay_bot_change{true, 0.8f, 4000000000u};
   replay_frame empty;
   empty.dt = 0.1f;
+  empty.bot = replay_bot_change{false, 0.0f, 0};
   replay_frame b;
   b.dt = 59.5f;
   for (int k = 0; k <= static_cast<int>(event::kind::quit); ++k) {
@@ -65,7 +67,7 @@ replay sample_replay() {
 
 std::string text_of(const replay& r) {
   std::string t = format_replay_header(r.header);
-  for (const replay_frame& f : r.frames) t += format_replay_frame(f.dt, f.events);
+  for (const replay_frame& f : r.frames) t += format_replay_frame(f.dt, f.events, f.bot);
   t += format_replay_end(r.frames.size());
   return t;
 }
@@ -81,6 +83,13 @@ TEST(ReplayFormat, ReadsBackBitForBitWhatWasWritten) {
   ASSERT_EQ(out->frames.size(), in.frames.size());
   for (std::size_t i = 0; i < in.frames.size(); ++i) {
     EXPECT_TRUE(same_bits(out->frames[i].dt, in.frames[i].dt)) << "frame " << i;
+    EXPECT_EQ(out->frames[i].bot.has_value(), in.frames[i].bot.has_value()) << "frame " << i;
+    if (in.frames[i].bot && out->frames[i].bot) {
+      EXPECT_EQ(out->frames[i].bot->on, in.frames[i].bot->on) << "frame " << i;
+      if (in.frames[i].bot->on) {
+        EXPECT_EQ(*out->frames[i].bot, *in.frames[i].bot) << "frame " << i;
+      }
+    }
     ASSERT_EQ(out->frames[i].events.size(), in.frames[i].events.size()) << "frame " << i;
     for (std::size_t k = 0; k < in.frames[i].events.size(); ++k) {
       const event& a = in.frames[i].events[k];
@@ -157,6 +166,8 @@ TEST(ReplayFormat, RefusesDamagedFilesNamingTheLine) {
       {"unclosed quote", replaced("scene \"boot scene\"", "scene \"boot scene"), "a quoted word is not closed"},
       {"bad escape", replaced("scene \"boot scene\"", "scene \"boot\\q\""), "an escape other than"},
       {"frame count too large", replaced("f 0.1 0\n", "f 0.1 4097\n"), "an event count up to 4096"},
+      {"bot skill beyond 1", replaced("a on 0.8 4000000000\n", "a on 1.5 4000000000\n"), "a bot line takes"},
+      {"bot without its frame", replaced("a off\nf 0.1 0\n", "a off\na off\n"), "followed by a frame line"},
       {"frame too long", replaced("f 0.1 0\n", "f 61 0\n"), "a length from 0 to 60 seconds"},
       {"events missing", replaced("f 0.1 0\n", "f 0.1 1\n"), "an event line takes"},
       {"unknown event", replaced("e wheel", "e tilt"), "\"tilt\" is not an input event kind"},

@@ -16,7 +16,7 @@ using namespace km::app;
 
 std::string text_of(const replay& r) {
   std::string t = format_replay_header(r.header);
-  for (const replay_frame& f : r.frames) t += format_replay_frame(f.dt, f.events);
+  for (const replay_frame& f : r.frames) t += format_replay_frame(f.dt, f.events, f.bot);
   t += format_replay_end(r.frames.size());
   return t;
 }
@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto r2 = parse_replay(again, error2);
   if (!r2 || !(r2->header == r->header) || r2->frames.size() != r->frames.size()) std::abort();
   for (std::size_t i = 0; i < r->frames.size(); ++i) {
-    if (r2->frames[i].events.size() != r->frames[i].events.size()) std::abort();
+    if (r2->frames[i].events.size() != r->frames[i].events.size() || r2->frames[i].bot != r->frames[i].bot)
+      std::abort();
     for (std::size_t k = 0; k < r->frames[i].events.size(); ++k)
       if (!same_event(r2->frames[i].events[k], r->frames[i].events[k])) std::abort();
   }
