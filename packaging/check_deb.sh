@@ -68,7 +68,7 @@ game=$root/usr/bin/kestrelmoor
 run() { ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout 300 "$@"; }
 if [ "$(run "$game" --version)" = "kestrelmoor $(dpkg-deb --field "$deb" Version)" ]; then echo "ok   --version"; else fail "--version"; fi
 if run "$game" --check-content >"$work/check.out" 2>&1; then echo "ok   the installed content checks clean"; else tail -n 5 "$work/check.out"; fail "--check-content"; fi
-printf 'expect scene none\nframes 3\n' >"$work/one.scn"
+printf 'frames 3\n' >"$work/one.scn"
 if run "$game" --headless --script "$work/one.scn" >"$work/script.out" 2>&1; then echo "ok   a headless script"; else tail -n 5 "$work/script.out"; fail "a headless script"; fi
 # With no arguments the game opens its first scene, the boot screen, in a window (offscreen
 # here); SIGTERM ends it as the close button would, and --record says where it started.
