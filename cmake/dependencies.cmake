@@ -39,7 +39,7 @@ target_link_libraries(km_third_party INTERFACE PkgConfig::bullet PkgConfig::box2
   PkgConfig::epoxy PkgConfig::openal PkgConfig::sndfile PkgConfig::stb PkgConfig::png PkgConfig::jpeg PkgConfig::freetype
   PkgConfig::fribidi PkgConfig::pugixml PkgConfig::curl PkgConfig::imgui km_recast)
 
-if(KM_BUILD_TESTS)
+if(BUILD_TESTING)
   find_package(GTest REQUIRED)
 endif()
 if(KM_BUILD_BENCH)

@@ -17,11 +17,11 @@ build=build/fuzz
 # -O1 and line tables only, as fuzzing builds usually are: a report still names file and line
 # of every frame, and the build spends far less on optimising and on debug information that
 # only a debugger would read.
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang CXX=clang++ bash scripts/build_quietly.sh fuzz-configure build/logs/fuzz-configure.log cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DKM_FUZZ=ON \
-  -DKM_BUILD_TESTS=OFF -DKM_BUILD_BENCH=OFF -DKM_WARNINGS_AS_ERRORS=OFF >/dev/null
-cmake --build "$build" --target fuzz_all
+  -DBUILD_TESTING=OFF -DKM_BUILD_BENCH=OFF -DKM_WARNINGS_AS_ERRORS=OFF
+bash scripts/build_quietly.sh fuzz-build build/logs/fuzz-build.log cmake --build "$build" --target fuzz_all
 
 manifest="$build/fuzz_targets.tsv"
 if [ ! -s "$manifest" ]; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing Kestrelmoor needs.
 # Safe to run again: apt-get skips what is already there, and the package index is
-# refreshed only when something is actually missing.
+# refreshed only when something is actually missing. KM_QUIET=1 says nothing when nothing is
+# missing (the play and test scripts).
 set -euo pipefail
 
 packages=(
@@ -17,6 +18,8 @@ packages=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3
+  # packaging: the man page, the desktop files' validators, the .deb's dependencies
+  help2man desktop-file-utils appstream dpkg-dev
 )
 
 missing=()
@@ -27,7 +30,7 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
-  echo "install-deps: every package is already installed"
+  [ "${KM_QUIET:-0}" = 1 ] || echo "install-deps: every package is already installed"
   exit 0
 fi
 
@@ -42,5 +45,11 @@ fi
 
 echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-"${run_as_root[@]}" apt-get update -qq
-"${run_as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+log=$(mktemp)
+if ! { "${run_as_root[@]}" apt-get update -qq && "${run_as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+  echo "install-deps: apt-get failed; its output:" >&2
+  cat "$log" >&2
+  rm -f "$log"
+  exit 1
+fi
+rm -f "$log"

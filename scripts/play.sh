@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the release preset and starts the game. Extra arguments go to the game.
+# The build's output goes to build/logs/ (named when something fails), not to the terminal.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-cmake --preset release
-cmake --build --preset release --target kestrelmoor
+KM_QUIET=1 bash scripts/install-deps.sh
+bash scripts/build_quietly.sh configure build/logs/play-configure.log cmake --preset release
+bash scripts/build_quietly.sh build build/logs/play-build.log cmake --build --preset release --target kestrelmoor
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "play: no display found; starting the headless demo"
+  # No window to open: the game's built-in headless demo, which says so itself.
   exec ./build/release/src/app/kestrelmoor --headless "$@"
 fi
 # With no arguments the window opens on the boot scene: the consent dialog on a first launch,

@@ -5,9 +5,11 @@
 #include "platform/core/static_fields.h"
 
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include <fmt/format.h>
@@ -16,6 +18,10 @@
 #include "app/build_info.h"
 #include "app/demo_script.h"
 #include "app/game_session.h"
+#include "app/replay/replay_run.h"
+#include "app/replay/replay_session.h"
+#include "app/run_start.h"
+#include "app/run_summary.h"
 #include "app/scenario_runner.h"
 #include "app/screenshot_target.h"
 #include "app/script_source.h"
@@ -35,6 +41,23 @@ const CLI::Validator finite_number(
       return std::isfinite(d) ? std::string() : fmt::format("'{}' is not a finite number", text);
     },
     "FINITE");
+
+// The seed in words, rather than CLI11's "value not in range" or "could not convert".
+const CLI::Validator seed_number(
+    [](std::string& text) -> std::string {
+      static const std::regex digits("^[0-9]{1,10}$");
+      if (std::regex_match(text, digits) && std::stoull(text) <= 4294967295ull) return {};
+      return fmt::format("'{}' is not a seed; a seed is a whole number from 0 to 4294967295", text);
+    },
+    "SEED");
+
+// A file the run is to create must not be there yet (the game changes no file it did not make).
+std::string new_file_problem(const std::string& option, const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+    return fmt::format("{} {} exists already; name a new file", option, path);
+  return {};
+}
 
 bool parse_size(const std::string& text, int& w, int& h) {
   static const std::regex pattern(R"(^([0-9]{1,5})x([0-9]{1,5})$)");
@@ -69,29 +92,45 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   bool autoplay = false;
   double autoplay_skill = 0.8;
   int level = 0;
+  std::string record_path;
+  std::string replay_path;
+  std::string dump_scene;
+  bool verbose = false;
 
   cli.add_flag("--headless", headless, "Run without a window, with the fixed frame time");
-  cli.add_option("--script", script_path, "Scenario script to run ('-' reads standard input)");
-  cli.add_option("--seed", seed, "Seed of the random generator")->check(CLI::NonNegativeNumber);
-  cli.add_option("--profile", profile, "Player profile file (default: the XDG data folder)");
-  cli.add_option("--dt", dt, "Headless frame time in seconds")->check(finite_number)->check(CLI::Range(1e-4, 1.0));
-  cli.add_option("--screen", screen, "Screen size WIDTHxHEIGHT in pixels");
-  cli.add_option("--platform", platform_name, "Platform the game believes it runs on")
-      ->check(CLI::IsMember({"desktop", "android"}));
-  cli.add_option("--build-kind", build_name, "The game's debug or release behaviour")
-      ->check(CLI::IsMember({"debug", "release"}));
-  cli.add_flag("--check-content", check_content, "Load every scene and template and list every problem");
+  auto* script_opt = cli.add_option("--script", script_path, "Scenario script to run ('-' reads standard input)");
+  auto* seed_opt = cli.add_option("--seed", seed, "Seed of the random generator, 0 to 4294967295")->check(seed_number);
+  auto* profile_opt = cli.add_option("--profile", profile, "Player profile file (default: the XDG data folder)");
+  auto* dt_opt =
+      cli.add_option("--dt", dt, "Headless frame time in seconds")->check(finite_number)->check(CLI::Range(1e-4, 1.0));
+  auto* screen_opt = cli.add_option("--screen", screen, "Screen size WIDTHxHEIGHT in pixels");
+  auto* platform_opt = cli.add_option("--platform", platform_name, "Platform the game believes it runs on")
+                           ->check(CLI::IsMember({"desktop", "android"}));
+  auto* build_opt = cli.add_option("--build-kind", build_name, "The game's debug or release behaviour")
+                        ->check(CLI::IsMember({"debug", "release"}));
+  auto* check_opt =
+      cli.add_flag("--check-content", check_content, "Load every scene and template and list every problem");
   cli.add_option("--content", content_dir, "The content folder (default: found beside the game)");
   cli.add_flag("--fullscreen", fullscreen, "Open the window full screen");
   cli.add_flag("--windowed", windowed, "Open a window (the default; overrides --fullscreen)");
   cli.add_option("--resolution", resolution, "Window size WIDTHxHEIGHT (default 1280x720, landscape)");
   cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame when the run ends");
-  cli.add_flag("--autoplay", autoplay, "Let the bot play a rail level from its start screen, through input only");
-  cli.add_option("--autoplay-skill", autoplay_skill, "The bot's skill, 0 to 1 (default 0.8)")
-      ->check(finite_number)
-      ->check(CLI::Range(0.0, 1.0));
-  cli.add_option("--level", level, "In a window: start the level scene at this level number")->check(CLI::Range(1, 30));
+  auto* autoplay_opt =
+      cli.add_flag("--autoplay", autoplay, "Let the bot play a rail level from its start screen, through input only");
+  auto* skill_opt = cli.add_option("--autoplay-skill", autoplay_skill, "The bot's skill, 0 to 1 (default 0.8)")
+                        ->check(finite_number)
+                        ->check(CLI::Range(0.0, 1.0));
+  auto* level_opt =
+      cli.add_option("--level", level, "Start the level scene at this level number (headless: the demo plays it)")
+          ->check(CLI::Range(1, 30));
   cli.add_flag("--stats", stats, "Show fps, frame time, draw calls and triangles (a panel, the title, the log)");
+  auto* record_opt =
+      cli.add_option("--record", record_path, "Record the run (seed, frame times, every input sample) to a new FILE");
+  cli.add_option("--replay", replay_path, "Play a recorded run back (headless or in a window)")
+      ->excludes(record_opt, script_opt, seed_opt, dt_opt, screen_opt, platform_opt, build_opt, check_opt, autoplay_opt,
+                 skill_opt, level_opt, profile_opt);
+  cli.add_option("--dump-scene", dump_scene, "At the end of the run, write the scene's objects as JSON to a new FILE");
+  cli.add_flag("--verbose", verbose, "Show the log's debug lines too (the bot's running commentary)");
 
   try {
     cli.parse(argc, argv);
@@ -109,6 +148,7 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
     return 2;
   }
 
+  log::set_verbose(verbose);
   session_options opts;
   if (!parse_size(screen, opts.screen_width, opts.screen_height)) {
     err << "kestrelmoor: --screen takes WIDTHxHEIGHT such as 1280x720 (got '" << screen << "')\n";
@@ -129,6 +169,11 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   if (!content_dir.empty()) {
     if (!std::filesystem::is_directory(content_dir)) {
       err << "kestrelmoor: --content " << content_dir << " is not a folder\n";
+      return 2;
+    }
+    if (!std::filesystem::is_regular_file(std::filesystem::path(content_dir) / "project.json")) {
+      err << "kestrelmoor: --content " << content_dir
+          << " has no project.json, so it is not the game's content folder\n";
       return 2;
     }
     opts.content_root = std::filesystem::absolute(content_dir);
@@ -152,13 +197,48 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
       return 2;
     }
   }
+  for (const auto& [option, path] : {std::pair{"--dump-scene", &dump_scene}, std::pair{"--record", &record_path}}) {
+    if (path->empty()) continue;
+    if (std::string why = new_file_problem(option, *path); !why.empty()) {
+      err << "kestrelmoor: " << why << '\n';
+      return 2;
+    }
+  }
+  // No display at all: said in one line before anything (the profile, the audio) is opened.
+  const bool wants_window = !headless;
+  if (wants_window && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+    err << "kestrelmoor: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set); run with --headless "
+           "(and --script FILE) to play without a window\n";
+    return 3;
+  }
+
+  if (!replay_path.empty()) {
+    replay_run_options r;
+    r.file = replay_path;
+    r.session = opts;
+    r.session.headless = headless;
+    r.screenshot = screenshot;
+    r.dump_scene = dump_scene;
+    return run_replay(r, out, err);
+  }
 
   std::string script;
   bool demo = false;
   const bool interactive = script_path.empty() && !headless;
+  if (!record_path.empty() && !script_path.empty()) {
+    err << "kestrelmoor: --record records a game played in the window or the built-in demo, not a script (a "
+           "script's own steps are not input a replay could repeat)\n";
+    return 2;
+  }
+  demo_plan plan{level > 0 ? level : 3, static_cast<float>(autoplay_skill)};
   if (script_path.empty() && headless) {
-    err << "kestrelmoor: no --script given; running the built-in headless demo (boot, menu, level 3, menu)\n";
-    script = std::string(demo_script());
+    if (plan.level > demo_last_level) {
+      err << "kestrelmoor: the headless demo plays levels 1 to " << demo_last_level << " (got --level " << level
+          << ")\n";
+      return 2;
+    }
+    err << "kestrelmoor: no --script given; the built-in headless demo plays level " << plan.level << " with the bot\n";
+    script = demo_script(plan);
     demo = true;
     if (profile.empty()) opts.in_memory_profile = true;  // the demo leaves the player's profile alone
   } else if (interactive) {
@@ -186,51 +266,84 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
         << "; run with --headless (and --script FILE) to play without a window\n";
     return 3;
   }
+  if ((interactive || demo) && level > 0) {
+    if (std::string why = level_problem(session, level); !why.empty()) {
+      err << "kestrelmoor: --level " << level << ": " << why << '\n';
+      return 2;
+    }
+  }
+  // Declared after the session, so that it lets go of the input before the session goes.
+  std::unique_ptr<replay_recorder> recorder;
+  auto start_recording = [&](const run_start& start) {
+    if (record_path.empty()) return true;
+    std::string why;
+    recorder = replay_recorder::create(record_path, why);
+    if (!recorder) {
+      err << "kestrelmoor: " << why << '\n';
+      return false;
+    }
+    recorder->begin(make_replay_header(session, start.level, start.scene), *session.input());
+    recorder->watch_bot(session, static_cast<float>(demo ? plan.skill : autoplay_skill), opts.seed);
+    return true;
+  };
   int rc = 0;
   if (interactive) {
     if (!session.scenes() || session.content()->project().scenes.empty()) {
       err << "kestrelmoor: there is no scene to start (the content folder or its build list is missing)\n";
       return 1;
     }
-    std::string first = session.content()->project().scenes.front();
-    if (level > 0 || autoplay) {
-      // Straight into the level scene, as the menu would send the player there.
-      static_fields::instance().set("GameManager.level_no", level > 0 ? level : 3);
-      first = "1";
-      // The boot scene gives a new profile its look sensitivity before any level is played;
-      // coming straight here, without it the scope would not turn at all.
-      namespace keys = kestrelmoor::profile_keys;
-      if (!session.prefs().has_key(keys::sen_value)) session.prefs().set_float(keys::sen_value, 1.0f);
-    }
-    if (!session.scenes()->load_now(first)) return 1;
+    run_start start{0, session.content()->project().scenes.front()};
+    // Straight into the level scene, as the menu would send the player there.
+    if (level > 0 || autoplay) start = {level > 0 ? level : 3, level_scene};
+    if (!start_recording(start)) return 2;
+    if (!start_run(session, start)) return 1;
     if (autoplay) session.autoplay().start({static_cast<float>(autoplay_skill), opts.seed});
-    rc = session.window_display()->run(session.eng());
+    display::frame_clock clock;
+    if (recorder)
+      clock = [&](double, float& frame_dt) {
+        recorder->set_frame_time(frame_dt);
+        return true;
+      };
+    rc = session.window_display()->run(session.eng(), 0, clock);
+  } else if (demo) {
+    // The tour starts with the level before the chosen one cleared, on the boot scene; what
+    // follows is input and waits, so its recording plays back the same.
+    session.prefs().set_int(kestrelmoor::profile_keys::levels_unlocked, plan.level);
+    const run_start start{0, session.content() ? session.content()->project().scenes.front() : std::string("boot")};
+    if (!start_recording(start)) return 2;
+    const bool quiet = !log::verbose();
+    // The demo tells its story in its summary; the game's log stays in memory unless the run
+    // goes wrong, when its last lines say why.
+    if (quiet) log::set_echo(false);
+    std::ostringstream steps;
+    scenario_runner runner(session, steps);
+    rc = start_run(session, start) ? runner.run_text(script) : 1;
+    if (quiet) log::set_echo(true);
+    if (rc != 0) {
+      err << steps.str();
+      const auto& lines = log::lines();
+      const std::size_t from = lines.size() > 20 ? lines.size() - 20 : 0;
+      err << "kestrelmoor: the demo stopped; the last lines of the game's log:\n";
+      for (std::size_t i = from; i < lines.size(); ++i) err << "  " << lines[i].text << '\n';
+    } else {
+      out << run_summary(session);
+    }
   } else {
     scenario_runner runner(session, out);
     if (autoplay) session.autoplay().start({static_cast<float>(autoplay_skill), opts.seed});
-    // The demo tells its story in its own few lines; the game's log stays in memory unless
-    // the run goes wrong, when its last lines say why.
-    if (demo) log::set_echo(false);
     rc = runner.run_text(script);
-    if (demo) {
-      log::set_echo(true);
-      if (rc != 0) {
-        const auto& lines = log::lines();
-        const std::size_t from = lines.size() > 20 ? lines.size() - 20 : 0;
-        err << "kestrelmoor: the demo stopped; the last lines of the game's log:\n";
-        for (std::size_t i = from; i < lines.size(); ++i) err << "  " << lines[i].text << '\n';
-      }
-    }
   }
-  if (!screenshot.empty()) {
+  if (recorder) {
     std::string why;
-    render::render_system* r = km::service<render::render_system>();
-    if (!r || !r->write_screenshot(screenshot, why)) {
-      err << "kestrelmoor: " << (r ? why : std::string("nothing was drawn")) << '\n';
+    const std::uint64_t frames = recorder->frames();
+    if (!recorder->finish(why)) {
+      err << "kestrelmoor: " << why << '\n';
       if (rc == 0) rc = 1;
+    } else {
+      err << "kestrelmoor: recorded " << frames << " frames to " << record_path << '\n';
     }
   }
-  return rc;
+  return finish_run(session, screenshot, dump_scene, rc, err);
 }
 
 }  // namespace km::app

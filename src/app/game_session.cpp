@@ -12,6 +12,9 @@ namespace km::app {
 
 namespace {
 
+// The name of the desktop entry and AppStream component (packaging/), which the window carries.
+constexpr std::string_view desktop_id = "io.kestrelmoor.Kestrelmoor";
+
 pref_store open_profile(const session_options& o) {
   if (o.in_memory_profile) return pref_store::open_in_memory();
   if (o.opened_profile) return std::move(*o.opened_profile);
@@ -26,12 +29,15 @@ constexpr const char* time_fields[] = {"Time.time_scale", "Time.fixed_delta_time
 }  // namespace
 
 game_session::game_session(const session_options& options) : options_(options), prefs_(open_profile(options)) {
-  platform_info& p = *engine_.service<platform_info>();
-  p.platform = options.platform;
-  p.build = options.build;
-  p.screen_width = options.screen_width;
-  p.screen_height = options.screen_height;
-  p.headless = options.headless;
+  // The engine always serves its platform record; tested all the same, as the optimiser
+  // cannot know it and warns of a null dereference otherwise.
+  if (platform_info* p = engine_.service<platform_info>()) {
+    p->platform = options.platform;
+    p->build = options.build;
+    p->screen_width = options.screen_width;
+    p->screen_height = options.screen_height;
+    p->headless = options.headless;
+  }
   engine_.random().seed(options.seed);
   prefs_slot_ = engine_.provide_or_report("profile", prefs_);
   // The engine's own class-wide settings, reachable from scripts and the inspector.
@@ -50,11 +56,19 @@ game_session::game_session(const session_options& options) : options_(options), 
     d.window.width = options.screen_width;
     d.window.height = options.screen_height;
     d.window.fullscreen = options.fullscreen;
+    d.window.app_id = std::string(desktop_id);
+    d.window.icon = *root / "icons" / (std::string(desktop_id) + ".png");
     d.shader_folder = *root / "shaders";
     d.stats = options.stats;
     display_ = display::open(engine_, *input_, d, display_error_);
   } else {
     display_error_ = "the content folder (with its shaders) was not found";
+  }
+  if (!options.headless && !display_) {
+    // The run stops at once with the display's one line; nothing else (the audio device
+    // above all, with its own chatter) is opened for it.
+    make_ui();
+    return;
   }
   if (!root) {
     log::error("the content folder was not found; set KM_CONTENT_DIR to the game's content folder");
@@ -102,7 +116,8 @@ void game_session::make_ui() {
     };
     for (const input::touch& t : input_->touches()) out.push_back({t.finger_id, t.position, phase(t.phase)});
     // On the touch platform the mouse already arrives as a finger; over the overlay it is not the UI's.
-    if (!service<platform_info>()->is_mobile() && !input_->pointer_captured()) {
+    const platform_info* info = service<platform_info>();
+    if (info && !info->is_mobile() && !input_->pointer_captured()) {
       const auto p = input_->get_mouse_button_down(0) ? ui::pointer_phase::began
                      : input_->get_mouse_button_up(0) ? ui::pointer_phase::ended
                      : input_->get_mouse_button(0)    ? ui::pointer_phase::moved

@@ -82,6 +82,8 @@ class game_session {
   // The autoplay bot, made on first use; once made it looks at the scene at every frame's
   // input point (while started) and its touches reach the next frame's sample.
   autoplay_bot& autoplay();
+  // The bot if it was ever made, without making it.
+  autoplay_bot* autoplay_if_made() { return autoplay_.get(); }
 
  private:
   void make_ui();

@@ -1,6 +1,8 @@
-// The scenario runner's UI words: the command click PATH and the condition text PATH OP VALUE.
-// A click goes through the same event system as a player's tap (a press on one frame, the
-// release on the next) and is refused, with the reason, when a player could not make it.
+// The scenario runner's UI words: the commands click PATH and press PATH, and the condition
+// text PATH OP VALUE. A click goes through the same event system as a player's tap (a press on
+// one frame, the release on the next) and is refused, with the reason, when a player could not
+// make it. A press is the same tap made one step further out, as a finger on the input layer,
+// so that a recording of the run (--record) holds it.
 #include <ostream>
 
 #include <fmt/format.h>
@@ -8,6 +10,7 @@
 #include "app/scenario_runner.h"
 #include "platform/content/inspect.h"
 #include "platform/core/service.h"
+#include "platform/input/input.h"
 #include "platform/ui/ui.h"
 
 namespace km::app {
@@ -82,6 +85,36 @@ void install_ui_commands(scenario_runner& r) {
       ui->inject({ui::mouse_pointer, at, ui::pointer_phase::began});
       run.advance_frame();
       ui->inject({ui::mouse_pointer, at, ui::pointer_phase::ended});
+      run.advance_frame();
+      return step_outcome::ok();
+    };
+  });
+
+  r.add_command("press", [](words w, std::string& error) -> step_fn {
+    if (w.size() != 1) {
+      error = "press needs PATH";
+      return {};
+    }
+    return [path = w[0].text](scenario_runner& run) {
+      ui::ui_system* ui = km::service<ui::ui_system>();
+      input::input_system* in = run.session().input();
+      if (!ui || !in) return step_outcome::fail("press needs the UI and input layers, and this session lacks one");
+      std::string why;
+      game_object* o = content::find_by_path(run.session().eng(), path, &why);
+      if (!o) return step_outcome::fail(fmt::format("expected a UI element at {}, got {}", path, why));
+      vec2 at(0.0f);
+      if (std::string no = why_not_clickable(*ui, *o, path, at); !no.empty()) return step_outcome::fail(no);
+      // A device id of its own, apart from the bot's fingers and the tap and touch commands'.
+      constexpr std::int64_t press_finger = 1LL << 40;
+      input::event e;
+      e.type = input::event::kind::finger_down;
+      e.finger = press_finger;
+      e.position = at;
+      e.finger_slot = 9;  // named, as script fingers are, so it does not pass for a touch screen
+      in->inject(e);
+      run.advance_frame();
+      e.type = input::event::kind::finger_up;
+      in->inject(e);
       run.advance_frame();
       return step_outcome::ok();
     };

@@ -107,8 +107,7 @@ void preloadingscene::now_start() {
   if (asyncOperation) asyncOperation->allow_scene_activation = true;
 }
 
-void preloadingscene::set_player_prefs() {
-  km::pref_store& p = km::prefs();
+void write_first_profile_values(km::pref_store& p, int starting_coins, bool direct_rate_us) {
   for (int level = 1; level <= 5; ++level) int_if_missing(p, keys::level_fail_count(level), 1);
   int_if_missing(p, keys::admob_ad_count, 1);
   int_if_missing(p, keys::ozmund_ad_count, 1);
@@ -118,12 +117,12 @@ void preloadingscene::set_player_prefs() {
   int_if_missing(p, keys::consent, -1);
   string_if_missing(p, keys::which_country, "");
   float_if_missing(p, keys::fake_loading_time_factor, 6.0f);
-  int_if_missing(p, keys::total_coins, default_coins);
+  int_if_missing(p, keys::total_coins, starting_coins);
   float_if_missing(p, keys::level_end_total_fps, 60.0f);
   string_if_missing(p, keys::which_country, "");
   int_if_missing(p, keys::air_strike_count, 2);
   int_if_missing(p, keys::medic_pack_count, 3);
-  int_if_missing(p, keys::yes_no_rate_us, can_show_direct_rate_us ? 1 : -1);
+  int_if_missing(p, keys::yes_no_rate_us, direct_rate_us ? 1 : -1);
   float_if_missing(p, keys::player_sen, 0.5f);
   float_if_missing(p, keys::sen_value, 1.0f);
   if (!p.has_key(keys::sound_value)) {
@@ -138,6 +137,14 @@ void preloadingscene::set_player_prefs() {
   int_if_missing(p, keys::tut, 0);
   int_if_missing(p, keys::rate_us_pressed, 0);
   refresh_show_values();
+}
+
+int default_starting_coins(km::build_kind build) {
+  return build == km::build_kind::debug ? debug_coins : release_coins;
+}
+
+void preloadingscene::set_player_prefs() {
+  write_first_profile_values(km::prefs(), default_coins, can_show_direct_rate_us);
 }
 
 // ---------------------------------------------------------------- fake_loading

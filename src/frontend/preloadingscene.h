@@ -6,13 +6,25 @@
 #include <memory>
 
 #include "platform/core/component.h"
+#include "platform/core/platform_info.h"
 #include "platform/ui/graphic.h"
 
+namespace km {
+class pref_store;
+}
 namespace km::content {
 class async_load;
 }
 
 namespace kestrelmoor {
+
+// Writes every first value of the profile that is missing (coins, consumables, sound and music
+// volume, sensitivity, ...), in the boot's order. The boot scene does it with its own settings;
+// a run sent straight to a level does it with the build's defaults, so no level starts on a
+// profile without them (it would play silently).
+void write_first_profile_values(km::pref_store& p, int starting_coins, bool direct_rate_us);
+// The first coin count of a build without the boot scene's settings at hand.
+int default_starting_coins(km::build_kind build);
 
 class preloadingscene : public km::behaviour {
   KM_COMPONENT(preloadingscene, km::behaviour)

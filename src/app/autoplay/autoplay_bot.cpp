@@ -97,7 +97,7 @@ void autoplay_bot::stop() {
 void autoplay_bot::say(std::string what) {
   if (what == activity_) return;
   activity_ = std::move(what);
-  log::info("autoplay: {}", activity_);
+  log::debug("autoplay: {}", activity_);
 }
 
 // ---- fingers

@@ -1,6 +1,8 @@
 // The engine's log: plain lines to standard error and to an in-memory sink that tests and
 // the scenario runner read back. The game writes its "debug log" lines through info();
-// engine misuse and content faults go through error().
+// engine misuse and content faults go through error(); debug() is for chatter a player need
+// not see (a bot's running commentary): kept in the sink, shown on standard error only when
+// verbose.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +15,7 @@
 
 namespace km::log {
 
-enum class level : std::uint8_t { info, error };
+enum class level : std::uint8_t { info, error, debug };
 
 struct line {
   level lvl;
@@ -26,6 +28,7 @@ void write(level lvl, std::string_view text);
 
 inline void info(std::string_view text) { write(level::info, text); }
 inline void error(std::string_view text) { write(level::error, text); }
+inline void debug(std::string_view text) { write(level::debug, text); }
 
 template <typename... Args>
 void info(fmt::format_string<Args...> f, Args&&... args) {
@@ -34,6 +37,10 @@ void info(fmt::format_string<Args...> f, Args&&... args) {
 template <typename... Args>
 void error(fmt::format_string<Args...> f, Args&&... args) {
   write(level::error, fmt::format(f, std::forward<Args>(args)...));
+}
+template <typename... Args>
+void debug(fmt::format_string<Args...> f, Args&&... args) {
+  write(level::debug, fmt::format(f, std::forward<Args>(args)...));
 }
 
 // The sink keeps every line since start (or since clear()). A mark remembers a position;
@@ -48,5 +55,8 @@ void clear();
 // Standard error output can be silenced (tests that provoke errors on purpose); the sink
 // still records every line.
 void set_echo(bool on);
+// Debug lines reach standard error only while verbose (off by default).
+void set_verbose(bool on);
+bool verbose();
 
 }  // namespace km::log

@@ -108,6 +108,10 @@ class input_system {
   void inject(event e);
   // Where the window's events come from; called at each sample before the queue is read.
   void set_event_source(std::function<void(std::vector<event>&)> pump);
+  // Sees every frame's events once they are gathered (devices, then the injected queue) and
+  // before they are applied, and may change them: a recorder copies them, a replay puts the
+  // recorded ones in their place. Any new device that arrives as events is seen here too.
+  void set_sample_filter(std::function<void(std::vector<event>&)> filter);
   // Runs the sampling now (the input hook calls it once per frame).
   void sample(float unscaled_dt);
   bool quit_requested() const { return quit_; }

@@ -26,6 +26,10 @@ struct window_options {
   bool resizable = true;
   bool hidden = false;  // no window on screen (tests, benchmarks)
   std::string title = "Kestrelmoor";
+  // The desktop id (the .desktop file's name without ".desktop"): the window's X11 class and
+  // Wayland app id, so that the desktop matches the window to its launcher and icon.
+  std::string app_id;
+  std::filesystem::path icon;  // a PNG shown as the window's icon; none, or unreadable: SDL's own
 };
 
 class window {
@@ -82,9 +86,14 @@ class display {
   // True once the window's close button was pressed.
   bool quit_requested() const;
 
+  // Decides each frame's length from the real time since the previous frame (seconds); false
+  // ends the run before that frame. A recorder notes the length, a replay returns its own.
+  using frame_clock = std::function<bool(double measured, float& dt)>;
+
   // Real-time frames until the window is closed, or `max_frames` frames when above 0. Each
-  // frame's length is the real time since the previous one. Returns 0.
-  int run(engine& e, std::uint64_t max_frames = 0);
+  // frame's length is the real time since the previous one, or what `clock` makes of it.
+  // Returns 0.
+  int run(engine& e, std::uint64_t max_frames = 0, const frame_clock& clock = {});
 
  private:
   display() = default;

@@ -37,7 +37,7 @@ audio_system::audio_system(engine& e, content::content_system& cs, audio_options
   if (want_device) {
     std::string why;
     backend_ = make_openal_backend(options.voices, why);
-    if (!backend_) log::info("audio: {}; sounds play silently (null audio backend)", why);
+    if (!backend_) log::debug("audio: {}; sounds play silently (null audio backend)", why);
   }
   if (!backend_) backend_ = make_null_backend();
   global_listener_volume = 1.0f;

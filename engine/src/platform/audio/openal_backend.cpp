@@ -6,7 +6,12 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
@@ -239,7 +244,41 @@ class openal_backend final : public backend {
 
 }  // namespace
 
+namespace {
+
+// OpenAL Soft and the ALSA library underneath it write their own complaints to standard error
+// while they look for a device ("cannot find card 0", "(EE) Failed to ..."); on a machine
+// without sound that is a screenful for nothing, since the game says in its own log what it
+// does instead. Standard error is sent to /dev/null while the device is opened, and OpenAL
+// Soft's own log is off unless the player asked for it with ALSOFT_LOGLEVEL.
+class quiet_stderr {
+ public:
+  quiet_stderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null_fd >= 0) ::dup2(null_fd, STDERR_FILENO);
+    if (null_fd >= 0) ::close(null_fd);
+  }
+  ~quiet_stderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      ::dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+    }
+  }
+  quiet_stderr(const quiet_stderr&) = delete;
+  quiet_stderr& operator=(const quiet_stderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+}  // namespace
+
 std::unique_ptr<backend> make_openal_backend(int voices, std::string& why) {
+  ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+  quiet_stderr quiet;
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) {
     why = "no sound device could be opened";

@@ -10,6 +10,7 @@ struct sink_state {
   std::size_t mark = 0;
   std::size_t errors = 0;
   bool echo = true;
+  bool verbose = false;
 };
 
 sink_state& sink() {
@@ -31,7 +32,7 @@ void write(level lvl, std::string_view text) {
   }
   s.lines.push_back(line{lvl, std::string(text)});
   if (lvl == level::error) ++s.errors;
-  if (s.echo) {
+  if (s.echo && (lvl != level::debug || s.verbose)) {
     if (lvl == level::error) {
       std::fprintf(stderr, "error: %.*s\n", static_cast<int>(text.size()), text.data());
     } else {
@@ -64,5 +65,8 @@ void clear() {
 }
 
 void set_echo(bool on) { sink().echo = on; }
+
+void set_verbose(bool on) { sink().verbose = on; }
+bool verbose() { return sink().verbose; }
 
 }  // namespace km::log

@@ -109,6 +109,7 @@ struct axis_binding {
 struct input_system::state {
   std::vector<event> queue;
   std::function<void(std::vector<event>&)> pump;
+  std::function<void(std::vector<event>&)> filter;
   std::map<std::string, edge, std::less<>> keys;
   edge mouse[3];
   std::vector<finger_state> fingers;
@@ -159,6 +160,10 @@ input_system::~input_system() { alive_.reset(); }
 void input_system::inject(event e) { s_->queue.push_back(std::move(e)); }
 
 void input_system::set_event_source(std::function<void(std::vector<event>&)> pump) { s_->pump = std::move(pump); }
+
+void input_system::set_sample_filter(std::function<void(std::vector<event>&)> filter) {
+  s_->filter = std::move(filter);
+}
 
 bool input_system::touch_supported() const { return platform_.is_mobile() || s_->seen_touch_screen; }
 
@@ -327,6 +332,7 @@ void input_system::sample(float unscaled_dt) {
   // Events applied now may queue none; a copy keeps inject() from a handler safe.
   std::vector<event> batch;
   batch.swap(s.queue);
+  if (s.filter) s.filter(batch);
   for (const event& e : batch) apply(e);
 
   touches_.clear();

@@ -6,10 +6,12 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include "platform/content/file_read.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/platform_info.h"
 #include "platform/core/service.h"
+#include "platform/services/picture.h"
 
 namespace km {
 
@@ -28,6 +30,27 @@ std::string key_name(SDL_Keycode k) {
   return n;
 }
 
+void set_icon(SDL_Window* w, const std::filesystem::path& file) {
+  if (file.empty()) return;
+  constexpr std::size_t max_icon_bytes = 4u * 1024u * 1024u;
+  const content::file_read_result r = content::read_regular_file(file, max_icon_bytes);
+  if (!r.text) {
+    log::error("the window icon {}: {}", file.string(), r.error);
+    return;
+  }
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(r.text->data());
+  services::decoded_picture d = services::decode_picture(std::span(bytes, r.text->size()), 1024);
+  if (!d.ok()) {
+    log::error("the window icon {}: {}", file.string(), d.error);
+    return;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(d.image.rgba.data(), d.image.width, d.image.height, 32,
+                                                      d.image.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return;
+  SDL_SetWindowIcon(w, s);  // SDL keeps its own copy
+  SDL_FreeSurface(s);
+}
+
 }  // namespace
 
 std::unique_ptr<window> window::open(const window_options& o, std::string& error) {
@@ -36,6 +59,11 @@ std::unique_ptr<window> window::open(const window_options& o, std::string& error
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (!o.app_id.empty()) {
+    // Read when the video drivers start; a value the player set himself is kept.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", o.app_id.c_str(), 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", o.app_id.c_str(), 0);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = fmt::format("no display could be opened ({}); {}", SDL_GetError(), how_to_run_headless());
     return nullptr;
@@ -68,6 +96,7 @@ std::unique_ptr<window> window::open(const window_options& o, std::string& error
     error = fmt::format("the window could not be made ({}); {}", SDL_GetError(), how_to_run_headless());
     return nullptr;
   }
+  set_icon(w, o.icon);
   SDL_GLContext ctx = SDL_GL_CreateContext(w);
   if (!ctx) {
     error = fmt::format(
@@ -258,15 +287,20 @@ display::~display() {
 
 bool display::quit_requested() const { return input_ && input_->quit_requested(); }
 
-int display::run(engine& e, std::uint64_t max_frames) {
+int display::run(engine& e, std::uint64_t max_frames, const frame_clock& clock) {
   Uint64 last = SDL_GetPerformanceCounter();
   const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
   double title_timer = 0.0;
   for (std::uint64_t n = 0; max_frames == 0 || n < max_frames; ++n) {
     const Uint64 now = SDL_GetPerformanceCounter();
-    const double dt = static_cast<double>(now - last) / ticks;
+    double dt = static_cast<double>(now - last) / ticks;
     last = now;
-    e.frame(static_cast<float>(dt));
+    float frame_dt = static_cast<float>(dt);
+    if (clock) {
+      if (!clock(dt, frame_dt)) break;
+      dt = frame_dt;
+    }
+    e.frame(frame_dt);
     if (quit_requested()) break;
     if (stats_) {
       title_timer += dt;
