@@ -22,6 +22,7 @@
 #include "frontend/profile_keys.h"
 #include "platform/content/content_check.h"
 #include "platform/core/log.h"
+#include "platform/render/light.h"
 
 namespace km::app {
 namespace {
@@ -69,6 +70,8 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   bool autoplay = false;
   double autoplay_skill = 0.8;
   int level = 0;
+  std::uint64_t frames = 0;
+  std::string render_scale = "auto";
 
   cli.add_flag("--headless", headless, "Run without a window, with the fixed frame time");
   cli.add_option("--script", script_path, "Scenario script to run ('-' reads standard input)");
@@ -91,6 +94,11 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
       ->check(finite_number)
       ->check(CLI::Range(0.0, 1.0));
   cli.add_option("--level", level, "In a window: start the level scene at this level number")->check(CLI::Range(1, 30));
+  cli.add_option("--frames", frames, "In a window: stop after this many frames (0: when the window closes)")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--render-scale", render_scale,
+                 "The 3D view's share of the window's resolution: auto (the default, holds the frame rate) or "
+                 "0.5 to 1 (the UI and HUD stay at full resolution)");
   cli.add_flag("--stats", stats, "Show fps, frame time, draw calls and triangles (a panel, the title, the log)");
 
   try {
@@ -107,6 +115,17 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
       if (c == '\n') c = ' ';
     err << "kestrelmoor: " << what << " (see --help)\n";
     return 2;
+  }
+
+  if (render_scale == "auto") {
+    render::quality().render_scale = 0.0f;
+  } else {
+    double s = 0.0;
+    if (!CLI::detail::lexical_cast(render_scale, s) || !std::isfinite(s) || s < 0.5 || s > 1.0) {
+      err << "kestrelmoor: --render-scale takes auto or a number from 0.5 to 1 (got '" << render_scale << "')\n";
+      return 2;
+    }
+    render::quality().render_scale = static_cast<float>(s);
   }
 
   session_options opts;
@@ -204,7 +223,7 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
     }
     if (!session.scenes()->load_now(first)) return 1;
     if (autoplay) session.autoplay().start({static_cast<float>(autoplay_skill), opts.seed});
-    rc = session.window_display()->run(session.eng());
+    rc = session.window_display()->run(session.eng(), frames);
   } else {
     scenario_runner runner(session, out);
     if (autoplay) session.autoplay().start({static_cast<float>(autoplay_skill), opts.seed});

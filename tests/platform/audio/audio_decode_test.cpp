@@ -163,8 +163,11 @@ TEST_F(AudioDecode, DamagedOggIsRefusedWithOneLineOrDecodesWithinTheOriginal) {
     auto clip = cs_->load_as<km::audio_clip>(path, errs);
     ASSERT_TRUE(clip) << "a damaged sound must not stop the scene";
     EXPECT_TRUE(errs.empty());
+    // Decoded on the worker: the first question about the clip waits for it, and a sound that
+    // cannot be decoded says so then, on this thread.
+    const float length = clip->length();
     const auto lines = errors();
-    if (clip->length() == 0.0f) {
+    if (length == 0.0f) {
       ASSERT_EQ(lines.size(), before + 1);
       EXPECT_EQ(lines.back().rfind("sound content/" + path + ": cannot decode it (", 0), 0u) << lines.back();
     } else {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <span>
 #include <string>
@@ -27,6 +28,22 @@ std::shared_ptr<audio_clip> decode_file(const std::filesystem::path& file, std::
 // The same from bytes in memory (WAV, OGG Vorbis and the other formats libsndfile reads).
 std::shared_ptr<audio_clip> decode_bytes(std::span<const std::uint8_t> bytes, std::string& error);
 
+// A decoding under way on the decoding worker: the clip (null when the file cannot be decoded,
+// with the reason) and the name its error line gives.
+struct decoded_sound {
+  std::shared_ptr<audio_clip> clip;
+  std::string error;
+};
+struct pending_decode {
+  std::future<decoded_sound> result;
+  std::string display_path;
+};
+
+// Queues the file's decoding on the worker thread (started on first use, one for the process:
+// decoding is one core's work and the level's frames need the others).
+std::shared_ptr<pending_decode> decode_in_background(const std::filesystem::path& file, std::string display_path);
+
+// Loads a clip decoded in the background (see audio_clip).
 std::shared_ptr<asset> load_sound(content::content_system& cs, const std::string& path,
                                   const std::filesystem::path& file, content::error_list& errors);
 
