@@ -84,9 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
         scale_case{"load_then_light",
                    [](float s, int f) { return f < 200 ? 60.0 : 2.0 + 8.0 * static_cast<double>(s * s); }, 3000, 1.0f,
                    1.0f, 0},
-        // A cost cliff just above 0.7 that the pixel rule cannot foresee: tries to climb it grow
-        // rarer, so late in the run the scale changes only a few times.
-        scale_case{"cliff", [](float s, int) { return s > 0.72f ? 30.0 : 10.0; }, 6000, 0.7f, 0.7f + 0.05f, 4},
+        // A cost cliff just above 0.7 that the pixel rule cannot foresee: each try to climb it
+        // goes back to 0.7 at once (two changes), and tries grow rarer (at most one every 64
+        // windows), so the second half of the run sees at most three of them.
+        scale_case{"cliff", [](float s, int) { return s > 0.72f ? 30.0 : 10.0; }, 6000, 0.7f, 0.7f + 0.05f, 6},
         // Every 20th frame a stall (a texture upload, a sound decoded): medians ignore them.
         scale_case{"stalls", [](float, int f) { return f % 20 == 7 ? 200.0 : 9.0; }, 2000, 1.0f, 1.0f, 0}),
     [](const testing::TestParamInfo<scale_case>& i) { return i.param.name; });

@@ -148,40 +148,33 @@ class decode_worker {
     if (thread_.joinable()) thread_.join();
   }
 
-  std::future<decoded_sound> queue(std::filesystem::path file) {
-    std::packaged_task<decoded_sound()> task([file = std::move(file)] {
-      decoded_sound d;
-      d.clip = decode_file(file, d.error);
-      return d;
-    });
-    std::future<decoded_sound> result = task.get_future();
+  void queue(std::shared_ptr<pending_decode> p) {
     {
       std::lock_guard lock(mutex_);
       if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
-      tasks_.push_back(std::move(task));
+      tasks_.push_back(std::move(p));
     }
     wake_.notify_one();
-    return result;
   }
 
  private:
   void run() {
     for (;;) {
-      std::packaged_task<decoded_sound()> task;
+      std::shared_ptr<pending_decode> p;
       {
         std::unique_lock lock(mutex_);
         wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
         if (tasks_.empty()) return;
-        task = std::move(tasks_.front());
+        p = std::move(tasks_.front());
         tasks_.pop_front();
       }
-      task();
+      p->run_if_unclaimed();
     }
   }
 
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::packaged_task<decoded_sound()>> tasks_;
+  std::deque<std::shared_ptr<pending_decode>> tasks_;
   bool stopping_ = false;
   std::thread thread_;
 };
@@ -193,10 +186,19 @@ decode_worker& worker() {
 
 }  // namespace
 
+bool pending_decode::run_if_unclaimed() {
+  if (claimed.exchange(true)) return false;
+  decoded_sound d;
+  d.clip = decode_file(file, d.error);
+  promise.set_value(std::move(d));
+  return true;
+}
+
 std::shared_ptr<pending_decode> decode_in_background(const std::filesystem::path& file, std::string display_path) {
   auto p = std::make_shared<pending_decode>();
+  p->file = file;
   p->display_path = std::move(display_path);
-  p->result = worker().queue(file);
+  worker().queue(p);
   return p;
 }
 
@@ -217,6 +219,8 @@ void audio_clip::take_decoded() const {
   // Taken once, on the thread that uses the clip, so an error line comes in the game's own order.
   const std::shared_ptr<audio::detail::pending_decode> p = std::move(pending_);
   pending_.reset();
+  // Not started yet: decoded here and now rather than after everything queued before it.
+  p->run_if_unclaimed();
   audio::detail::decoded_sound d = p->result.get();
   if (!d.clip) {
     // A bad sound must not stop a level: it plays as silence and says so once.

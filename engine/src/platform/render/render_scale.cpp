@@ -48,11 +48,15 @@ float render_scale_controller::update(double frame_ms) {
 
   const double target = limits_.target_ms;
   if (median > target * limits_.lower_above && scale_ > limits_.floor) {
-    // A raise that did not hold: that scale waits longer before it is tried again.
+    // A raise that did not hold: back to the step that held, and that scale waits longer
+    // before it is tried again.
     if (raised_last_) {
       int& b = backoff_[level(scale_)];
       wait_[level(scale_)] = b;
       b = std::min(b * 2, longest_backoff);
+      scale_ = snapped(scale_ - limits_.step);
+      raised_last_ = false;
+      return scale_;
     }
     // The rasteriser's work follows the pixels, the square of the scale; the frame's fixed part
     // makes this an underestimate, and the next window lowers again if it was not enough.

@@ -5,8 +5,8 @@
 //
 // Steady rather than flickering: a decision is taken on the median of a window of frames (one
 // stall does not move it); the scale moves in fixed steps; a raise must be predicted to fit well
-// under the target; and a raise that had to be taken back waits twice as long before the next
-// try at that scale.
+// under the target; and a raise that had to be taken back returns to the step that held and
+// waits twice as long before the next try at that scale.
 #pragma once
 
 #include <cstddef>
