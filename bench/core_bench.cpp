@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -165,6 +166,39 @@ void message_send_by_text(benchmark::State& state) {
 }
 BENCHMARK(message_send_by_text);
 
+// Where a send's time goes beyond the virtual call, step by step: each case adds one step of
+// what send_message does to the one before. The handler's own call is an indirect call into a
+// type-erased thunk that takes the argument out of its variant and makes the virtual call (two
+// indirect calls where the direct call has one); the argument check is what keeps a handler from
+// reading an argument of the wrong kind; the rest is finding the receivers (the object's active
+// flag, its receiver cache by id, the check that no component or type came or went since the
+// cache was filled) and, after each handler, the check that it did not change the object's
+// components. Each stays because a send may reach any component of any object whatever it
+// became since the last frame.
+void message_step_handler_call(benchmark::State& state) {
+  message_scene s;
+  const km::message_handler* h = s.target->component_type().handler(km::message_id("hit"));
+  const km::message_arg arg(1);
+  km::component* target = s.target;
+  benchmark::DoNotOptimize(target);
+  for (auto _ : state) h->invoke(*target, arg);
+  benchmark::DoNotOptimize(s.target->total());
+}
+BENCHMARK(message_step_handler_call);
+
+void message_step_argument_check(benchmark::State& state) {
+  message_scene s;
+  const km::message_handler* h = s.target->component_type().handler(km::message_id("hit"));
+  const km::message_arg arg(1);
+  km::component* target = s.target;
+  benchmark::DoNotOptimize(target);
+  for (auto _ : state) {
+    if (km::argument_reaches(arg, h->kind, h->component_type)) h->invoke(*target, arg);
+  }
+  benchmark::DoNotOptimize(s.target->total());
+}
+BENCHMARK(message_step_argument_check);
+
 // ---------------------------------------------------------------------------------------------
 // 2. A frame of behaviours
 
@@ -267,6 +301,12 @@ class ratio_reporter : public benchmark::ConsoleReporter {
     std::printf("\n");
     ratio("send by id / direct virtual call", "message_send_by_id", "message_direct_virtual_call", 2.0);
     ratio("send by text / direct virtual call", "message_send_by_text", "message_direct_virtual_call", 10.0);
+    // The steps of a send (no goal of their own: they show where the rest of the time goes).
+    for (const auto& [what, name] : {std::pair{"  of it, the handler's call alone", "message_step_handler_call"},
+                                     std::pair{"  of it, with the argument check", "message_step_argument_check"}}) {
+      const auto a = ns_.find(name), b = ns_.find("message_direct_virtual_call");
+      if (a != ns_.end() && b != ns_.end()) std::printf("%-48s %6.2fx\n", what, a->second / b->second);
+    }
     ratio("frame of 10000 behaviours / hand-written loop", "frame_of_behaviours", "hand_written_update_loop", 1.5);
     for (const char* name : {"message_send_by_id", "message_send_by_text"}) {
       const auto it = counters_.find(std::string(name) + ".allocs_per_send");

@@ -20,6 +20,7 @@
 
 #include "platform/content/content_system.h"
 #include "platform/core/engine.h"
+#include "platform/effects/effects.h"
 #include "platform/input/input.h"
 #include "platform/render/render.h"
 #include "platform/window/window.h"
@@ -43,6 +44,7 @@ const km::color palette[] = {{0.42f, 0.58f, 0.30f, 1}, {0.45f, 0.30f, 0.18f, 1},
 struct bench_scene {
   explicit bench_scene(km::engine& e) {
     km::register_render_types();
+    km::register_effect_types();
     for (auto& c : palette) {
       auto m = std::make_shared<km::material>(km::shading::lit);
       m->set_color("_Color", c);
@@ -76,6 +78,10 @@ struct bench_scene {
     scope_camera->set_field_of_view(12);
     scope_camera->set_depth(1);
     scope_camera->set_target_texture(std::make_shared<km::render_texture>(512, 512));
+    // Shown in a corner, as the game shows it in the lens: a picture nothing shows is not drawn.
+    auto* view = e.create_object("Scope View").add_component<km::screen_picture>();
+    view->source = scope_camera;
+    view->area = {0.75f, 0.05f, 0.2f, 0.2f};
   }
   std::vector<std::shared_ptr<km::material>> materials;
   std::vector<km::mesh_renderer*> renderers;
@@ -128,7 +134,8 @@ const shadow_case shadow_cases[] = {{"no shadows", false, 2048, true},
                                     {"shadows 1024", true, 1024, true}};
 
 // First argument 0: both cameras clear to a colour, as the bare loop does; 1: both draw the sky.
-// Second: a row of shadow_cases (0 without shadows, 1 the default quality).
+// Second: a row of shadow_cases (0 without shadows, 1 the default quality). Third: the render
+// scale in hundredths (100 full resolution, as the bare loop draws).
 void engine_frame(benchmark::State& state) {
   gl_run& r = gl();
   if (!r.shown) {
@@ -145,7 +152,9 @@ void engine_frame(benchmark::State& state) {
   q.shadows = sc.on;
   q.shadow_resolution = sc.resolution;
   q.soft_shadows = sc.soft;
-  state.SetLabel(std::string(state.range(0) == 1 ? "sky, " : "colour clear, ") + sc.label);
+  q.render_scale = static_cast<float>(state.range(2)) / 100.0f;
+  state.SetLabel(std::string(state.range(0) == 1 ? "sky, " : "colour clear, ") + sc.label +
+                 (state.range(2) == 100 ? "" : ", scale " + std::to_string(state.range(2)) + "%"));
   const double cpu_before = process_cpu_ms();
   for (auto _ : state) {
     r.e.frame(frame_dt);
@@ -163,8 +172,9 @@ void engine_frame(benchmark::State& state) {
   q = defaults;
 }
 BENCHMARK(engine_frame)
-    ->ArgsProduct({{0, 1}, {0, 1, 2, 3}})
-    ->ArgNames({"sky", "shadows"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3}, {100}})
+    ->ArgsProduct({{1}, {0}, {75, 50}})
+    ->ArgNames({"sky", "shadows", "scale"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);

@@ -28,6 +28,7 @@
 #include "frontend/profile_keys.h"
 #include "platform/content/content_check.h"
 #include "platform/core/log.h"
+#include "platform/render/light.h"
 
 namespace km::app {
 namespace {
@@ -96,6 +97,8 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   std::string replay_path;
   std::string dump_scene;
   bool verbose = false;
+  std::uint64_t frames = 0;
+  std::string render_scale = "auto";
 
   cli.add_flag("--headless", headless, "Run without a window, with the fixed frame time");
   auto* script_opt = cli.add_option("--script", script_path, "Scenario script to run ('-' reads standard input)");
@@ -123,6 +126,11 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   auto* level_opt =
       cli.add_option("--level", level, "Start the level scene at this level number (headless: the demo plays it)")
           ->check(CLI::Range(1, 30));
+  cli.add_option("--frames", frames, "In a window: stop after this many frames (0: when the window closes)")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--render-scale", render_scale,
+                 "The 3D view's share of the window's resolution: auto (the default, holds the frame rate) or "
+                 "0.5 to 1 (the UI and HUD stay at full resolution)");
   cli.add_flag("--stats", stats, "Show fps, frame time, draw calls and triangles (a panel, the title, the log)");
   auto* record_opt =
       cli.add_option("--record", record_path, "Record the run (seed, frame times, every input sample) to a new FILE");
@@ -149,6 +157,17 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   }
 
   log::set_verbose(verbose);
+  if (render_scale == "auto") {
+    render::quality().render_scale = 0.0f;
+  } else {
+    double s = 0.0;
+    if (!CLI::detail::lexical_cast(render_scale, s) || !std::isfinite(s) || s < 0.5 || s > 1.0) {
+      err << "kestrelmoor: --render-scale takes auto or a number from 0.5 to 1 (got '" << render_scale << "')\n";
+      return 2;
+    }
+    render::quality().render_scale = static_cast<float>(s);
+  }
+
   session_options opts;
   if (!parse_size(screen, opts.screen_width, opts.screen_height)) {
     err << "kestrelmoor: --screen takes WIDTHxHEIGHT such as 1280x720 (got '" << screen << "')\n";
@@ -304,7 +323,7 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
         recorder->set_frame_time(frame_dt);
         return true;
       };
-    rc = session.window_display()->run(session.eng(), 0, clock);
+    rc = session.window_display()->run(session.eng(), frames, clock);
   } else if (demo) {
     // The tour starts with the level before the chosen one cleared, on the boot scene; what
     // follows is input and waits, so its recording plays back the same.
@@ -335,12 +354,12 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   }
   if (recorder) {
     std::string why;
-    const std::uint64_t frames = recorder->frames();
+    const std::uint64_t recorded = recorder->frames();
     if (!recorder->finish(why)) {
       err << "kestrelmoor: " << why << '\n';
       if (rc == 0) rc = 1;
     } else {
-      err << "kestrelmoor: recorded " << frames << " frames to " << record_path << '\n';
+      err << "kestrelmoor: recorded " << recorded << " frames to " << record_path << '\n';
     }
   }
   return finish_run(session, screenshot, dump_scene, rc, err);

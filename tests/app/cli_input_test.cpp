@@ -122,6 +122,11 @@ TEST(CliInput, NumbersThatAreNotFiniteOrOutOfRangeAreRefusedInOneLine) {
       {"--seed", "99999999999"},
       {"--level", "nan"},
       {"--level", "1e9"},
+      {"--render-scale", "nan"},
+      {"--render-scale", "0.4"},
+      {"--render-scale", "1.5"},
+      {"--render-scale", "fast"},
+      {"--frames", "-3"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r[0] + " " + r[1]);

@@ -75,6 +75,29 @@ TEST_F(AudioDecode, AWavFileHasTheLengthOfItsSamples) {
   EXPECT_TRUE(errors().empty());
 }
 
+// Sounds are decoded on a worker while the scene loads; each clip answers for its own file
+// whichever order they are asked in (the last loaded first: decoded at once, not after the
+// queue), and a clip nobody asks about is decoded all the same before the process ends.
+TEST_F(AudioDecode, ClipsDecodedInTheBackgroundEachAnswerForTheirOwnFile) {
+  constexpr int count = 12;
+  std::vector<km::asset_ref<km::audio_clip>> clips;
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "cue" + std::to_string(i) + ".wav";
+    write_bytes(name, wav(1000 + 500 * static_cast<std::uint32_t>(i), static_cast<std::uint16_t>(1 + i % 2), 22050));
+    clips.push_back(load(name));
+    ASSERT_TRUE(clips.back());
+  }
+  write_bytes("dropped.wav", wav(4000, 1, 22050));
+  load("dropped.wav");
+  for (int i = count - 1; i >= 0; --i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(clips[static_cast<std::size_t>(i)]->frames(), 1000u + 500u * static_cast<std::size_t>(i));
+    EXPECT_EQ(clips[static_cast<std::size_t>(i)]->channels(), 1 + i % 2);
+    EXPECT_TRUE(clips[static_cast<std::size_t>(i)]->decoded());
+  }
+  EXPECT_TRUE(errors().empty());
+}
+
 TEST_F(AudioDecode, AnUndecodableSoundIsSilenceOfLengthZeroWithOneErrorLine) {
   write_bytes("sounds/broken.ogg", {'O', 'g', 'g', 'S', 0, 2, 1, 1, 7, 7, 7});
   auto c = load("sounds/broken.ogg");
@@ -163,8 +186,11 @@ TEST_F(AudioDecode, DamagedOggIsRefusedWithOneLineOrDecodesWithinTheOriginal) {
     auto clip = cs_->load_as<km::audio_clip>(path, errs);
     ASSERT_TRUE(clip) << "a damaged sound must not stop the scene";
     EXPECT_TRUE(errs.empty());
+    // Decoded on the worker: the first question about the clip waits for it, and a sound that
+    // cannot be decoded says so then, on this thread.
+    const float length = clip->length();
     const auto lines = errors();
-    if (clip->length() == 0.0f) {
+    if (length == 0.0f) {
       ASSERT_EQ(lines.size(), before + 1);
       EXPECT_EQ(lines.back().rfind("sound content/" + path + ": cannot decode it (", 0), 0u) << lines.back();
     } else {

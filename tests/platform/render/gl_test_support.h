@@ -53,6 +53,7 @@ class gl_fixture : public ::testing::Test {
  protected:
   gl_fixture() {}
   ~gl_fixture() override {
+    render::quality().render_scale = quality_settings{}.render_scale;
     scenes_.reset();
     content_.reset();
     shown_.reset();
@@ -68,6 +69,9 @@ class gl_fixture : public ::testing::Test {
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     // Every type the game knows: the sandbox scenes use the app's sample components too.
     app::register_all_types();
+    // Full scale unless a test asks for another: the automatic scale follows the machine's speed,
+    // and pixels a test reads must not.
+    render::quality().render_scale = 1.0f;
     content_ = std::make_unique<content::content_system>(e, content_root());
     register_render_loaders(*content_);
     content::error_list errors;

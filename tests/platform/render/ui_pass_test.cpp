@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -264,6 +265,137 @@ TEST_F(UiPass, the_ui_sandbox_shows_its_panels_and_labels) {
   EXPECT_TRUE(close(at(static_cast<int>(centre.x), static_cast<int>(centre.y)), to_color32(probe->tint), 8))
       << "at " << centre.x << ", " << centre.y << "; see " << picture;
   EXPECT_GT(light_pixels_in(0, 0, width_, height_), 200) << "see " << picture;
+}
+
+// The scope's camera costs nothing while its view is hidden, and is drawn again the frame the
+// view shows.
+TEST_F(UiPass, a_camera_picture_is_drawn_only_while_something_shows_it) {
+  auto target = std::make_shared<render_texture>(32, 32);
+  camera* scope = e.create_object("Scope").add_component<camera>();
+  scope->set_target_texture(target);
+  scope->set_clear_flags(camera_clear::solid_color);
+  scope->set_background_color({1, 0.5f, 0, 1});
+  game_object& c = canvas_object();
+  game_object& view = element("View", c, {60, 40}, {60, 50});
+  view.add_component<ui::raw_image>()->set_external_texture(target.get());
+  view.set_active(false);
+  frame_and_read();
+  EXPECT_EQ(target->frames_drawn, 0u);
+  EXPECT_EQ(shown_->renderer().stats().cameras_skipped, 1);
+  view.set_active(true);
+  frame_and_read();
+  EXPECT_EQ(target->frames_drawn, 1u);
+  EXPECT_TRUE(close(at(60, 50), {255, 128, 0, 255})) << "the view shows this frame's picture, not a stale one";
+  view.set_active(false);
+  frame_and_read();
+  frame_and_read();
+  EXPECT_EQ(target->frames_drawn, 1u);
+}
+
+// The zoomed scope covers the screen with its view and black around it: the main camera under it
+// is not drawn. A cover that lets anything through (a gap, a see-through part) keeps it drawn.
+TEST_F(UiPass, a_camera_the_ui_covers_with_opaque_quads_is_not_drawn) {
+  auto target = std::make_shared<render_texture>(32, 32);
+  camera* scope = e.create_object("Scope").add_component<camera>();
+  scope->set_target_texture(target);
+  scope->set_clear_flags(camera_clear::solid_color);
+  scope->set_background_color({1, 0.5f, 0, 1});
+  game_object& c = canvas_object();
+  game_object& view = element("View", c, {100, 100}, {160, 90});
+  view.add_component<ui::raw_image>()->set_external_texture(target.get());
+  game_object& left = element("Left", c, {110, 180}, {55, 90});
+  game_object& right = element("Right", c, {110, 180}, {265, 90});
+  game_object& top = element("Top", c, {100, 40}, {160, 160});
+  game_object& bottom = element("Bottom", c, {100, 40}, {160, 20});
+  for (game_object* o : {&left, &right, &top, &bottom}) o->add_component<ui::image>()->colour = color{0, 0, 0, 1};
+  struct cover_case {
+    const char* name;
+    std::function<void()> change;
+    int skipped;
+  };
+  const cover_case cases[] = {
+      {"closed", [] {}, 1},
+      {"a gap under the top",
+       [&] {
+         top.get_component<ui::rect_transform>()->set_size_delta({100, 30});
+       },
+       0},
+      {"closed again",
+       [&] {
+         top.get_component<ui::rect_transform>()->set_size_delta({100, 40});
+       },
+       1},
+      {"a see-through side",
+       [&] {
+         left.get_component<ui::image>()->colour = color{0, 0, 0, 0.9f};
+       },
+       0},
+  };
+  for (const cover_case& k : cases) {
+    SCOPED_TRACE(k.name);
+    k.change();
+    frame_and_read();
+    EXPECT_EQ(shown_->renderer().stats().cameras_skipped, k.skipped);
+    EXPECT_TRUE(close(at(160, 90), {255, 128, 0, 255}));
+    EXPECT_TRUE(close(at(300, 170), {0, 0, 0, 255}));
+  }
+  EXPECT_TRUE(close(at(40, 100), {5, 5, 5, 255}, 8)) << "the camera's grey through the see-through side";
+}
+
+// Below full scale only the 3D view is drawn with fewer pixels: a one-pixel UI line stays one
+// pixel wide and sharp, and things still land where the camera's conversions say.
+TEST_F(UiPass, the_ui_stays_sharp_at_half_render_scale) {
+  game_object& eye = e.create_object("Eye");
+  eye.set_tag("MainCamera");
+  camera* cam = eye.add_component<camera>();
+  cam->set_clear_flags(camera_clear::solid_color);
+  cam->set_background_color({0.2f, 0.2f, 0.2f, 1});
+  game_object& box = e.create_object("Box");
+  box.tf().set_position({0, 0, 6});
+  box.add_component<mesh_filter>()->shape = mesh_shape::box;
+  auto m = std::make_shared<material>(shading::unlit);
+  m->set_color("_Color", color{0, 0, 1, 1});
+  box.add_component<mesh_renderer>()->set_shared_material(m);
+  game_object& c = canvas_object();
+  element("Line", c, {1, 60}, {100.5f, 90}).add_component<ui::image>()->colour = color{1, 1, 1, 1};
+  struct scale_case {
+    float setting, drawn;
+  };
+  for (const scale_case k : {scale_case{0.5f, 0.5f}, scale_case{1.0f, 1.0f}, scale_case{0.3f, 1.0f}}) {
+    SCOPED_TRACE(k.setting);
+    render::quality().render_scale = k.setting;
+    frame_and_read();
+    EXPECT_FLOAT_EQ(shown_->renderer().stats().render_scale, k.drawn);
+    EXPECT_TRUE(close(at(100, 90), {255, 255, 255, 255}));
+    EXPECT_TRUE(close(at(99, 90), {51, 51, 51, 255}, 2));
+    EXPECT_TRUE(close(at(101, 90), {51, 51, 51, 255}, 2));
+    const vec3 centre = cam->world_to_screen_point({0, 0, 6});
+    EXPECT_TRUE(close(at(static_cast<int>(centre.x), static_cast<int>(centre.y)), {0, 0, 255, 255}));
+    const vec3 beside = cam->world_to_screen_point({1.2f, 0, 6});
+    EXPECT_TRUE(close(at(static_cast<int>(beside.x), static_cast<int>(beside.y)), {51, 51, 51, 255}));
+  }
+}
+
+// A full-screen vignette is cut to its rim: the picture looks the same as drawn whole.
+TEST_F(UiPass, a_vignette_shows_its_rim_and_leaves_the_middle_alone) {
+  auto pic = std::make_shared<ui::picture>(32, 18);
+  auto& px = pic->pixels_for_writing();
+  for (int y = 0; y < 18; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const bool rim = x < 4 || x >= 28 || y < 3 || y >= 15;
+      std::uint8_t* p = &px[(static_cast<std::size_t>(y) * 32 + static_cast<std::size_t>(x)) * 4];
+      p[0] = 255, p[1] = 0, p[2] = 0, p[3] = rim ? 255 : 0;
+    }
+  pic->touch();
+  game_object& c = canvas_object();
+  element("Vignette", c, {320, 180}, {160, 90}).add_component<ui::image>()->source =
+      asset_ref<ui::sprite>(std::make_shared<ui::sprite>(pic, rect{0, 0, 32, 18}, vec4(0.0f)));
+  frame_and_read();
+  EXPECT_TRUE(close(at(5, 5), {255, 0, 0, 255}));
+  EXPECT_TRUE(close(at(315, 90), {255, 0, 0, 255}));
+  EXPECT_TRUE(close(at(160, 175), {255, 0, 0, 255}));
+  EXPECT_TRUE(close(at(160, 90), {51, 51, 51, 255}, 0));
+  EXPECT_TRUE(close(at(60, 60), {51, 51, 51, 255}, 0));
 }
 
 TEST(UiPassNull, the_null_renderer_takes_no_pass_and_says_so) {

@@ -31,24 +31,54 @@ namespace audio {
 class audio_system;
 }
 
-// Decoded sound: 16-bit samples, interleaved by channel.
+namespace audio::detail {
+struct pending_decode;
+}
+
+// Decoded sound: 16-bit samples, interleaved by channel. A clip loaded from a file is decoded on
+// a worker thread while the scene goes on loading; asking for anything about it waits for the
+// decoding to finish (by the first play of a cue it has long finished).
 class audio_clip : public asset {
  public:
   static constexpr std::string_view asset_kind() { return "sound"; }
   audio_clip() = default;
   audio_clip(std::vector<std::int16_t> samples, int channels, int sample_rate);
+  // A clip whose samples come from a decoding under way.
+  explicit audio_clip(std::shared_ptr<audio::detail::pending_decode> pending);
 
   // Seconds, e.g. 1.4; 0 for a sound that could not be decoded (it plays as silence).
   float length() const;
-  int channels() const { return channels_; }        // 1 mono, 2 stereo
-  int sample_rate() const { return sample_rate_; }  // samples per second, e.g. 22050
-  std::size_t frames() const { return channels_ > 0 ? samples_.size() / static_cast<std::size_t>(channels_) : 0; }
-  const std::vector<std::int16_t>& samples() const { return samples_; }
+  // 1 mono, 2 stereo
+  int channels() const {
+    settle();
+    return channels_;
+  }
+  // Samples per second, e.g. 22050.
+  int sample_rate() const {
+    settle();
+    return sample_rate_;
+  }
+  std::size_t frames() const {
+    settle();
+    return channels_ > 0 ? samples_.size() / static_cast<std::size_t>(channels_) : 0;
+  }
+  const std::vector<std::int16_t>& samples() const {
+    settle();
+    return samples_;
+  }
+  // False while the worker is still decoding it (nothing waits for that).
+  bool decoded() const;
 
  private:
-  std::vector<std::int16_t> samples_;
-  int channels_ = 1;
-  int sample_rate_ = 22050;
+  void settle() const {
+    if (pending_) take_decoded();
+  }
+  void take_decoded() const;
+  // Filled in on first use from the pending decoding, on the thread that uses the clip.
+  mutable std::shared_ptr<audio::detail::pending_decode> pending_;
+  mutable std::vector<std::int16_t> samples_;
+  mutable int channels_ = 1;
+  mutable int sample_rate_ = 22050;
 };
 
 // Plays clips from an object: one main clip (play, pause, stop, loop, time) and any number of

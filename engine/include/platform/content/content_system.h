@@ -70,6 +70,13 @@ class content_system {
     return asset_ref<T>(std::dynamic_pointer_cast<const T>(load(path, T::asset_kind(), errors)));
   }
   std::size_t cached_count() const { return cache_.size(); }
+  // Every loaded asset (kind + ':' + path), in order: what a scene's load read.
+  std::vector<std::string> cached_keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(cache_.size());
+    for (const auto& [key, a] : cache_) keys.push_back(key);
+    return keys;
+  }
   void clear_cache();
 
   // project.json: build list, scene files, layer names.

@@ -61,6 +61,10 @@ struct quality_settings {
   int shadow_resolution = 2048;   // "Render.shadow_resolution": texels per side of the map, 256 to 8192
   float shadow_distance = 60.0f;  // "Render.shadow_distance": how far from the main camera shadows reach
   bool soft_shadows = true;       // "Render.soft_shadows": 3x3 texel edges; off: 2x2, cheaper
+  // "Render.render_scale": the share of the screen's width and height the 3D cameras draw at
+  // (the UI, the HUD and the overlay always draw at full resolution). 0 is automatic: the scale
+  // follows the frame rate, between 0.5 and 1, to hold 60 frames a second; 0.5 to 1 fixes it.
+  float render_scale = 0.0f;
 };
 namespace render {
 quality_settings& quality();

@@ -22,16 +22,19 @@ namespace km::render {
 
 // Counted over the last drawn frame.
 struct frame_stats {
-  std::uint64_t frame = 0;      // frames drawn so far
-  int cameras = 0;              // cameras drawn
-  int draw_calls = 0;           // GL draw calls (sky, batches, shadow map, particles, screen quads)
-  int batches = 0;              // groups of equal mesh and material
-  int instances = 0;            // mesh renderers drawn (an object seen by two cameras counts twice)
-  std::uint64_t triangles = 0;  // triangles submitted, the shadow map's too
-  int particles = 0;            // particles drawn
-  int shadow_casters = 0;       // mesh renderers drawn into the sun's shadow map
-  int shadow_batches = 0;       // its instanced draws, one per mesh (also counted in draw_calls)
-  double cpu_ms = 0.0;          // milliseconds spent in the render step, typically 1 to 5
+  std::uint64_t frame = 0;       // frames drawn so far
+  int cameras = 0;               // cameras drawn
+  int draw_calls = 0;            // GL draw calls (sky, batches, shadow map, particles, screen quads)
+  int batches = 0;               // groups of equal mesh and material
+  int instances = 0;             // mesh renderers drawn (an object seen by two cameras counts twice)
+  std::uint64_t triangles = 0;   // triangles submitted, the shadow map's too
+  int particles = 0;             // particles drawn
+  int shadow_casters = 0;        // mesh renderers drawn into the sun's shadow map
+  int shadow_batches = 0;        // its instanced draws, one per mesh (also counted in draw_calls)
+  double cpu_ms = 0.0;           // milliseconds spent in the render step, typically 1 to 5
+  float render_scale = 1.0f;     // the 3D cameras' share of the screen's width and height
+  bool automatic_scale = false;  // the scale follows the frame rate (Render.render_scale 0)
+  int cameras_skipped = 0;       // cameras whose picture nothing shows this frame, not drawn
 };
 
 // A picture on the screen drawn after the cameras: UI images, the scope view, a hurt flash.

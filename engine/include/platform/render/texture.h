@@ -21,6 +21,7 @@ struct gpu_slot {
   std::uint32_t aux2 = 0;     // third object: a render target's depth buffer
   std::uint64_t context = 0;  // serial of the context that made `name`
   std::uint64_t uploaded_version = 0;
+  std::uint64_t sampled_frame = 0;  // a render target: the renderer's frame that last drew with it
 };
 }  // namespace render::detail
 

@@ -2,9 +2,13 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -126,13 +130,108 @@ std::shared_ptr<audio_clip> decode_bytes(std::span<const std::uint8_t> bytes, st
   return read_all(f, info, error);
 }
 
+namespace {
+
+// One worker thread and its queue. At exit what is still queued is decoded before the thread is
+// joined, so no clip is left waiting on a promise nobody keeps.
+class decode_worker {
+ public:
+  decode_worker() = default;
+  decode_worker(const decode_worker&) = delete;
+  decode_worker& operator=(const decode_worker&) = delete;
+  ~decode_worker() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  void queue(std::shared_ptr<pending_decode> p) {
+    {
+      std::lock_guard lock(mutex_);
+      if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+      tasks_.push_back(std::move(p));
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  void run() {
+    for (;;) {
+      std::shared_ptr<pending_decode> p;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+        if (tasks_.empty()) return;
+        p = std::move(tasks_.front());
+        tasks_.pop_front();
+      }
+      p->run_if_unclaimed();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::shared_ptr<pending_decode>> tasks_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+decode_worker& worker() {
+  static decode_worker w;
+  return w;
+}
+
+}  // namespace
+
+bool pending_decode::run_if_unclaimed() {
+  if (claimed.exchange(true)) return false;
+  decoded_sound d;
+  d.clip = decode_file(file, d.error);
+  promise.set_value(std::move(d));
+  return true;
+}
+
+std::shared_ptr<pending_decode> decode_in_background(const std::filesystem::path& file, std::string display_path) {
+  auto p = std::make_shared<pending_decode>();
+  p->file = file;
+  p->display_path = std::move(display_path);
+  worker().queue(p);
+  return p;
+}
+
 std::shared_ptr<asset> load_sound(content::content_system& cs, const std::string& path,
                                   const std::filesystem::path& file, content::error_list&) {
-  std::string why;
-  if (auto clip = decode_file(file, why)) return clip;
-  // A bad sound must not stop a level: it plays as silence and says so once.
-  log::error("sound {}: cannot decode it ({}); it plays as silence with length 0", cs.display_path(path), why);
-  return std::make_shared<audio_clip>();
+  return std::make_shared<audio_clip>(decode_in_background(file, cs.display_path(path)));
 }
 
 }  // namespace km::audio::detail
+
+namespace km {
+
+bool audio_clip::decoded() const {
+  return !pending_ || pending_->result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void audio_clip::take_decoded() const {
+  // Taken once, on the thread that uses the clip, so an error line comes in the game's own order.
+  const std::shared_ptr<audio::detail::pending_decode> p = std::move(pending_);
+  pending_.reset();
+  // Not started yet: decoded here and now rather than after everything queued before it.
+  p->run_if_unclaimed();
+  audio::detail::decoded_sound d = p->result.get();
+  if (!d.clip) {
+    // A bad sound must not stop a level: it plays as silence and says so once.
+    log::error("sound {}: cannot decode it ({}); it plays as silence with length 0", p->display_path, d.error);
+    return;
+  }
+  samples_ = std::move(d.clip->samples_);
+  channels_ = d.clip->channels_;
+  sample_rate_ = d.clip->sample_rate_;
+}
+
+audio_clip::audio_clip(std::shared_ptr<audio::detail::pending_decode> pending) : pending_(std::move(pending)) {}
+
+}  // namespace km

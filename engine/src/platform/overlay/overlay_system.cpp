@@ -461,6 +461,7 @@ void overlay_system::draw_stats() {
         {"triangles", fmt::format("{}", s.triangles)},
         {"objects drawn", fmt::format("{}", s.instances)},
         {"cameras", fmt::format("{}", s.cameras)},
+        {"render scale", fmt::format("{:.2f}{}", s.render_scale, s.automatic_scale ? " auto" : "")},
     };
     if (ImGui::BeginTable("##stats rows", 2, ImGuiTableFlags_SizingFixedFit)) {
       ImGui::TableSetupColumn("name", ImGuiTableColumnFlags_WidthFixed, 110.0f);

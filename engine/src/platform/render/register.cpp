@@ -272,6 +272,7 @@ void register_render_types() {
   static_fields::instance().add("Render.shadow_resolution", &q.shadow_resolution);
   static_fields::instance().add("Render.shadow_distance", &q.shadow_distance);
   static_fields::instance().add("Render.soft_shadows", &q.soft_shadows);
+  static_fields::instance().add("Render.render_scale", &q.render_scale);
 }
 
 void unregister_render_types() { types_table.unregister_types(); }

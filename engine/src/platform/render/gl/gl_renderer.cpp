@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstddef>
 #include <fstream>
 #include <sstream>
@@ -25,8 +26,10 @@
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_vertex_stream.h"
 #include "platform/render/render.h"
+#include "platform/render/render_scale.h"
 #include "platform/render/shadow_fit.h"
 #include "platform/render/world.h"
+#include "platform/ui/ui_system.h"
 
 namespace km::render {
 
@@ -183,7 +186,9 @@ struct draw_item {
   const mesh* m;
   const material* mat;
   mat4 model;
-  float distance;
+  float distance;              // from the eye to the bounding sphere's centre
+  float nearest;               // from the eye to the sphere's near side (0 when the eye is inside)
+  float batch_nearest = 0.0f;  // the nearest of its batch's, set when opaque batches are ordered
 };
 
 struct shadow_item {
@@ -253,6 +258,10 @@ class gl_renderer final : public render_system {
   // [resources]
   void free_released();
   void ensure_frame_target(ivec2 size);
+  void ensure_scene_target(ivec2 size);
+  float choose_scale(clock_type::time_point started);
+  bool picture_wanted(const camera& cam) const;
+  bool hidden_by_ui(const camera& cam) const;
   GLuint texture_name(const texture* t);
   GLuint target_framebuffer(const render_texture& t);
   GLuint mesh_vertex_array(const mesh& m);
@@ -290,6 +299,17 @@ class gl_renderer final : public render_system {
   GLuint white_ = 0;
   GLuint frame_fbo_ = 0, frame_colour_ = 0, frame_depth_ = 0;
   ivec2 frame_size_{0, 0};
+  // Below full scale the screen's cameras draw here, and one filtered blit brings the picture up
+  // to the frame before the UI and overlay draw on it at full resolution.
+  GLuint scene_fbo_ = 0, scene_colour_ = 0, scene_depth_ = 0;
+  ivec2 scene_size_{0, 0};
+  float scale_ = 1.0f;
+  bool scaled_ = false;  // this frame's screen cameras draw into the scene target
+  detail::render_scale_controller scale_control_;
+  clock_type::time_point last_started_{};
+  float refused_scale_ = 0.0f;
+  // Each render target's sampling this frame (bound by a pass); a target nothing shows is not drawn.
+  std::uint64_t frame_serial_ = 0;
   GLuint shadow_fbo_ = 0, shadow_depth_ = 0, shadow_instance_buffer_ = 0;
   int shadow_size_ = 0;
   bool shadow_complete_ = false;
@@ -314,6 +334,8 @@ class gl_renderer final : public render_system {
   frame_stats counting_;
   clock_type::time_point stats_since_ = clock_type::now();
   std::uint64_t stats_frames_ = 0;
+  // From the end of the first frame (whose uploads are not typical) to the end of the last.
+  clock_type::time_point first_presented_{}, last_presented_{};
   bool reported_gl_error_ = false;
 };
 
@@ -366,6 +388,12 @@ bool gl_renderer::init(std::string& error) {
 
 gl_renderer::~gl_renderer() {
   if (context_ == 0) return;
+  if (options_.log_stats && stats_.frame > 1) {
+    const double seconds = std::chrono::duration<double>(last_presented_ - first_presented_).count();
+    if (seconds > 0.0)
+      log::info("render: {:.1f} fps on average over {} frames", static_cast<double>(stats_.frame - 1) / seconds,
+                stats_.frame - 1);
+  }
   free_released();
   for (GLuint p : {plain_mesh_.id, soft_mesh_.id, hard_mesh_.id, shadow_.id, sky_.id, billboard_.id, screen_.id})
     if (p) glDeleteProgram(p);
@@ -383,6 +411,11 @@ gl_renderer::~gl_renderer() {
     glDeleteFramebuffers(1, &frame_fbo_);
     glDeleteTextures(1, &frame_colour_);
     glDeleteRenderbuffers(1, &frame_depth_);
+  }
+  if (scene_fbo_) {
+    glDeleteFramebuffers(1, &scene_fbo_);
+    glDeleteTextures(1, &scene_colour_);
+    glDeleteRenderbuffers(1, &scene_depth_);
   }
   // What meshes and textures still hold goes with the context.
   if (detail::live_context() == context_) detail::live_context() = 0;
@@ -432,6 +465,110 @@ void gl_renderer::ensure_frame_target(ivec2 size) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frame_depth_);
 }
 
+void gl_renderer::ensure_scene_target(ivec2 size) {
+  size = glm::max(size, ivec2(1));
+  if (scene_fbo_ && size == scene_size_) return;
+  if (!scene_fbo_) {
+    glGenFramebuffers(1, &scene_fbo_);
+    glGenTextures(1, &scene_colour_);
+    glGenRenderbuffers(1, &scene_depth_);
+  }
+  scene_size_ = size;
+  glBindTexture(GL_TEXTURE_2D, scene_colour_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glBindRenderbuffer(GL_RENDERBUFFER, scene_depth_);
+  // The frame's own depth format: the world-space UI tests against the scene's depth, blitted up.
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scene_colour_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_depth_);
+}
+
+float gl_renderer::choose_scale(clock_type::time_point started) {
+  const double frame_ms = last_started_ == clock_type::time_point{}
+                              ? 0.0
+                              : std::chrono::duration<double, std::milli>(started - last_started_).count();
+  last_started_ = started;
+  const float fixed = quality().render_scale;
+  if (fixed == 0.0f) return scale_control_.update(frame_ms);
+  // A fixed scale: the controller starts afresh if the scale is made automatic again.
+  scale_control_.reset();
+  if (std::isfinite(fixed) && fixed >= 0.5f && fixed <= 1.0f) {
+    refused_scale_ = 0.0f;
+    return fixed;
+  }
+  if (refused_scale_ != fixed && !(std::isnan(fixed) && std::isnan(refused_scale_))) {
+    refused_scale_ = fixed;
+    log::error("Render.render_scale {} was refused (0 for automatic, or 0.5 to 1); drawing at full scale", fixed);
+  }
+  return 1.0f;
+}
+
+// A camera that draws into a picture is drawn only while something shows that picture this
+// frame: the UI (the scope's lens), a screen quad, or a material a camera drew with this frame or
+// the last. The scope's camera costs nothing while the scope is down.
+bool gl_renderer::picture_wanted(const camera& cam) const {
+  const auto& rt = cam.target_texture();
+  if (!rt) return true;
+  const std::uint64_t sampled = rt->gpu().sampled_frame;
+  if (sampled != 0 && sampled + 1 >= frame_serial_) return true;
+  for (const screen_quad& q : quads_)
+    if (q.picture.get() == rt.get()) return true;
+  if (ui::ui_system* ui = service<ui::ui_system>()) {
+    for (const ui::draw_batch& b : ui->frame_draw_list().batches)
+      if (b.quad_count > 0 && b.texture.external == rt.get()) return true;
+  }
+  return false;
+}
+
+// A screen camera whose whole rectangle the UI covers with opaque quads (the zoomed scope: its
+// view and black around it) is not drawn: every one of its pixels would be painted over. Opaque
+// means a plain colour or a camera's picture at full alpha, unclipped, axis-aligned. Not while a
+// world-space canvas draws: it tests against the camera's depth.
+bool gl_renderer::hidden_by_ui(const camera& cam) const {
+  if (cam.target_texture()) return false;
+  ui::ui_system* ui = service<ui::ui_system>();
+  if (!ui) return false;
+  const ui::draw_list& list = ui->frame_draw_list();
+  for (const ui::draw_canvas& c : list.canvases)
+    if (c.world_space && c.batch_count > 0) return false;
+  const rect area = cam.pixel_rect();
+  std::vector<rect> opaque;
+  for (const ui::draw_quad& q : list.quads) {
+    if (q.clip >= 0 || !(q.tint.a >= 1.0f) || q.texture.image) continue;
+    if (q.texture.external && !static_cast<const texture*>(q.texture.external)->is_render_target()) continue;
+    const vec3* c = q.corners.data();
+    if (c[0].y != c[1].y || c[2].y != c[3].y || c[0].x != c[3].x || c[1].x != c[2].x) continue;
+    const float x0 = std::min(c[0].x, c[1].x), x1 = std::max(c[0].x, c[1].x);
+    const float y0 = std::min(c[0].y, c[3].y), y1 = std::max(c[0].y, c[3].y);
+    if (x1 > x0 && y1 > y0) opaque.push_back({x0, y0, x1 - x0, y1 - y0});
+  }
+  if (opaque.empty()) return false;
+  // Cut the area along every quad's edges; each cell must lie inside some quad.
+  std::vector<float> xs{area.x, area.x + area.width}, ys{area.y, area.y + area.height};
+  for (const rect& r : opaque) {
+    for (float x : {r.x, r.x + r.width})
+      if (x > area.x && x < area.x + area.width) xs.push_back(x);
+    for (float y : {r.y, r.y + r.height})
+      if (y > area.y && y < area.y + area.height) ys.push_back(y);
+  }
+  std::sort(xs.begin(), xs.end());
+  std::sort(ys.begin(), ys.end());
+  for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+    for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+      if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+      const float cx = 0.5f * (xs[i] + xs[i + 1]), cy = 0.5f * (ys[j] + ys[j + 1]);
+      const bool inside = std::any_of(opaque.begin(), opaque.end(), [&](const rect& r) {
+        return cx >= r.x && cx <= r.x + r.width && cy >= r.y && cy <= r.y + r.height;
+      });
+      if (!inside) return false;
+    }
+  }
+  return true;
+}
+
 GLuint gl_renderer::target_framebuffer(const render_texture& t) {
   detail::gpu_slot& s = t.gpu();
   if (current(s) && s.aux) return s.aux;
@@ -477,6 +614,7 @@ GLuint gl_renderer::texture_name(const texture* t) {
   if (!t) return white_;
   if (const auto* rt = dynamic_cast<const render_texture*>(t)) {
     target_framebuffer(*rt);
+    rt->gpu().sampled_frame = frame_serial_;
     return rt->gpu().name;
   }
   return gl::shared_texture(*t, context_, white_);
@@ -509,11 +647,19 @@ void gl_renderer::render_frame() {
   const auto started = clock_type::now();
   free_released();
   counting_ = {};
+  ++frame_serial_;
   const ivec2 size = glm::max(surface_.drawable_size ? surface_.drawable_size() : ivec2(1280, 720), ivec2(1));
   // In a window the screen is the drawable: cameras convert with the size that is drawn.
   service<platform_info>()->screen_width = size.x;
   service<platform_info>()->screen_height = size.y;
   ensure_frame_target(size);
+  scale_ = choose_scale(started);
+  const ivec2 scene_size = glm::max(ivec2(glm::round(vec2(size) * scale_)), ivec2(1));
+  scaled_ = scene_size != size;
+  if (scaled_) ensure_scene_target(scene_size);
+  counting_.render_scale = scale_;
+  counting_.automatic_scale = quality().render_scale == 0.0f;
+  const GLuint screen_fbo = scaled_ ? scene_fbo_ : frame_fbo_;
   const std::vector<camera*> cameras = camera::all_cameras();
   // Black where no camera draws; skipped when the first screen camera clears it all anyway (a
   // full-screen clear costs real time on a software rasteriser).
@@ -526,8 +672,8 @@ void gl_renderer::render_frame() {
     break;
   }
   if (!covered) {
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
-    glViewport(0, 0, size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_fbo);
+    glViewport(0, 0, scaled_ ? scene_size.x : size.x, scaled_ ? scene_size.y : size.y);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     glDepthMask(GL_TRUE);
@@ -537,8 +683,32 @@ void gl_renderer::render_frame() {
 
   // One shadow map for every camera of the frame, fitted to the main one.
   mesh_ = !draw_shadow_map(cameras) ? &plain_mesh_ : quality().soft_shadows ? &soft_mesh_ : &hard_mesh_;
-  for (camera* cam : cameras) draw_camera(*cam, size);
-  // Overlay passes draw on the frame, whatever target the last camera left bound.
+  bool drew_screen = false;
+  for (camera* cam : cameras) {
+    if (!picture_wanted(*cam) || hidden_by_ui(*cam)) {
+      ++counting_.cameras_skipped;
+      continue;
+    }
+    draw_camera(*cam, size);
+    drew_screen = drew_screen || !cam->target_texture();
+  }
+  if (!drew_screen && (covered || scaled_)) {
+    // The camera that was to clear the frame was hidden: what shows through the UI is black.
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  if (scaled_ && drew_screen) {
+    // Up to the frame's size; the depth too, for the world-space UI's test against the scene.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_fbo_);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, scene_size.x, scene_size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(0, 0, scene_size.x, scene_size.y, 0, 0, size.x, size.y, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  }  // Overlay passes draw on the frame, whatever target the last camera left bound.
   glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
   run_overlay_passes(INT_MIN, overlay_pass_order);
   draw_screen_pass(size);
@@ -560,15 +730,17 @@ void gl_renderer::render_frame() {
   counting_.frame = stats_.frame + 1;
   counting_.cpu_ms = std::chrono::duration<double, std::milli>(clock_type::now() - started).count();
   stats_ = counting_;
+  last_presented_ = clock_type::now();
+  if (stats_.frame == 1) first_presented_ = last_presented_;
   if (options_.log_stats) {
     ++stats_frames_;
     const double seconds = std::chrono::duration<double>(clock_type::now() - stats_since_).count();
     if (seconds >= 1.0) {
       log::info(
           "render: {:.1f} fps, {} draw calls, {} triangles, {} objects, {} shadow casters, {:.2f} ms in the render "
-          "step",
+          "step, scale {:.2f}{}",
           static_cast<double>(stats_frames_) / seconds, stats_.draw_calls, stats_.triangles, stats_.instances,
-          stats_.shadow_casters, stats_.cpu_ms);
+          stats_.shadow_casters, stats_.cpu_ms, stats_.render_scale, stats_.automatic_scale ? " (automatic)" : "");
       stats_frames_ = 0;
       stats_since_ = clock_type::now();
     }
@@ -835,13 +1007,14 @@ void gl_renderer::draw_camera(camera& cam, ivec2 frame_size) {
     glBindFramebuffer(GL_FRAMEBUFFER, target_framebuffer(*rt));
     target_size = {rt->width(), rt->height()};
   } else {
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled_ ? scene_fbo_ : frame_fbo_);
   }
-  const rect pr = cam.pixel_rect();
+  rect pr = cam.pixel_rect();
+  if (pr.width < 0.5f || pr.height < 0.5f) return;
+  if (scaled_ && !cam.target_texture()) pr = {pr.x * scale_, pr.y * scale_, pr.width * scale_, pr.height * scale_};
   const GLint x = static_cast<GLint>(std::lround(pr.x)), y = static_cast<GLint>(std::lround(pr.y));
   const GLsizei w = std::max(1, static_cast<GLsizei>(std::lround(pr.width)));
   const GLsizei h = std::max(1, static_cast<GLsizei>(std::lround(pr.height)));
-  if (pr.width < 0.5f || pr.height < 0.5f) return;
   glViewport(x, y, w, h);
   glScissor(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
@@ -896,7 +1069,8 @@ void gl_renderer::draw_camera(camera& cam, ivec2 frame_size) {
     const vec3 centre = transform_point(model, b.center);
     if (!fr.sees(centre, b.radius() * scale)) continue;
     const material* mat = m->is_placeholder ? placeholder_material_.get() : &r->drawn_material();
-    draw_item item{m.get(), mat, model, glm::length(centre - eye)};
+    const float distance = glm::length(centre - eye);
+    draw_item item{m.get(), mat, model, distance, std::max(0.0f, distance - b.radius() * scale)};
     (mat->is_transparent() ? transparent_ : opaque_).push_back(item);
   }
 
@@ -952,10 +1126,22 @@ void gl_renderer::draw_items(std::vector<draw_item>& items, bool sorted_far_to_n
     std::stable_sort(items.begin(), items.end(),
                      [](const draw_item& a, const draw_item& b) { return a.distance > b.distance; });
   } else {
+    // Near to far, so the depth test rejects what lies behind before it is shaded: on a software
+    // rasteriser shading is most of a frame. Each batch goes by its nearest instance, its
+    // instances near to far inside it; the order of equal distances is fixed by the serials.
     std::sort(items.begin(), items.end(), [](const draw_item& a, const draw_item& b) {
       if (a.mat != b.mat) return a.mat->serial() < b.mat->serial();
-      return a.m->serial() < b.m->serial();
+      if (a.m != b.m) return a.m->serial() < b.m->serial();
+      return a.nearest < b.nearest;
     });
+    for (std::size_t start = 0; start < items.size();) {
+      std::size_t end = start + 1;
+      while (end < items.size() && items[end].mat == items[start].mat && items[end].m == items[start].m) ++end;
+      for (std::size_t i = start; i < end; ++i) items[i].batch_nearest = items[start].nearest;
+      start = end;
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const draw_item& a, const draw_item& b) { return a.batch_nearest < b.batch_nearest; });
   }
   // Runs of equal mesh and material become one instanced draw (far-to-near order kept).
   instances_.resize(items.size());

@@ -18,6 +18,7 @@
 #include "platform/core/service.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_vertex_stream.h"
+#include "platform/render/gl/ui_cover.h"
 #include "platform/render/render.h"
 #include "platform/render/world.h"
 #include "platform/ui/ui_system.h"
@@ -48,6 +49,10 @@ constexpr gl::vertex_attribute ui_attributes[] = {
 // they die, and a glyph atlas or sprite in use is seen every frame.
 constexpr std::uint64_t unused_frames_before_free = 600;
 
+// Screen-space quads of a picture at least this many pixels are drawn over their picture's cover
+// only: below it the cut would save less than it costs (glyphs, icons).
+constexpr float least_thinned_area = 128.0f * 128.0f;
+
 class gl_ui_pass {
  public:
   gl_ui_pass() = default;
@@ -64,6 +69,8 @@ class gl_ui_pass {
   void forget_objects();
   GLuint picture_texture(const ui::picture& p);
   GLuint texture_for(const ui::draw_texture& t);
+  const std::vector<detail::uv_box>& cover_of(const ui::picture& p);
+  void thin(const ui::draw_list& list);
   void draw_canvas(const ui::draw_list& list, const ui::draw_canvas& c, const mat4& projection);
   void free_unused();
 
@@ -71,6 +78,8 @@ class gl_ui_pass {
     GLuint name = 0;
     std::uint64_t version = 0;
     std::uint64_t last_used = 0;
+    std::vector<detail::uv_box> cover;
+    std::uint64_t cover_version = 0;
   };
 
   std::uint64_t context_ = 0;
@@ -80,6 +89,10 @@ class gl_ui_pass {
   GLint projection_location_ = -1;
   std::unordered_map<std::uint64_t, picture_copy> pictures_;
   std::vector<ui_vertex> vertices_;
+  // This frame's quads as drawn (see thin()), and where each of the list's quads starts in them.
+  std::vector<ui::draw_quad> drawn_;
+  std::vector<std::size_t> drawn_start_;
+  std::vector<char> in_world_;
   std::uint64_t frames_ = 0;
   bool reported_bad_list_ = false;
 };
@@ -139,6 +152,43 @@ GLuint gl_ui_pass::picture_texture(const ui::picture& p) {
   return copy.name;
 }
 
+const std::vector<detail::uv_box>& gl_ui_pass::cover_of(const ui::picture& p) {
+  picture_copy& copy = pictures_[p.id()];
+  if (copy.cover_version != p.version()) {
+    copy.cover = detail::picture_cover(p.width(), p.height(), p.pixels());
+    copy.cover_version = p.version();
+  }
+  return copy.cover;
+}
+
+// Quads that cannot change a pixel (no alpha) are left out, and large screen-space pictures are
+// cut to their cover: a full-screen vignette blends only its visible rim.
+void gl_ui_pass::thin(const ui::draw_list& list) {
+  in_world_.assign(list.quads.size(), 0);
+  for (const ui::draw_canvas& c : list.canvases) {
+    if (!c.world_space) continue;
+    for (std::size_t b = c.first_batch; b < static_cast<std::size_t>(c.first_batch) + c.batch_count; ++b) {
+      const ui::draw_batch& batch = list.batches[b];
+      for (std::size_t q = batch.first_quad; q < static_cast<std::size_t>(batch.first_quad) + batch.quad_count; ++q)
+        in_world_[q] = 1;
+    }
+  }
+  drawn_.clear();
+  drawn_start_.resize(list.quads.size() + 1);
+  for (std::size_t i = 0; i < list.quads.size(); ++i) {
+    drawn_start_[i] = drawn_.size();
+    const ui::draw_quad& q = list.quads[i];
+    if (!(q.tint.a > 0.0f)) continue;
+    const vec3 across = q.corners[1] - q.corners[0], up = q.corners[3] - q.corners[0];
+    const float area = std::abs(across.x * up.y - across.y * up.x);
+    if (!in_world_[i] && q.texture.image && !q.texture.external && area >= least_thinned_area)
+      detail::append_covered(q, cover_of(*q.texture.image), drawn_);
+    else
+      drawn_.push_back(q);
+  }
+  drawn_start_[list.quads.size()] = drawn_.size();
+}
+
 GLuint gl_ui_pass::texture_for(const ui::draw_texture& t) {
   if (t.external) return gl::shared_texture(*static_cast<const texture*>(t.external), context_, white_);
   if (t.image) return picture_texture(*t.image);
@@ -161,7 +211,8 @@ void gl_ui_pass::draw_canvas(const ui::draw_list& list, const ui::draw_canvas& c
   const std::size_t end_batch = static_cast<std::size_t>(c.first_batch) + c.batch_count;
   for (std::size_t b = c.first_batch; b < end_batch && b < list.batches.size(); ++b) {
     const ui::draw_batch& batch = list.batches[b];
-    if (batch.quad_count == 0) continue;
+    const std::size_t first = drawn_start_[batch.first_quad], end = drawn_start_[batch.first_quad + batch.quad_count];
+    if (end == first) continue;
     if (batch.clip >= 0 && static_cast<std::size_t>(batch.clip) < list.clips.size()) {
       const rect& r = list.clips[static_cast<std::size_t>(batch.clip)];
       const GLint x = static_cast<GLint>(std::floor(r.x)), y = static_cast<GLint>(std::floor(r.y));
@@ -172,7 +223,7 @@ void gl_ui_pass::draw_canvas(const ui::draw_list& list, const ui::draw_canvas& c
       glDisable(GL_SCISSOR_TEST);
     }
     glBindTexture(GL_TEXTURE_2D, texture_for(batch.texture));
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first_quad * 6u), static_cast<GLsizei>(batch.quad_count * 6u));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first * 6u), static_cast<GLsizei>((end - first) * 6u));
   }
 }
 
@@ -203,9 +254,10 @@ void gl_ui_pass::run() {
     return;
   }
 
+  thin(list);
   vertices_.clear();
-  vertices_.reserve(list.quads.size() * 6u);
-  for (const ui::draw_quad& q : list.quads) {
+  vertices_.reserve(drawn_.size() * 6u);
+  for (const ui::draw_quad& q : drawn_) {
     for (int corner : {0, 1, 2, 0, 2, 3}) {
       const auto i = static_cast<std::size_t>(corner);
       const vec3& p = q.corners[i];
