@@ -5,6 +5,7 @@
 #include "level/register.h"
 #include "level/support/register.h"
 #include "opponents/register.h"
+#include "outreach/register.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
 #include "platform/effects/effects.h"
@@ -37,9 +38,11 @@ void register_all_types() {
   kestrelmoor::register_opponents_types();
   kestrelmoor::register_sniper_types();
   kestrelmoor::register_frontend_types();
+  kestrelmoor::register_outreach_types();
 }
 
 void unregister_all_types() {
+  kestrelmoor::unregister_outreach_types();
   kestrelmoor::unregister_frontend_types();
   kestrelmoor::unregister_sniper_types();
   kestrelmoor::unregister_opponents_types();
