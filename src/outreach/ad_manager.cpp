@@ -71,6 +71,8 @@ void AdManager::on_create() {
       std::max(0.0, km::svc().config.get_number("/ads/min_interstitial_interval_seconds", min_interval_seconds)));
   // Every screen finds the ad object by tag, so it must outlive the scene that made it.
   if (owner().tf().parent() == nullptr) km::eng().dont_destroy_on_load(owner());
+  // A new ad object starts a new session with the service: nothing of its is on screen yet.
+  network_ad_up = false;
   installed_by = this;
   set_interstitial_handler([](km::game_object& ads, int kind, bool date_check) {
     if (AdManager* m = ads.get_component<AdManager>())
