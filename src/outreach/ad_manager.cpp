@@ -114,8 +114,7 @@ std::string AdManager::held_back(INTERSTITIALTYPE type) {
     return "the player is playing";
   const double now = km::eng().time().real_time_since_startup;
   if (last_interstitial_at >= 0.0 && now - last_interstitial_at < min_interval_seconds)
-    return fmt::format("the last one showed {:.0f} s ago (at least {:.0f} s apart)", now - last_interstitial_at,
-                       min_interval_seconds);
+    return fmt::format("within {:g} s of the last one", min_interval_seconds);
   if (type == INTERSTITIALTYPE::LevelStartInterstitial)
     first_level_run = km::prefs().get_int(profile_keys::levels_unlocked, 1) <= 1;
   if (is_level_moment(type) && first_level_run) return "this is a new player's first level";

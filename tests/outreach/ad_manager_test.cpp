@@ -85,7 +85,7 @@ TEST_F(OutreachInterstitials, TwoInterstitialsAreNeverCloserThanTheMinimumInterv
   log_.reset();
   ask(INTERSTITIALTYPE::ExitInterstitial);
   EXPECT_FALSE(in_house_up());
-  EXPECT_TRUE(logged("the exit interstitial is held back: the last one showed 60 s ago"));
+  EXPECT_TRUE(logged("ads: the exit interstitial is held back: within 90 s of the last one"));
   seconds(31.0f);
   ask(INTERSTITIALTYPE::ExitInterstitial);
   EXPECT_TRUE(in_house_up());
