@@ -32,6 +32,7 @@ void Custom_Interstitial::on_create() {
 void Custom_Interstitial::copy_server_pictures() {
   inst_images.assign(Get_Data_From_Server::inst_slots, {});
   links.assign(Get_Data_From_Server::inst_slots, {});
+  names.assign(Get_Data_From_Server::inst_slots, {});
   Get_Data_From_Server* server = find_server_data();
   if (server == nullptr) return;
   server_obj = km::ref<km::game_object>(&server->owner());
@@ -40,6 +41,7 @@ void Custom_Interstitial::copy_server_pictures() {
       inst_images[k] = server->Selected_Inst_images[k];
     if (k < server->Selected_inst_links.size() && !server->Selected_inst_links[k].empty())
       links[k] = server->Selected_inst_links[k];
+    if (k < server->Selected_inst_names.size()) names[k] = server->Selected_inst_names[k];
   }
 }
 
@@ -81,6 +83,7 @@ void Custom_Interstitial::Show_Custom_Interstitial() {
   AdManager::IsBannerOnScreen = false;
   if (km::ui::image* bg = inst_bg.get()) bg->source = inst_images[static_cast<std::size_t>(*a)];
   SelectedLink = links[static_cast<std::size_t>(*a)];
+  if (km::ui::text_label* l = inst_name.get()) l->set_text(names[static_cast<std::size_t>(*a)]);
   if (km::game_object* p = inst_panel.get()) p->set_active(true);
   AdManager::refresh_sound_hold();
 }

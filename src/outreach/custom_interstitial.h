@@ -10,6 +10,7 @@
 #include "platform/core/component.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/picture.h"
+#include "platform/ui/text_label.h"
 
 namespace kestrelmoor {
 
@@ -21,8 +22,10 @@ class Custom_Interstitial : public km::behaviour {
   km::ref<km::game_object> TimerImageObj;
   km::ref<km::game_object> inst_panel;  // what shows and hides: the interstitial itself
   km::ref<km::ui::image> inst_bg;
+  km::ref<km::ui::text_label> inst_name;  // the promoted game's name over its picture
   std::vector<km::asset_ref<km::ui::sprite>> inst_images;
   std::vector<std::string> links;
+  std::vector<std::string> names;
   km::ref<km::game_object> server_obj, ads_obj;
   std::string SelectedLink;
   static bool custom_ins_started;

@@ -57,6 +57,7 @@ void Get_Data_From_Server::make_arrays() {
   native_names.assign(native_slots, {});
   Selected_Inst_images.assign(inst_slots, {});
   Selected_inst_links.assign(inst_slots, {});
+  Selected_inst_names.assign(inst_slots, {});
 }
 
 void Get_Data_From_Server::on_create() {
@@ -122,6 +123,7 @@ void Get_Data_From_Server::take(const svc::promo_campaign& campaign, const std::
     if (!g.picture.empty() && inst < inst_slots) {
       const auto j = static_cast<std::size_t>(inst++);
       Selected_inst_links[j] = g.link;
+      Selected_inst_names[j] = g.name;
       km::svc().web.get_picture(svc::promo_asset_url(base, g.picture),
                                 [self, gen, j, name = g.name](const svc::web_answer& a) {
                                   Get_Data_From_Server* s = self.get();

@@ -30,6 +30,7 @@ class Get_Data_From_Server : public km::behaviour {
   std::vector<std::string> native_names;
   std::vector<km::asset_ref<km::ui::sprite>> Selected_Inst_images;
   std::vector<std::string> Selected_inst_links;
+  std::vector<std::string> Selected_inst_names;  // the games those pictures show
   static int inst_random_no;
   bool LinksGot = false;
   std::string account_name_is = "Kestrelmoor";  // content: begins every analytics event name

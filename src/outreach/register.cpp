@@ -128,6 +128,7 @@ void register_promotion_types() {
       .field<&C::TimerImageObj>("TimerImageObj")
       .field<&C::inst_panel>("inst_panel")
       .field<&C::inst_bg>("inst_bg")
+      .field<&C::inst_name>("inst_name")
       .internal<&C::links>("links")
       .internal<&C::SelectedLink>("SelectedLink")
       .message<&C::open_game>("open_game")

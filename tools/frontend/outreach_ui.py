@@ -2,9 +2,9 @@
 wrapper, promotion data, release gate, fixed links, ad counter) and the persistent outreach
 canvas with the in-house interstitial and the in-house banner. Both survive every scene load.
 
-The banner sits in the top middle band of the screen, between the menu's corner buttons and
-above the panels' cards; panels that hold play controls or the scope forbid it (their banner
-policy), so it never covers either."""
+The banner sits in the band above the menu's bottom bar, between the mission cards and the play
+button; only the main menu panel allows it (its banner policy). Panels with play controls or
+the scope, and the level's modal cards, forbid it, so it never covers either."""
 
 from kit import (ACCENT, BUTTON_2, MUTED, PANEL, SURFACE, TEXT, button, call, canvas_root, comp, image, label, obj,
                  rect, ref, stretch, ui)
@@ -14,7 +14,7 @@ OUTREACH_ID = "outreach_canvas"
 # Above every game canvas, below the ad service's own screen (32767).
 SORT_ORDER = 30000
 BANNER_SIZE = (420, 76)
-BANNER_TOP = -96  # from the top edge: below the menu's top bar
+BANNER_BOTTOM = 128  # from the bottom edge: above the menu's bottom bar (110) and its play button
 
 
 def ads_object():
@@ -36,6 +36,11 @@ def interstitial():
     return ui("InHouseInterstitial", stretch(), id="inhouse_inst", active=False, children=[
         ui("Backdrop", stretch(), image(color="#05080BF2", raycast=True)),
         ui("Picture", stretch(), image(color="#FFFFFF", preserve_aspect=True), id="inhouse_picture"),
+        ui("Headline", rect((0, 1), (0, 1), (24, -70), (700, 60)), image(color="#0A0F14A0"), children=[
+            label("Name", rect((0, 0.5), (0, 0.5), (18, 0), (664, 56)), "", 36, "middle_left", TEXT,
+                  id="inhouse_inst_name"),
+            label("Kind", rect((0, 0), (0, 1), (18, -6), (682, 24)), "FROM THE MAKERS OF KESTRELMOOR", 14,
+                  "upper_left", MUTED)]),
         ui("Badge", rect((0, 1), (0, 1), (24, -20), (90, 34)), image(color="#0A0F14C0"), children=[
             label("Text", stretch(), "AD", 18, color=MUTED)]),
         button("CloseButton", rect((1, 1), (1, 1), (-24, -20), (150, 56)), "CLOSE", [call(target, "UI_Close_btn")],
@@ -59,7 +64,7 @@ def banner():
                   ui("Get", rect((1, 0.5), (1, 0.5), (-10, 0), (84, 44)), image(BUTTON_2), children=[
                       label("Text", stretch(), "GET", 20, color=ACCENT)]),
               ])
-    return ui("InHouseBanner", rect((0.5, 1), (0.5, 1), (0, BANNER_TOP), BANNER_SIZE),
+    return ui("InHouseBanner", rect((0.5, 0), (0.5, 0), (0, BANNER_BOTTOM), BANNER_SIZE),
               comp("custom_banner_timer", {"banner_obj": ref("inhouse_banner_face"), "icon": ref("inhouse_icon"),
                                            "game_name": ref("inhouse_name")}),
               id="inhouse_banner", children=[face])
@@ -67,5 +72,6 @@ def banner():
 
 def outreach_canvas():
     return canvas_root("OutreachCanvas", SORT_ORDER, [
-        comp("Custom_Interstitial", {"inst_panel": ref("inhouse_inst"), "inst_bg": ref("inhouse_picture")}),
+        comp("Custom_Interstitial", {"inst_panel": ref("inhouse_inst"), "inst_bg": ref("inhouse_picture"),
+                                     "inst_name": ref("inhouse_inst_name")}),
     ], [banner(), interstitial()], id=OUTREACH_ID)

@@ -97,7 +97,8 @@ def civilian_warning():
 
 
 def banner_policy(option, kind="InGameBanner"):
-    """Whether the in-house banner may show while this panel does (it sits in the top band)."""
+    """Whether the in-house banner may show while this panel does. The level's panels all forbid
+    it: the play HUD holds the controls and the scope, the others are cards it would cut into."""
     return comp("BannerHandlerScript", {"MyBannerOption": option, "MyBannerTypeToShow": kind})
 
 
@@ -160,7 +161,7 @@ def pause_panel():
         button("HomeButton", rect((0.5, 1), pos=(0, -286), size=(320, 64)), "MAIN MENU", gui("home_btn_pressed"),
                primary=False),
     ])
-    panel["components"].append(banner_policy("ShowBanner"))
+    panel["components"].append(no_banner())
     return panel
 
 
@@ -231,7 +232,7 @@ def fail_panel():
         button("HomeButton", rect((0.5, 1), pos=(0, -336), size=(340, 60)), "MAIN MENU", gui("home_btn_pressed"),
                primary=False, size=24),
     ])
-    panel["components"] += [comp("Level_Fail_Analytics"), banner_policy("ShowBanner")]
+    panel["components"] += [comp("Level_Fail_Analytics"), no_banner()]
     return panel
 
 
