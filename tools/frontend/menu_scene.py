@@ -102,6 +102,12 @@ def progress():
     ])
 
 
+def rate_button(b):
+    """After a "no" to the rate question the rate button leads to the maker's store page."""
+    b["components"].append(comp("rate_us_check"))
+    return b
+
+
 def bottom_bar():
     def side(name, caption, method, x, primary=False):
         return button(name, rect((0.5, 0), pos=(x, 24), size=(176, 60)), caption, menu(method), primary=primary,
@@ -110,7 +116,7 @@ def bottom_bar():
         side("WeaponsButton", "WEAPONS", "weapon_btn_presssed", -500),
         side("StoreButton", "STORE", "open_store_panel", -310),
         button("PlayButton", rect((0.5, 0), pos=(0, 20), size=(300, 80)), "PLAY", menu("play_btn_presssed"), size=40),
-        side("RateButton", "RATE US", "rate_us_btn_pressed", 310),
+        rate_button(side("RateButton", "RATE US", "rate_us_btn_pressed", 310)),
         side("ExitButton", "EXIT", "exit_rate", 500),
     ])
 
