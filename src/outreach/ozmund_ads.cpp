@@ -12,14 +12,18 @@ namespace kestrelmoor {
 
 namespace svc = km::services;
 
-OzmundAds::~OzmundAds() {
-  if (listening_) km::svc().ads.set_listener(nullptr);
+namespace {
+// At shutdown the services may be gone before the ad object: then there is nothing to leave.
+void stop_listening(bool& listening) {
+  if (!listening) return;
+  listening = false;
+  if (const svc::service_set* s = km::service<svc::service_set>()) s->ads.set_listener(nullptr);
 }
+}  // namespace
 
-void OzmundAds::on_destroy() {
-  if (listening_) km::svc().ads.set_listener(nullptr);
-  listening_ = false;
-}
+OzmundAds::~OzmundAds() { stop_listening(listening_); }
+
+void OzmundAds::on_destroy() { stop_listening(listening_); }
 
 void OzmundAds::InitializeOzmundAds() {
   const km::platform_info* info = km::service<km::platform_info>();

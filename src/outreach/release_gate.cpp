@@ -62,9 +62,16 @@ void read_date_starter::register_statics() {
   km::static_fields::instance().add("read_date_starter.dev_release", &dev_release);
 }
 
-read_date::~read_date() {
-  if (sub_ != 0) km::svc().remote.unsubscribe(sub_);
+namespace {
+// At shutdown the services may be gone before the ad object: then there is nothing to leave.
+void leave_remote(km::services::remote_subscription& sub) {
+  if (sub == 0) return;
+  if (const km::services::service_set* s = km::service<km::services::service_set>()) s->remote.unsubscribe(sub);
+  sub = 0;
 }
+}  // namespace
+
+read_date::~read_date() { leave_remote(sub_); }
 
 void read_date::on_enable() {
   km::pref_store& p = km::prefs();
@@ -120,8 +127,7 @@ void read_date::on_disable() {
     set_gate(true);
     return;
   }
-  if (sub_ != 0) km::svc().remote.unsubscribe(sub_);
-  sub_ = 0;
+  leave_remote(sub_);
 }
 
 void read_date_starter::on_create() {
