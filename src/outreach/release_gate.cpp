@@ -124,7 +124,9 @@ void read_date::fetch_completed(km::services::remote_fetch_status status) {
 
 void read_date::on_disable() {
   if (debug_build()) {
-    set_gate(true);
+    // At shutdown the profile may be closed before the ad object goes; nothing is left to write.
+    read_date::dev_release = true;
+    if (km::pref_store* p = km::service<km::pref_store>()) p->set_int(keys::dev_rel, 1);
     return;
   }
   leave_remote(sub_);
