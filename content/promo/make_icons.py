@@ -22,7 +22,9 @@ GAMES = {
     "tidewater_rally": ((110, 40, 30), (220, 120, 60), (30, 30, 40), "stripe"),
 }
 ICON_SIZE = 64
-PICTURE_SIZE = (320, 180)
+# The full-screen pictures are drawn at the screen's reference size, so the in-house interstitial
+# shows them sharp on a 1280x720 screen.
+PICTURE_SIZE = (1280, 720)
 PICTURES = ("harbour_watch", "fenland_falconer")
 
 
@@ -52,8 +54,16 @@ def inside(shape, u, v):
     return abs(u + v) <= 0.28  # stripe
 
 
+def coverage(shape, u, v, step):
+    """How much of a pixel the emblem covers: four samples a quarter pixel apart, so large
+    emblems have smooth edges."""
+    hits = sum(inside(shape, u + du * step, v + dv * step) for du in (-0.25, 0.25) for dv in (-0.25, 0.25))
+    return hits / 4
+
+
 def draw(width, height, top, bottom, emblem, shape, emblem_box):
     cx, cy, half = emblem_box
+    step = 1 / half
     rows = []
     for y in range(height):
         bg = mix(top, bottom, y / max(1, height - 1))
@@ -61,7 +71,11 @@ def draw(width, height, top, bottom, emblem, shape, emblem_box):
         for x in range(width):
             u = (x + 0.5 - cx) / half
             v = (y + 0.5 - cy) / half
-            row += bytes(emblem if inside(shape, u, v) else bg)
+            if abs(u) > 1.2 or abs(v) > 1.2:
+                row += bytes(bg)
+                continue
+            c = coverage(shape, u, v, step)
+            row += bytes(emblem if c == 1 else bg if c == 0 else mix(bg, emblem, c))
         rows.append(bytes(row))
     return png(width, height, rows)
 

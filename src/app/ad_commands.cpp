@@ -1,8 +1,12 @@
 // The scenario runner's ad words: the command ad load|show PLACEMENT and the conditions
-// ad ready PLACEMENT and ad showing [PLACEMENT]. What the network reports appears in the log
+// ad ready PLACEMENT and ad showing [PLACEMENT]; and "date DAY MONTH YEAR", which pins the
+// services' calendar (the release gate's fetch dates) to noon UTC of that day. What the network reports appears in the
+// log
 // ("ads: video: show complete (completed), finished (finished)"), which the log condition reads;
 // the ad's screen is a UI canvas (HouseAd), closed with click like any other button.
 #include <fmt/format.h>
+
+#include <charconv>
 
 #include "app/scenario_runner.h"
 #include "platform/services/service_host.h"
@@ -42,6 +46,26 @@ void install_ad_commands(scenario_runner& r) {
         ads->load(placement);
       else
         ads->show(placement);
+      return step_outcome::ok();
+    };
+  });
+
+  r.add_command("date", [](words w, std::string& error) -> step_fn {
+    int d[3] = {0, 0, 0};
+    bool ok = w.size() == 3;
+    for (std::size_t i = 0; ok && i < 3; ++i) {
+      const std::string& t = w[i].text;
+      const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), d[i]);
+      ok = !w[i].quoted && ec == std::errc() && end == t.data() + t.size();
+    }
+    if (!ok || !services::manual_utc_clock().set_date({d[0], d[1], d[2]})) {
+      error = "date takes DAY MONTH YEAR of a day that exists, e.g. date 27 12 2026";
+      return {};
+    }
+    return [day = services::calendar_date{d[0], d[1], d[2]}](scenario_runner& run) {
+      services::service_host* host = run.session().services();
+      if (!host) return step_outcome::fail(no_ads);
+      host->clock().pin_date(day);
       return step_outcome::ok();
     };
   });

@@ -6,6 +6,7 @@
 #include "level/register.h"
 #include "level/support/register.h"
 #include "opponents/register.h"
+#include "outreach/register.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
 #include "platform/effects/effects.h"
@@ -41,9 +42,11 @@ void register_all_types() {
   kestrelmoor::register_killcam_types();
   kestrelmoor::register_weapons_types();
   kestrelmoor::register_frontend_types();
+  kestrelmoor::register_outreach_types();
 }
 
 void unregister_all_types() {
+  kestrelmoor::unregister_outreach_types();
   kestrelmoor::unregister_frontend_types();
   kestrelmoor::unregister_killcam_types();
   kestrelmoor::unregister_weapons_types();

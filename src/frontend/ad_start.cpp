@@ -1,7 +1,10 @@
 #include "frontend/ad_start.h"
 
+#include <variant>
+
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/static_fields.h"
 #include "platform/services/services.h"
 
 namespace kestrelmoor {
@@ -26,6 +29,13 @@ void start_ad_service(km::game_object& ads_obj) {
   if (s.ads.is_initialised()) return;
   const auto& cfg = s.config.values().ads;
   s.ads.initialise(cfg.game_id, cfg.test_mode, nullptr);
+}
+
+bool ad_on_screen() {
+  if (km::svc().ads.is_showing()) return true;
+  const auto v = km::static_fields::instance().get("Custom_Interstitial.custom_ins_started");
+  const bool* on = v ? std::get_if<bool>(&*v) : nullptr;
+  return on != nullptr && *on;
 }
 
 }  // namespace kestrelmoor

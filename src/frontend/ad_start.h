@@ -16,4 +16,9 @@ using ad_start_handler = std::function<void(km::game_object& ads_obj)>;
 void set_ad_start_handler(ad_start_handler h);
 void start_ad_service(km::game_object& ads_obj);
 
+// Whether an ad covers the screen: the ad service's, or the in-house interstitial (read by its
+// class-wide flag, so the front end does not depend on the promotion screens). A scene switch
+// waits while one does.
+bool ad_on_screen();
+
 }  // namespace kestrelmoor

@@ -1,5 +1,7 @@
 #include "frontend/loading_text.h"
 
+#include "frontend/ad_start.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -71,7 +73,12 @@ km::routine loading_text::load(std::string scene_name) {
   op->allow_scene_activation = false;
   while (!op->is_done() && !loaded) {
     show_progress(op->progress());
-    if (loaded) op->allow_scene_activation = true;
+    if (loaded) break;
+    co_await km::next_frame{};
+  }
+  // The new scene would take the screen from under an ad; it waits until the ad is closed.
+  while (!op->is_done() && !op->failed()) {
+    op->allow_scene_activation = !ad_on_screen();
     co_await km::next_frame{};
   }
   if (op->failed()) {

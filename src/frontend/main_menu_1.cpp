@@ -30,9 +30,9 @@ int main_menu_1::mission_no = 0;
 
 namespace {
 
-// The interstitial placements the menu shows, by the ad object's numbers.
-constexpr int settings_interstitial = 0;
-constexpr int exit_interstitial = 1;
+// The interstitial placements the menu shows.
+constexpr int settings_interstitial = static_cast<int>(INTERSTITIALTYPE::SettingsInterstitial);
+constexpr int exit_interstitial = static_cast<int>(INTERSTITIALTYPE::ExitInterstitial);
 
 bool is_active(const km::ref<km::game_object>& o) {
   const km::game_object* g = o.get();

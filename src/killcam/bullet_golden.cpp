@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "killcam/lookups.h"
+#include "level/lookups.h"
 #include "opponents/enemy_damage.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
@@ -29,10 +30,6 @@ using km::eng;
 // templates/killcam/Blood/Blood3.json.
 constexpr std::string_view resource_folder = "templates/killcam/";
 constexpr int bursts = 30;
-
-void show(const km::ref<km::game_object>& o, bool on) {
-  if (km::game_object* g = o.get()) g->set_active(on);
-}
 
 void set_renderer(km::game_object* o, bool on) {
   if (o == nullptr) return;

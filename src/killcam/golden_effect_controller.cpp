@@ -4,6 +4,7 @@
 
 #include "killcam/go_back_to_player.h"
 #include "killcam/lookups.h"
+#include "level/lookups.h"
 #include "opponents/enemy_damage.h"
 #include "platform/animation/animation.h"
 #include "platform/core/engine.h"
@@ -24,10 +25,6 @@ constexpr std::string_view clip_name = "cam_anim1";
 constexpr float lethal_damage = 10000.0f;
 
 void set_scale(float s) { eng().set_time_scale(std::clamp(s, 0.0f, 100.0f)); }
-
-void show(const km::ref<km::game_object>& o, bool on) {
-  if (km::game_object* g = o.get()) g->set_active(on);
-}
 
 Gun* rifle_in_hand() {
   km::game_object* g = eng().find_with_tag(tags::gun);

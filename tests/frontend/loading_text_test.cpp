@@ -5,6 +5,7 @@
 
 #include "frontend/loading_text.h"
 #include "menu_fixture.h"
+#include "platform/core/static_fields.h"
 #include "platform/ui/graphic.h"
 
 namespace km_test {
@@ -58,6 +59,21 @@ TEST_F(LoadingScreen, HoldsNinetyNinePercentForFifteenFramesThenSaysDone) {
   // already the level's.
   ASSERT_GE(seen.size(), 2u);
   EXPECT_EQ(seen[seen.size() - 2].label, "99%");
+  EXPECT_EQ(scene_name(), "1");
+}
+
+// An in-house interstitial up when the level is ready: the level waits behind it and comes in
+// the frame after it is closed.
+TEST_F(LoadingScreen, TheSwitchWaitsUntilAnAdIsClosed) {
+  boot_to_menu();
+  const char* flag = "Custom_Interstitial.custom_ins_started";
+  ASSERT_TRUE(km::static_fields::instance().set(flag, true));
+  const std::vector<frame_look> seen = load("1", 120);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_NE(seen.back().label, "(switched)");
+  EXPECT_EQ(scene_name(), "main_menu");
+  ASSERT_TRUE(km::static_fields::instance().set(flag, false));
+  frames(2);
   EXPECT_EQ(scene_name(), "1");
 }
 

@@ -29,7 +29,7 @@ namespace {
 namespace tags = kestrelmoor::tags;
 using kestrelmoor::GameManager;
 
-std::string at(const km::vec3& p) { return fmt::format("({:.0f}, {:.0f}, {:.0f})", p.x, p.y, p.z); }
+std::string place_text(const km::vec3& p) { return fmt::format("({:.0f}, {:.0f}, {:.0f})", p.x, p.y, p.z); }
 
 class yard_test : public game_test {
  protected:
@@ -74,7 +74,7 @@ TEST_F(yard_test, level_5_drops_its_waves_by_parachute_where_the_tower_sees_them
     const km::vec3 chest = p->tf().position() + km::vec3(0, 1.1f, 0);
     km::ray_hit hit;
     if (km::physics::linecast(eye(), chest, hit) && hit.object)
-      hidden.push_back(fmt::format("{} behind {}", at(chest), hit.object->name()));
+      hidden.push_back(fmt::format("{} behind {}", place_text(chest), hit.object->name()));
   }
   EXPECT_TRUE(hidden.empty()) << fmt::format("{}", fmt::join(hidden, "\n"));
 
@@ -162,7 +162,7 @@ TEST_F(yard_test, level_8_has_a_fuel_drum_within_blast_range_of_every_nest_and_s
   for (km::transform* p : firing->children()) {
     km::ray_hit hit;
     if (km::physics::linecast(eye(), p->position() + km::vec3(0, 1.4f, 0), hit) && hit.object)
-      ADD_FAILURE() << at(p->position()) << " behind " << hit.object->name();
+      ADD_FAILURE() << place_text(p->position()) << " behind " << hit.object->name();
   }
   std::vector<kestrelmoor::timed_release*> squads;
   for (const char* s : {"Squads/Squad0", "Squads/Squad1"}) {

@@ -268,17 +268,17 @@ TEST_F(rail_enemy_test, the_message_brings_in_the_enemy_of_the_object_it_names) 
   EXPECT_TRUE(logged_error("SpawnEnemy needs an object with a TVXEnemy")) << ::testing::PrintToString(errors());
 }
 
-struct death_case {
+struct rail_death_case {
   const char* name;
   bool brought_in;   // the controller counted it in
   bool moved_on;     // the player has reached another stop since
   int enemies_left;  // after its death, from 3 at the stop where it dies
 };
 
-class enemy_death_count_test : public rail_enemy_test, public ::testing::WithParamInterface<death_case> {};
+class enemy_death_count_test : public rail_enemy_test, public ::testing::WithParamInterface<rail_death_case> {};
 
 TEST_P(enemy_death_count_test, a_death_counts_the_enemy_off_only_the_stop_that_counted_it) {
-  const death_case& c = GetParam();
+  const rail_death_case& c = GetParam();
   TVXEnemy& en = make_enemy(km::vec3(0, 0, 20), {{true, 1}}, true);
   if (c.brought_in) {
     rail_.controller->start_routine("SpawnEnemy", rail_.controller->SpawnEnemy(&en, 0.0f));
@@ -294,9 +294,9 @@ TEST_P(enemy_death_count_test, a_death_counts_the_enemy_off_only_the_stop_that_c
 }
 
 INSTANTIATE_TEST_SUITE_P(enemy, enemy_death_count_test,
-                         ::testing::Values(death_case{"brought_in_here", true, false, 2},
-                                           death_case{"brought_in_at_a_stop_left_behind", true, true, 3},
-                                           death_case{"alive_from_the_start", false, false, 3}),
+                         ::testing::Values(rail_death_case{"brought_in_here", true, false, 2},
+                                           rail_death_case{"brought_in_at_a_stop_left_behind", true, true, 3},
+                                           rail_death_case{"alive_from_the_start", false, false, 3}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(rail_enemy_test, bringing_back_a_dead_enemy_revives_it_with_full_health_and_its_own_colours) {

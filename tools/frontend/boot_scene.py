@@ -5,6 +5,7 @@ the main menu loads in the background, and the ad object the later screens find 
 from kit import (ACCENT, MUTED, PANEL, SURFACE, TEXT, button, call, canvas_root, comp, image, label, obj, rect, ref,
                  shade, stretch, ui)
 from menu_kit import main_camera, popup, progress_bar
+import outreach_ui
 
 BOOT_ID = "boot"
 # Seconds the boot bar takes to fill. The menu itself is built in a fraction of a second behind
@@ -55,6 +56,8 @@ def scene():
     ], id="boot_canvas")
     boot = obj("Boot", [comp("preloadingscene", {
         "ads_obj": ref("ads_obj"), "loading_panel": ref("loading_panel"), "dialog": ref("dialog")})], id=BOOT_ID)
-    # The ad object: the ad service is started through it and it stays for the later scenes.
-    ads = obj("AdsObject", id="ads_obj", tag="ads_obj")
-    return {"objects": [main_camera((0, 1, -10), (0, 0, 0), far=50), ads, canvas, boot]}
+    # The ad object: the ad service is started through it and it stays for the later scenes, as
+    # does the outreach canvas with the in-house interstitial and banner.
+    ads = outreach_ui.ads_object()
+    return {"objects": [main_camera((0, 1, -10), (0, 0, 0), far=50), ads, canvas, boot,
+                        outreach_ui.outreach_canvas()]}

@@ -102,6 +102,12 @@ def progress():
     ])
 
 
+def rate_button(b):
+    """After a "no" to the rate question the rate button leads to the maker's store page."""
+    b["components"].append(comp("rate_us_check"))
+    return b
+
+
 def bottom_bar():
     def side(name, caption, method, x, primary=False):
         return button(name, rect((0.5, 0), pos=(x, 24), size=(176, 60)), caption, menu(method), primary=primary,
@@ -110,7 +116,7 @@ def bottom_bar():
         side("WeaponsButton", "WEAPONS", "weapon_btn_presssed", -500),
         side("StoreButton", "STORE", "open_store_panel", -310),
         button("PlayButton", rect((0.5, 0), pos=(0, 20), size=(300, 80)), "PLAY", menu("play_btn_presssed"), size=40),
-        side("RateButton", "RATE US", "rate_us_btn_pressed", 310),
+        rate_button(side("RateButton", "RATE US", "rate_us_btn_pressed", 310)),
         side("ExitButton", "EXIT", "exit_rate", 500),
     ])
 
@@ -122,9 +128,30 @@ def main_menu_panel():
                      primary=False, size=16)
     share = button("ShareButton", rect((1, 1), pos=(-24, -160), size=(150, 44)), "SHARE", menu("exit"),
                    primary=False, size=16)
-    return ui("main_menu_panel", stretch(), id="main_menu_panel", children=[
+    banner = comp("BannerHandlerScript", {"MyBannerOption": "ShowBanner", "MyBannerTypeToShow": "MainMenuBanner"})
+    return ui("main_menu_panel", stretch(), banner, comp("ServerCalling"), id="main_menu_panel", children=[
         ui("Shade", stretch(), image(color="#0A0F1460")),
-        top_bar(), progress(), missions(), bottom_bar(), more, privacy, share,
+        top_bar(), progress(), missions(), bottom_bar(), more, privacy, share, icon_tiles(),
+    ])
+
+
+def icon_tiles():
+    """Two tiles of the maker's other games in the left column, under the corner buttons and
+    clear of the mission cards and the bottom bar."""
+    tiles = []
+    for i in range(2):
+        tid = f"icon_tile{i}"
+        tiles.append(ui(f"Tile{i}", rect((0, 1), (0, 1), (0, -34 - 128 * i), (150, 120)), image(PANEL, raycast=True),
+                        comp("button", {"on_click": [call(tid, "open_link")]}),
+                        comp("native_icon_ad", {"icon": ref(tid + "_icon"), "game_name": ref(tid + "_name")}), id=tid,
+                        children=[
+                            ui("Icon", rect((0.5, 1), pos=(0, -8), size=(72, 72)), image(color="#FFFFFF00"),
+                               id=tid + "_icon"),
+                            label("Name", rect((0.5, 0), pos=(0, 6), size=(140, 30)), "", 14, id=tid + "_name"),
+                        ]))
+    return ui("MoreGamesTiles", rect((0, 1), (0, 1), (24, -264), (150, 290)), children=[
+        label("Caption", rect((0, 1), (0, 1), (0, 0), (150, 26)), "MORE GAMES", 14, "middle_left", MUTED),
+        *tiles,
     ])
 
 
@@ -268,7 +295,8 @@ def exit_prompt():
     reward = modal("reward_panel", (460, 280), [
         label("Title", rect((0.5, 1), pos=(0, -28), size=(400, 50)), "REWARD!", 36, color=SUCCESS),
         ui("Coin", rect((0.5, 1), pos=(-60, -104), size=(56, 56)), image("ui/icon_coin.png")),
-        label("Amount", rect((0.5, 1), (0, 1), (-24, -100), (200, 64)), "+10", 44, "middle_left", GOLD),
+        label("Amount", rect((0.5, 1), (0, 1), (-24, -100), (200, 64)), "+10", 44, "middle_left", GOLD,
+              id="reward_amount"),
         button("OkButton", rect((0.5, 0), pos=(0, 28), size=(220, 64)), "OK", menu("close_reward_panel")),
     ])
     return [want, rate, share, reward]
@@ -303,6 +331,14 @@ STAND_IN_BUTTONS = {
 }
 
 
+# Rewarded-video buttons inside the shop templates, by their path, and the menu objects their
+# reward shows: the reward panel and its amount.
+REWARD_BUTTONS = {
+    "mstore": {"StoreVideoButton": {"panel_to_enable_for_reward": "reward_panel", "coins_text": "reward_amount"}},
+    "nec_panel": {"Card/VideoButton": {"panel_to_enable_for_reward": "reward_panel", "coins_text": "reward_amount"}},
+}
+
+
 def find_child(node, path):
     for part_name in path.split("/"):
         node = next((c for c in node.get("children", []) if c.get("name") == part_name), None)
@@ -318,6 +354,10 @@ def shop_panel(template_root, name, template, tag):
         wiring = WIRING.get(c["type"])
         if wiring:
             overrides.append({"path": "", "type": c["type"], "fields": {f: ref(t) for f, t in wiring.items()}})
+    for path, fields in REWARD_BUTTONS.get(name, {}).items():
+        if find_child(root, path) is not None:
+            overrides.append({"path": path, "type": "reward_video_interface",
+                              "fields": {f: ref(t) for f, t in fields.items()}})
     for path, on_click in STAND_IN_BUTTONS.get(name, {}).items():
         if find_child(root, path) is not None:
             overrides.append({"path": path, "type": "button", "fields": {"on_click": on_click}})

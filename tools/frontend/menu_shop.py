@@ -328,7 +328,9 @@ def store_panel():
               "store_item_button": [ref(f"marker{t}") for t in range(len(STORE_TABS))], "panel_to_activate": 0}
     return tagged(ui(NAMES["store"], stretch(), *backdrop(), comp("store_selection", fields), id="store",
                      children=[top_bar("STORE", [call("store", "back_pressed")], "store"), *store_tabs(), *pages,
-                               equipped]), "store")
+                               equipped,
+                               video_button("StoreVideoButton", rect((1, 0), (1, 0), (-24, 24), (380, 48)),
+                                            "WATCH A VIDEO: +25 COINS", 25)]), "store")
 
 
 # ---------------------------------------------------------------- settings panel
@@ -381,12 +383,23 @@ def settings_panel():
 
 # ---------------------------------------------------------------- not-enough-coins panel
 
+def video_button(name, rect_comp, caption, coins):
+    """A rewarded video offer: the player's choice; watched to its end it pays `coins` and shows
+    the menu's reward panel (wired by the menu scene)."""
+    b = button(name, rect_comp, caption, [call(name.lower(), "double_coins_pressed")], primary=False, size=20,
+               id=name.lower())
+    b["components"].append(comp("reward_video_interface", {"is_any_panel_to_enable": True,
+                                                           "how_much_coins_to_give": coins}))
+    return b
+
+
 def nec_panel():
-    card = ui("Card", rect((0.5, 0.5), size=(560, 340)), image(PANEL), children=[
+    card = ui("Card", rect((0.5, 0.5), size=(560, 420)), image(PANEL), children=[
         label("Title", rect((0.5, 1), pos=(0, -28), size=(500, 56)), "NOT ENOUGH COINS", 36, color=GOLD),
         ui("Coin", rect((0.5, 1), pos=(0, -100), size=(72, 72)), image(COIN)),
         label("Body", rect((0.5, 1), pos=(0, -178), size=(500, 56)),
               "Clear more levels to earn coins, then come back.", 22, color=MUTED),
+        video_button("VideoButton", rect((0.5, 0), pos=(0, 108), size=(380, 60)), "WATCH A VIDEO: +50 COINS", 50),
         button("Ok", rect((0.5, 0), pos=(0, 28), size=(240, 64)), "OK", [call("nec", "ok_pressed")]),
     ])
     return tagged(ui(NAMES["nec"], stretch(), comp("nec_selection", {"main_menu_panel": None}), id="nec",

@@ -97,8 +97,19 @@ def civilian_warning():
               id="misslife_obj", active=False, children=[banner, cross])
 
 
+def banner_policy(option, kind="InGameBanner"):
+    """Whether the in-house banner may show while this panel does. The level's panels all forbid
+    it: the play HUD holds the controls and the scope, the others are cards it would cut into."""
+    return comp("BannerHandlerScript", {"MyBannerOption": option, "MyBannerTypeToShow": kind})
+
+
+def no_banner():
+    return banner_policy("NoBanner")
+
+
 def ingame_panel():
-    return ui("ingame_penel", stretch(), comp("canvas_group"), id="ingame_penel", children=[
+    # The play controls and the scope: never a banner over them.
+    return ui("ingame_penel", stretch(), comp("canvas_group"), no_banner(), id="ingame_penel", children=[
         kill_counter(),
         health_bar(),
         pause_button(),
@@ -143,7 +154,7 @@ def modal(name, size, children, id=None, active=False, dim="B8"):
 
 
 def pause_panel():
-    return modal("pause_panel", (440, 380), [
+    panel = modal("pause_panel", (440, 380), [
         title("PAUSED", TEXT, -28),
         button("ResumeButton", rect((0.5, 1), pos=(0, -118), size=(320, 72)), "RESUME", gui("resume_pressed")),
         button("RestartButton", rect((0.5, 1), pos=(0, -206), size=(320, 64)), "RESTART",
@@ -151,6 +162,8 @@ def pause_panel():
         button("HomeButton", rect((0.5, 1), pos=(0, -286), size=(320, 64)), "MAIN MENU", gui("home_btn_pressed"),
                primary=False),
     ])
+    panel["components"].append(no_banner())
+    return panel
 
 
 def stat_row(name, caption, value_id, y):
@@ -184,14 +197,16 @@ def success_panel():
         button("NextButton", rect((1, 0), (1, 0), (-40, 28), (150, 64)), "NEXT", gui("next_button_pressed"),
                size=26),
     ]
-    # The rewarded video belongs to the ad object (it calls reward_video_add_coins when watched);
-    # without one in the scene the button asks the HUD directly.
-    double = button("DoubleCoinsButton", rect((0.5, 1), pos=(0, -402), size=(360, 60)), "DOUBLE COINS",
-                    gui("reward_video_add_coins") + [call("double_coins_button", "hide")], size=24,
-                    id="double_coins_button")
+    # A rewarded video, the player's choice: watched to its end it doubles the award once (the ad
+    # object's wrapper calls the button back); skipped or failed, the offer stays.
+    double = button("DoubleCoinsButton", rect((0.5, 1), pos=(0, -402), size=(360, 60)), "WATCH A VIDEO: 2X COINS",
+                    [call("double_coins_button", "double_coins_pressed")], size=22, id="double_coins_button")
+    double["components"].append(comp("reward_video_interface", {"is_double_coins": True}))
     # The offer is made once: the button folds away when pressed.
     double["components"].append(comp("ui_popup", {"style": "scale", "duration": 0.15}))
-    return ui("level_success_panel", stretch(), *fade_in(), id="level_success_panel", active=False, children=[
+    # The card fills the screen's height, so no banner shows over it.
+    return ui("level_success_panel", stretch(), *fade_in(), comp("level_complete_analytics"), no_banner(),
+              id="level_success_panel", active=False, children=[
         shade(),
         pop_card("Card", (600, 580), [
             title("MISSION COMPLETE", SUCCESS, -26),
@@ -208,7 +223,7 @@ def success_panel():
 
 
 def fail_panel():
-    return modal("level_fail_panel", (540, 440), [
+    panel = modal("level_fail_panel", (540, 440), [
         title("MISSION FAILED", DANGER, -28),
         body("You were taken down. Stock up on medic kits and try again.", -88, 440, 64),
         button("RestartButton", rect((0.5, 1), pos=(0, -176), size=(340, 72)), "TRY AGAIN",
@@ -218,6 +233,8 @@ def fail_panel():
         button("HomeButton", rect((0.5, 1), pos=(0, -336), size=(340, 60)), "MAIN MENU", gui("home_btn_pressed"),
                primary=False, size=24),
     ])
+    panel["components"] += [comp("Level_Fail_Analytics"), no_banner()]
+    return panel
 
 
 def rate_check_panel():
@@ -293,7 +310,7 @@ def start_panel():
         ]))
     start_button = button("StartButton", rect((0.5, 0), pos=(0, 90), size=(440, 100)), "TAP TO START",
                           [call("starter", "start_the_game")], size=40)
-    return ui("start_panel", stretch(), image(color="#0A0F14A8", raycast=True),
+    return ui("start_panel", stretch(), image(color="#0A0F14A8", raycast=True), no_banner(),
               comp("button", {"transition": "none", "on_click": [call("starter", "start_the_game")]}),
               id="start_panel", children=[
                   label("Kicker", rect((0.5, 1), pos=(0, -110), size=(700, 30)), "MISSION BRIEFING", 20, color=ACCENT),
@@ -341,7 +358,8 @@ def hud():
     # wave is down and one helicopter has been brought down (every wave level sends at least one);
     # no armoured car is asked for while the rifle is the only weapon that can be fired at one.
     manager = comp("GameManager", {"max_heli": 1, "max_humvee": 0})
-    return canvas_root("InGameGUI", 10, [comp("InGameGUI", fields), manager, comp("MenuGUI")], children,
+    return canvas_root("InGameGUI", 10, [comp("InGameGUI", fields), manager, comp("MenuGUI"),
+                                         comp("level_Start_analytics")], children,
                        id=HUD_ID, tag="ingamegui")
 
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/autoplay/bot_scene.h"
 #include "level/continues_zoom_pressed.h"
 #include "level/lookups.h"
 #include "level/tvx_game_controller.h"
@@ -42,26 +43,6 @@ constexpr std::int64_t device_base = 0x6b6d0000;
 
 // Targets farther than this are shot through the zoomed scope.
 constexpr float zoom_range = 14.0f;
-
-bool calls(const event_list& list, std::string_view method) {
-  return std::any_of(list.persistent_calls().begin(), list.persistent_calls().end(),
-                     [&](const event_call& c) { return c.method == method; });
-}
-
-vec2 centre_of(const game_object& o) {
-  if (const auto* rt = o.get_component<ui::rect_transform>()) {
-    const rect r = rt->screen_rect();
-    return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-  }
-  return {0.0f, 0.0f};
-}
-
-// `part` is `whole` or lies below it.
-bool is_part_of(const game_object* part, const game_object& whole) {
-  for (; part != nullptr; part = part->parent())
-    if (part == &whole) return true;
-  return false;
-}
 
 // The world position of the first collider in a hierarchy (what a tap must hit), else its own.
 vec3 tap_point(const game_object& o) {

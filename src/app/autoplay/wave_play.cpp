@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/autoplay/bot_scene.h"
 #include "app/autoplay/autoplay_bot.h"
 #include "level/game_manager.h"
 #include "opponents/heli_controller.h"
@@ -52,25 +53,6 @@ constexpr std::uint32_t shot_mask = ~((1u << 2) | (1u << 8));
 constexpr float view_lag_frames = 7.7f;
 // A target out of a clear line this long is left for another.
 constexpr int unseen_limit = 40;
-
-bool calls(const event_list& list, std::string_view method) {
-  return std::any_of(list.persistent_calls().begin(), list.persistent_calls().end(),
-                     [&](const event_call& c) { return c.method == method; });
-}
-
-vec2 centre_of(const game_object& o) {
-  if (const auto* rt = o.get_component<ui::rect_transform>()) {
-    const rect r = rt->screen_rect();
-    return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-  }
-  return {0.0f, 0.0f};
-}
-
-bool is_part_of(const game_object* part, const game_object& whole) {
-  for (; part != nullptr; part = part->parent())
-    if (part == &whole) return true;
-  return false;
-}
 
 float wrap180(float degrees) {
   degrees = std::fmod(degrees + 180.0f, 360.0f);

@@ -161,7 +161,7 @@ class reader {
 
  private:
   // The next line's words; false at the end of the text.
-  bool next(std::vector<token>& words) {
+  bool next(std::vector<token>& line_words) {
     if (pos_ >= text_.size()) return false;
     const std::size_t end = text_.find('\n', pos_);
     if (end == std::string_view::npos) {
@@ -174,12 +174,12 @@ class reader {
     pos_ = end + 1;
     ++line_no_;
     std::string error;
-    if (!split_line(line, words, error)) {
+    if (!split_line(line, line_words, error)) {
       why_ = error;
       bad_ = true;
       return false;
     }
-    if (words.empty()) {
+    if (line_words.empty()) {
       why_ = "an empty line";
       bad_ = true;
       return false;

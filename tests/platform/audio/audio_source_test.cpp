@@ -87,6 +87,35 @@ TEST_F(AudioSource, PauseHoldsThePlayhead) {
   EXPECT_FALSE(s.is_playing());
 }
 
+// The system-wide pause (an ad over the game): every voice holds, one started meanwhile starts
+// held, and a source the game paused itself stays paused after the release.
+TEST_F(AudioSource, PauseAllHoldsEverySoundAndKeepsTheGamesOwnPause) {
+  auto& music = source("Music");
+  music.clip = quiet(22050);
+  music.play();
+  auto& paused_by_game = source("Paused");
+  paused_by_game.clip = quiet(22050);
+  paused_by_game.play();
+  frames(6);
+  paused_by_game.pause();
+  audio_->pause_all(true);
+  auto& late = source("Late");
+  late.play_one_shot(quiet(22050));
+  frames(30);
+  EXPECT_NEAR(music.time(), 6.0f / 60.0f, 1e-5f);
+  EXPECT_TRUE(music.is_playing()) << "held, not stopped: the game still sees it playing";
+  EXPECT_TRUE(late.is_playing());
+  audio_->pause_all(false);
+  frames(6);
+  EXPECT_NEAR(music.time(), 12.0f / 60.0f, 1e-5f);
+  EXPECT_NEAR(paused_by_game.time(), 6.0f / 60.0f, 1e-5f);
+  EXPECT_FALSE(paused_by_game.is_playing());
+  frames(53);
+  EXPECT_TRUE(late.is_playing()) << "the one-shot started held: 6 of its 60 frames had played at the release";
+  frames(2);
+  EXPECT_FALSE(late.is_playing());
+}
+
 TEST_F(AudioSource, PlayStartsAgainFromTheBeginning) {
   auto& s = source();
   s.clip = quiet(22050);

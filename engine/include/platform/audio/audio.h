@@ -29,7 +29,8 @@ class content_system;
 }
 namespace audio {
 class audio_system;
-}
+class backend;
+}  // namespace audio
 
 namespace audio::detail {
 struct pending_decode;
@@ -110,7 +111,8 @@ class audio_source : public component {
   void unpause();
   // Plays `c` once over whatever plays, at volume × `volume_scale` (2 is twice as loud).
   void play_one_shot(const asset_ref<audio_clip>& c, float volume_scale = 1.0f);
-  // True while the main clip or a one-shot plays (a paused source is not playing).
+  // True while the main clip or a one-shot plays (a paused source is not playing; one held by
+  // audio_system::pause_all is).
   bool is_playing() const;
   // Seconds into the main clip.
   float time() const;
@@ -125,6 +127,8 @@ class audio_source : public component {
 
   // The system's per-frame step: pushes the fields to the backend and forgets finished voices.
   void sync(audio::audio_system& sys);
+  // Tells the backend whether each voice is held: by this source's pause or the system's.
+  void apply_pause(audio::backend& dev) const;
 
  private:
   friend class audio::audio_system;
@@ -199,12 +203,20 @@ class audio_system {
   // places the listener, syncs sources.
   void update();
 
+  // Holds every sound where it is (an ad covering the game) or lets it go on. Sources started
+  // meanwhile start held; a source the game paused itself stays paused after the release.
+  // Sources keep their own state: is_playing() still answers for the source, so game code that
+  // waits for a clip to end does not start the next one under the ad.
+  void pause_all(bool on);
+  bool all_paused() const { return paused_all_; }
+
   struct world;
 
  private:
   engine& engine_;
   std::unique_ptr<backend> backend_;
   std::shared_ptr<world> world_;
+  bool paused_all_ = false;
   engine_tie slot_;
 };
 

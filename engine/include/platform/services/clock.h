@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 namespace km::services {
@@ -22,10 +23,17 @@ class utc_clock {
   calendar_date today_utc() const;
 };
 
-// The machine's clock.
+// The machine's clock; a tester may pin the date (the scenario runner's "date" command), from
+// when on it runs from noon UTC of that day.
 class system_utc_clock final : public utc_clock {
  public:
-  std::chrono::system_clock::time_point now() const override { return std::chrono::system_clock::now(); }
+  std::chrono::system_clock::time_point now() const override;
+  // False (clock unchanged) when the date does not exist.
+  bool pin_date(calendar_date d);
+
+ private:
+  std::optional<std::chrono::system_clock::time_point> pinned_;
+  std::chrono::steady_clock::time_point pinned_at_;
 };
 
 // A clock that stands still until told otherwise (tests, scenario scripts).

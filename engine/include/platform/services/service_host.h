@@ -64,6 +64,7 @@ class service_host {
   remote_config& remote() { return *remote_; }
   spawning_address_opener& opener() { return opener_; }
   desktop_share_sheet& share() { return share_; }
+  system_utc_clock& clock() { return clock_; }
 
  private:
   configuration config_;

@@ -62,7 +62,9 @@ void audio_source::play() {
   }
   paused_ = false;
   main_.id = dev->start(clip.shared(), params_of(*this, heard_volume(1.0f), loop), 0.0);
-  km::service<audio::audio_system>()->enlist(*this);
+  audio::audio_system* sys = km::service<audio::audio_system>();
+  sys->enlist(*this);
+  if (main_.id && sys->all_paused()) dev->set_paused(main_.id, true);
 }
 
 void audio_source::stop() {
@@ -88,8 +90,14 @@ void audio_source::unpause() {
   audio::audio_system* sys = km::service<audio::audio_system>();
   if (!sys || !paused_) return;
   paused_ = false;
-  if (main_.id) sys->device().set_paused(main_.id, false);
-  for (const voice_ref& v : one_shots_) sys->device().set_paused(v.id, false);
+  apply_pause(sys->device());
+}
+
+void audio_source::apply_pause(audio::backend& dev) const {
+  audio::audio_system* sys = km::service<audio::audio_system>();
+  const bool held = paused_ || (sys != nullptr && sys->all_paused());
+  if (main_.id) dev.set_paused(main_.id, held);
+  for (const voice_ref& v : one_shots_) dev.set_paused(v.id, held);
 }
 
 void audio_source::play_one_shot(const asset_ref<audio_clip>& c, float volume_scale) {
@@ -102,7 +110,9 @@ void audio_source::play_one_shot(const asset_ref<audio_clip>& c, float volume_sc
   const std::uint32_t id = dev->start(c.shared(), params_of(*this, heard_volume(volume_scale), false), 0.0);
   if (!id) return;
   one_shots_.push_back({id, volume_scale});
-  km::service<audio::audio_system>()->enlist(*this);
+  audio::audio_system* sys = km::service<audio::audio_system>();
+  sys->enlist(*this);
+  if (sys->all_paused()) dev->set_paused(id, true);
 }
 
 bool audio_source::is_playing() const {

@@ -96,6 +96,13 @@ void audio_system::update() {
   });
 }
 
+void audio_system::pause_all(bool on) {
+  if (on == paused_all_) return;
+  paused_all_ = on;
+  for (const auto& r : world_->sources)
+    if (audio_source* s = r.get()) s->apply_pause(*backend_);
+}
+
 void play_clip_at_point(const asset_ref<audio_clip>& c, const vec3& point, float volume) {
   if (!c) {
     log::error("audio: play_clip_at_point was given no clip");
