@@ -18,7 +18,7 @@ namespace {
 
 using km::content::error_list;
 
-constexpr std::string_view clip_name = "cam_anim1";
+constexpr std::string_view kill_cam_clip_name = "cam_anim1";
 
 bool has_clip(const km::animation_player& a, std::string_view name) {
   if (a.clip && a.clip->name() == name) return true;
@@ -42,8 +42,8 @@ void check_flight(const golden_effect_controller& g, const std::string& path, co
     errors.push_back(
         {file, at + "/cam_object", "the kill-cam camera needs goBack_to_player, which brings the view back"});
   const auto* anim = cam->get_component<km::animation_player>();
-  if (anim == nullptr || !has_clip(*anim, clip_name))
-    errors.push_back({file, at + "/cam_object", fmt::format("the kill-cam camera needs the clip \"{}\"", clip_name)});
+  if (anim == nullptr || !has_clip(*anim, kill_cam_clip_name))
+    errors.push_back({file, at + "/cam_object", fmt::format("the kill-cam camera needs the clip \"{}\"", kill_cam_clip_name)});
   const auto* view = cam->get_component<km::camera>();
   if (view == nullptr) {
     errors.push_back({file, at + "/cam_object", "the kill-cam camera object has no camera"});

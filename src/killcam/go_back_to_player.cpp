@@ -11,7 +11,7 @@ namespace {
 
 using km::eng;
 
-constexpr float settle_speed = 10.0f;  // units per game second
+constexpr float return_settle_speed = 10.0f;  // units per game second
 constexpr float settle_turn = 10.0f;   // slerp rate per game second
 constexpr float settled_within = 1.0f;
 constexpr float home_within = 5.0f;
@@ -49,7 +49,7 @@ void goBack_to_player::settle_step() {
   const float dt = eng().time().delta_time;
   km::game_object* settle = lerp_pos.get();
   if (settle != nullptr) {
-    tf().set_position(km::move_towards(tf().position(), settle->tf().position(), settle_speed * dt));
+    tf().set_position(km::move_towards(tf().position(), settle->tf().position(), return_settle_speed * dt));
     tf().set_rotation(km::slerp(tf().rotation(), settle->tf().rotation(), settle_turn * dt));
   }
   // Without a settle point there is nothing to wait for: the camera holds where it is.

@@ -7,7 +7,7 @@ namespace kestrelmoor {
 
 namespace {
 
-bool sound_on() {
+bool golden_sound_on() {
   const bullet_manager* m = bullet_manager::instance();
   return m == nullptr || m->is_sound_on;
 }
@@ -22,7 +22,7 @@ void golden_bullet_sounds::on_start() {
 // which the content may loop.
 void golden_bullet_sounds::play(const km::asset_ref<km::audio_clip>& clip) {
   km::audio_source* a = audio_player.get();
-  if (a == nullptr || !clip || !sound_on()) return;
+  if (a == nullptr || !clip || !golden_sound_on()) return;
   a->volume = 1.0f;
   a->play_one_shot(clip, 1.0f);
 }
@@ -31,7 +31,7 @@ void golden_bullet_sounds::play_fire_sound() { play(bullet_fire_sound); }
 
 void golden_bullet_sounds::play_moving_sound() {
   km::audio_source* a = audio_player.get();
-  if (a == nullptr || !bullet_moving_sound || !sound_on()) return;
+  if (a == nullptr || !bullet_moving_sound || !golden_sound_on()) return;
   a->clip = bullet_moving_sound;
   a->volume = 1.0f;
   a->play();

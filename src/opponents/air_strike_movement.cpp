@@ -13,7 +13,7 @@ constexpr float behind = 50.0f;          // metres behind the player where the j
 constexpr float past = 150.0f;           // metres past the player where its run ends
 constexpr float wait_before_run = 1.5f;  // seconds
 constexpr float lifetime = 8.0f;         // seconds from its creation
-constexpr float run_speed = 120.0f;      // metres per second
+constexpr float jet_run_speed = 120.0f;      // metres per second
 constexpr float between_kills = 0.1f;    // seconds from one soldier's death to the next
 constexpr int vehicle_damage = 1000;
 }  // namespace
@@ -40,7 +40,7 @@ void air_strike_movement::on_start() {
 
 void air_strike_movement::on_update() {
   if (!can_move || !player) return;
-  tf().set_position(km::move_towards(tf().position(), final_position, run_speed * km::eng().time().delta_time));
+  tf().set_position(km::move_towards(tf().position(), final_position, jet_run_speed * km::eng().time().delta_time));
   if (call_destruction) return;
   call_destruction = true;
   start_routine("destroy_all_enemies", destroy_all_enemies());

@@ -16,8 +16,8 @@
 namespace kestrelmoor {
 
 namespace {
-constexpr float seconds_per_game = 3.0f;
-constexpr const char* rotation_name = "rotation";
+constexpr float banner_seconds_per_game = 3.0f;
+constexpr const char* banner_rotation_name = "rotation";
 }  // namespace
 
 custom_banner_timer* find_in_house_banner() {
@@ -65,11 +65,11 @@ void custom_banner_timer::on_start() {
 void custom_banner_timer::on_btn_banner() {
   if (km::svc().network.is_online() && CanShowCustomBanner) {
     km::log::info("CallingDisabling   1");
-    stop_routine(rotation_name);
+    stop_routine(banner_rotation_name);
     // The pictures may have arrived since the banner was enabled.
     copy_server_data();
     rand = km::eng().random().range(1, Get_Data_From_Server::native_slots);
-    start_routine(rotation_name, rotation());
+    start_routine(banner_rotation_name, rotation());
   } else {
     close_btn_banner();
   }
@@ -89,12 +89,12 @@ km::routine custom_banner_timer::rotation() {
     if (km::game_object* b = banner_obj.get()) b->set_active(true);
     if (km::ui::image* i = icon.get()) i->source = game_images[static_cast<std::size_t>(rand)];
     if (km::ui::text_label* l = game_name.get()) l->set_text(game_names[static_cast<std::size_t>(rand)]);
-    co_await km::wait_real_seconds{seconds_per_game};
+    co_await km::wait_real_seconds{banner_seconds_per_game};
   }
 }
 
 void custom_banner_timer::close_btn_banner() {
-  stop_routine(rotation_name);
+  stop_routine(banner_rotation_name);
   km::log::info("CallingDisabling   ");
   if (km::game_object* b = banner_obj.get()) {
     b->set_active(false);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "level/lookups.h"
 #include "frontend/profile_keys.h"
 #include "frontend/profile_limits.h"
 #include "frontend/show_values.h"
@@ -21,10 +22,6 @@ namespace kestrelmoor {
 namespace keys = profile_keys;
 
 namespace {
-
-void show(const km::ref<km::game_object>& o, bool on) {
-  if (km::game_object* g = o.get()) g->set_active(on);
-}
 
 void add_coins(int coins) {
   km::pref_store& p = km::prefs();

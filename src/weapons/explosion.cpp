@@ -10,7 +10,7 @@
 namespace kestrelmoor {
 
 namespace {
-constexpr float blast_lift = 3.0f;  // m below the centre the push is aimed from
+constexpr float explosion_lift = 3.0f;  // m below the centre the push is aimed from
 
 void play_one_of(const std::vector<km::asset_ref<km::audio_clip>>& clips, const km::vec3& at) {
   if (clips.empty()) return;
@@ -29,7 +29,7 @@ void Explosion::on_start() {
     // A body of several colliders is pushed once.
     if (body == nullptr || std::find(pushed.begin(), pushed.end(), body) != pushed.end()) continue;
     pushed.push_back(body);
-    body->add_explosion_force(static_cast<float>(Force), at, static_cast<float>(Radius), blast_lift);
+    body->add_explosion_force(static_cast<float>(Force), at, static_cast<float>(Radius), explosion_lift);
   }
 }
 

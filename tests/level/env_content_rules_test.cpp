@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct look_case {
+struct env_look_case {
   const char* name;
   const char* mode;
   const char* table;
@@ -24,10 +24,10 @@ struct look_case {
   int random_after_no;
   const char* finding;  // "" for none
 };
-void PrintTo(const look_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const env_look_case& c, std::ostream* os) { *os << c.name; }
 
 // An environment with three skies, `colours` colours and the given table.
-std::string environment(const look_case& c) {
+std::string environment(const env_look_case& c) {
   std::string colours;
   for (int i = 0; i < c.colours; ++i) colours += std::string(i ? ", " : "") + "[0.5, 0.5, 0.5, 1]";
   return fmt::format(R"({{"kestrelmoor": "template", "object": {{
@@ -37,7 +37,7 @@ std::string environment(const look_case& c) {
                      colours, c.table, c.mode, c.random_after_no);
 }
 
-class EnvContentRules : public level_fixture, public ::testing::WithParamInterface<look_case> {
+class EnvContentRules : public level_fixture, public ::testing::WithParamInterface<env_look_case> {
  protected:
   EnvContentRules() {
     char pattern[] = "/tmp/km_look_rules_XXXXXX";
@@ -51,7 +51,7 @@ class EnvContentRules : public level_fixture, public ::testing::WithParamInterfa
 };
 
 TEST_P(EnvContentRules, NamesTheEntryThatDoesNotFit) {
-  const look_case& c = GetParam();
+  const env_look_case& c = GetParam();
   fs::create_directories(folder_ / "levels");
   std::ofstream(folder_ / "levels" / "wave.json") << environment(c);
   km::content::content_system cs(e(), folder_);
@@ -70,14 +70,14 @@ TEST_P(EnvContentRules, NamesTheEntryThatDoesNotFit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, EnvContentRules,
-    ::testing::Values(look_case{"per_level_with_draws", "public_seq", "[0, 2, -1, 1]", 3, 0, ""},
-                      look_case{"per_level_past_the_skies", "public_seq", "[0, 2, 3]", 3, 0,
+    ::testing::Values(env_look_case{"per_level_with_draws", "public_seq", "[0, 2, -1, 1]", 3, 0, ""},
+                      env_look_case{"per_level_past_the_skies", "public_seq", "[0, 2, 3]", 3, 0,
                                 "public_seq_array[2]: 3 is not one of"},
-                      look_case{"mixed_minus_one_in_its_part", "random_after", "[0, 1, -1, 2]", 3, 5,
+                      env_look_case{"mixed_minus_one_in_its_part", "random_after", "[0, 1, -1, 2]", 3, 5,
                                 "public_seq_array[2]: -1 is not one of the 3 skies (levels up to random_after_no"},
-                      look_case{"mixed_minus_one_after_its_part", "random_after", "[0, 1, 2, -1]", 3, 2, ""},
-                      look_case{"a_sky_without_colour", "random", "[]", 2, 0, "ambient_color: 3 skies but 2 colours"},
-                      look_case{"sequence_reads_nothing", "seq", "[0, 9]", 0, 0, ""}),
+                      env_look_case{"mixed_minus_one_after_its_part", "random_after", "[0, 1, 2, -1]", 3, 2, ""},
+                      env_look_case{"a_sky_without_colour", "random", "[]", 2, 0, "ambient_color: 3 skies but 2 colours"},
+                      env_look_case{"sequence_reads_nothing", "seq", "[0, 9]", 0, 0, ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -15,7 +15,7 @@ using input::event;
 
 // [writing]
 
-std::string number(float v) {
+std::string number_text(float v) {
   char buf[64];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
@@ -444,7 +444,7 @@ std::string format_replay_header(const replay_header& h) {
   out += fmt::format("build {}\n", quote_word(h.build_id));
   out += fmt::format("content {}\n", quote_word(h.content_digest));
   out += fmt::format("seed {}\n", h.seed);
-  out += fmt::format("dt {}\n", number(h.frame_time));
+  out += fmt::format("dt {}\n", number_text(h.frame_time));
   out += fmt::format("screen {} {}\n", h.screen_width, h.screen_height);
   out += fmt::format("platform {}\n", h.platform);
   out += fmt::format("build-kind {}\n", h.build_kind);
@@ -454,7 +454,7 @@ std::string format_replay_header(const replay_header& h) {
     if (const auto* i = std::get_if<std::int32_t>(&p.value))
       out += fmt::format("pref int {} {}\n", quote_word(p.key), *i);
     else if (const auto* f = std::get_if<float>(&p.value))
-      out += fmt::format("pref float {} {}\n", quote_word(p.key), number(*f));
+      out += fmt::format("pref float {} {}\n", quote_word(p.key), number_text(*f));
     else
       out += fmt::format("pref string {} {}\n", quote_word(p.key), quote_word(std::get<std::string>(p.value)));
   }
@@ -465,11 +465,11 @@ std::string format_replay_header(const replay_header& h) {
 std::string format_replay_frame(float dt, const std::vector<event>& events,
                                 const std::optional<replay_bot_change>& bot) {
   std::string out;
-  if (bot) out = bot->on ? fmt::format("a on {} {}\n", number(bot->skill), bot->seed) : std::string("a off\n");
-  out += fmt::format("f {} {}\n", number(dt), events.size());
+  if (bot) out = bot->on ? fmt::format("a on {} {}\n", number_text(bot->skill), bot->seed) : std::string("a off\n");
+  out += fmt::format("f {} {}\n", number_text(dt), events.size());
   for (const event& e : events)
     out += fmt::format("e {} {} {} {} {} {} {} {} {}\n", event_kind_name(e.type), quote_word(e.key), e.button, e.finger,
-                       number(e.position.x), number(e.position.y), number(e.delta.x), number(e.delta.y), e.finger_slot);
+                       number_text(e.position.x), number_text(e.position.y), number_text(e.delta.x), number_text(e.delta.y), e.finger_slot);
   return out;
 }
 

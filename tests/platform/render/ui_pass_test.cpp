@@ -82,7 +82,7 @@ class UiPass : public gl_fixture {
   int width_ = 0, height_ = 0;
 };
 
-testing::AssertionResult close(color32 got, color32 want, int tolerance = 6) {
+testing::AssertionResult ui_close(color32 got, color32 want, int tolerance = 6) {
   if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
       std::abs(got.b - want.b) <= tolerance)
     return testing::AssertionSuccess();
@@ -118,15 +118,15 @@ TEST_F(UiPass, draws_an_image_at_its_rectangle_and_a_label_in_light_glyphs) {
   EXPECT_TRUE(shown_->renderer().write_screenshot(picture, error)) << error;
 
   // The icon covers x 30..90, y 30..70; the camera's grey everywhere around it.
-  EXPECT_TRUE(close(at(60, 50), {0, 255, 0, 255}));
-  EXPECT_TRUE(close(at(32, 32), {0, 255, 0, 255}));
-  EXPECT_TRUE(close(at(87, 67), {0, 255, 0, 255}));
-  EXPECT_TRUE(close(at(27, 50), {51, 51, 51, 255}));
-  EXPECT_TRUE(close(at(93, 50), {51, 51, 51, 255}));
-  EXPECT_TRUE(close(at(60, 73), {51, 51, 51, 255}));
+  EXPECT_TRUE(ui_close(at(60, 50), {0, 255, 0, 255}));
+  EXPECT_TRUE(ui_close(at(32, 32), {0, 255, 0, 255}));
+  EXPECT_TRUE(ui_close(at(87, 67), {0, 255, 0, 255}));
+  EXPECT_TRUE(ui_close(at(27, 50), {51, 51, 51, 255}));
+  EXPECT_TRUE(ui_close(at(93, 50), {51, 51, 51, 255}));
+  EXPECT_TRUE(ui_close(at(60, 73), {51, 51, 51, 255}));
   // The panel is black where no glyph is (its corners); the glyphs in its middle are light.
-  EXPECT_TRUE(close(at(112, 107), {0, 0, 0, 255}));
-  EXPECT_TRUE(close(at(288, 153), {0, 0, 0, 255}));
+  EXPECT_TRUE(ui_close(at(112, 107), {0, 0, 0, 255}));
+  EXPECT_TRUE(ui_close(at(288, 153), {0, 0, 0, 255}));
   const int light = light_pixels_in(110, 105, 290, 155);
   EXPECT_GT(light, 150) << "too few light pixels for seven 32-pixel capitals; see " << picture;
   EXPECT_LT(light, 180 * 50 / 2) << "the panel is mostly light; see " << picture;
@@ -139,7 +139,7 @@ TEST_F(UiPass, draws_an_image_at_its_rectangle_and_a_label_in_light_glyphs) {
   }
   pic->touch();
   frame_and_read();
-  EXPECT_TRUE(close(at(60, 50), {255, 0, 0, 255}));
+  EXPECT_TRUE(ui_close(at(60, 50), {255, 0, 0, 255}));
 }
 
 TEST_F(UiPass, a_rotated_quad_is_scissored_to_its_mask) {
@@ -153,11 +153,11 @@ TEST_F(UiPass, a_rotated_quad_is_scissored_to_its_mask) {
   const std::vector<ui::draw_quad>& quads = ui_->frame_draw_list().quads;
   ASSERT_FALSE(quads.empty());
   // The mask spans x 110..210, y 40..140; the bar runs through its centre at 30 degrees.
-  EXPECT_TRUE(close(at(160, 90), {255, 0, 0, 255}));
-  EXPECT_TRUE(close(at(195, 110), {255, 0, 0, 255}));
-  EXPECT_TRUE(close(at(160, 130), {51, 51, 51, 255}));  // inside the mask, off the bar
-  EXPECT_TRUE(close(at(221, 125), {51, 51, 51, 255}));  // on the bar, past the mask
-  EXPECT_TRUE(close(at(100, 55), {51, 51, 51, 255}));
+  EXPECT_TRUE(ui_close(at(160, 90), {255, 0, 0, 255}));
+  EXPECT_TRUE(ui_close(at(195, 110), {255, 0, 0, 255}));
+  EXPECT_TRUE(ui_close(at(160, 130), {51, 51, 51, 255}));  // inside the mask, off the bar
+  EXPECT_TRUE(ui_close(at(221, 125), {51, 51, 51, 255}));  // on the bar, past the mask
+  EXPECT_TRUE(ui_close(at(100, 55), {51, 51, 51, 255}));
   bool kept_clip = false;
   for (const ui::draw_quad& q : quads) kept_clip = kept_clip || q.clip >= 0;
   EXPECT_TRUE(kept_clip) << "the rotated bar arrived cut, so the scissor went untested";
@@ -175,9 +175,9 @@ TEST_F(UiPass, raw_images_show_a_camera_target_and_a_renderer_texture) {
   element("Scope", c, {60, 40}, {60, 50}).add_component<ui::raw_image>()->set_external_texture(target.get());
   element("Blue", c, {60, 40}, {200, 50}).add_component<ui::raw_image>()->set_external_texture(&blue);
   frame_and_read();
-  EXPECT_TRUE(close(at(60, 50), {255, 128, 0, 255}));
-  EXPECT_TRUE(close(at(200, 50), {0, 0, 255, 255}));
-  EXPECT_TRUE(close(at(130, 50), {51, 51, 51, 255}));
+  EXPECT_TRUE(ui_close(at(60, 50), {255, 128, 0, 255}));
+  EXPECT_TRUE(ui_close(at(200, 50), {0, 0, 255, 255}));
+  EXPECT_TRUE(ui_close(at(130, 50), {51, 51, 51, 255}));
 }
 
 // The renderer and the passes share a texture's slot; a window opened after another has a
@@ -188,15 +188,15 @@ TEST_F(UiPass, a_texture_shown_in_an_earlier_window_is_uploaded_again_in_the_nex
   game_object& c = canvas_object();
   element("Blue", c, {60, 40}, {200, 50}).add_component<ui::raw_image>()->set_external_texture(&blue);
   frame_and_read();
-  ASSERT_TRUE(close(at(200, 50), {0, 0, 255, 255}));
+  ASSERT_TRUE(ui_close(at(200, 50), {0, 0, 255, 255}));
   const std::uint64_t first_context = blue.gpu().context;
 
   ASSERT_TRUE(open_window(320, 180)) << why_;
   render::install_gl_ui_pass(shown_->renderer());
   frame_and_read();
   EXPECT_NE(blue.gpu().context, first_context);
-  EXPECT_TRUE(close(at(200, 50), {0, 0, 255, 255}));
-  EXPECT_TRUE(close(at(130, 50), {51, 51, 51, 255}));
+  EXPECT_TRUE(ui_close(at(200, 50), {0, 0, 255, 255}));
+  EXPECT_TRUE(ui_close(at(130, 50), {51, 51, 51, 255}));
 }
 
 // A world-space canvas is drawn with the main camera and hides behind nearer geometry.
@@ -228,9 +228,9 @@ TEST_F(UiPass, a_world_canvas_sits_in_the_scene_behind_nearer_things) {
   const vec3 centre = cam->world_to_screen_point({0, 0, 5});
   const vec3 side = cam->world_to_screen_point({0.8f, 0, 5});
   const vec3 off = cam->world_to_screen_point({1.5f, 0, 5});
-  EXPECT_TRUE(close(at(static_cast<int>(centre.x), static_cast<int>(centre.y)), {0, 0, 255, 255}));
-  EXPECT_TRUE(close(at(static_cast<int>(side.x), static_cast<int>(side.y)), {255, 0, 0, 255}));
-  EXPECT_TRUE(close(at(static_cast<int>(off.x), static_cast<int>(off.y)), {51, 51, 51, 255}));
+  EXPECT_TRUE(ui_close(at(static_cast<int>(centre.x), static_cast<int>(centre.y)), {0, 0, 255, 255}));
+  EXPECT_TRUE(ui_close(at(static_cast<int>(side.x), static_cast<int>(side.y)), {255, 0, 0, 255}));
+  EXPECT_TRUE(ui_close(at(static_cast<int>(off.x), static_cast<int>(off.y)), {51, 51, 51, 255}));
 }
 
 // The UI sandbox through the pass: the last plain opaque quad nothing covers shows its own
@@ -262,7 +262,7 @@ TEST_F(UiPass, the_ui_sandbox_shows_its_panels_and_labels) {
     if (!covered) probe = &q, centre = mid;
   }
   ASSERT_TRUE(probe) << "no uncovered plain quad in the sandbox";
-  EXPECT_TRUE(close(at(static_cast<int>(centre.x), static_cast<int>(centre.y)), to_color32(probe->tint), 8))
+  EXPECT_TRUE(ui_close(at(static_cast<int>(centre.x), static_cast<int>(centre.y)), to_color32(probe->tint), 8))
       << "at " << centre.x << ", " << centre.y << "; see " << picture;
   EXPECT_GT(light_pixels_in(0, 0, width_, height_), 200) << "see " << picture;
 }
@@ -285,7 +285,7 @@ TEST_F(UiPass, a_camera_picture_is_drawn_only_while_something_shows_it) {
   view.set_active(true);
   frame_and_read();
   EXPECT_EQ(target->frames_drawn, 1u);
-  EXPECT_TRUE(close(at(60, 50), {255, 128, 0, 255})) << "the view shows this frame's picture, not a stale one";
+  EXPECT_TRUE(ui_close(at(60, 50), {255, 128, 0, 255})) << "the view shows this frame's picture, not a stale one";
   view.set_active(false);
   frame_and_read();
   frame_and_read();
@@ -336,10 +336,10 @@ TEST_F(UiPass, a_camera_the_ui_covers_with_opaque_quads_is_not_drawn) {
     k.change();
     frame_and_read();
     EXPECT_EQ(shown_->renderer().stats().cameras_skipped, k.skipped);
-    EXPECT_TRUE(close(at(160, 90), {255, 128, 0, 255}));
-    EXPECT_TRUE(close(at(300, 170), {0, 0, 0, 255}));
+    EXPECT_TRUE(ui_close(at(160, 90), {255, 128, 0, 255}));
+    EXPECT_TRUE(ui_close(at(300, 170), {0, 0, 0, 255}));
   }
-  EXPECT_TRUE(close(at(40, 100), {5, 5, 5, 255}, 8)) << "the camera's grey through the see-through side";
+  EXPECT_TRUE(ui_close(at(40, 100), {5, 5, 5, 255}, 8)) << "the camera's grey through the see-through side";
 }
 
 // Below full scale only the 3D view is drawn with fewer pixels: a one-pixel UI line stays one
@@ -366,13 +366,13 @@ TEST_F(UiPass, the_ui_stays_sharp_at_half_render_scale) {
     render::quality().render_scale = k.setting;
     frame_and_read();
     EXPECT_FLOAT_EQ(shown_->renderer().stats().render_scale, k.drawn);
-    EXPECT_TRUE(close(at(100, 90), {255, 255, 255, 255}));
-    EXPECT_TRUE(close(at(99, 90), {51, 51, 51, 255}, 2));
-    EXPECT_TRUE(close(at(101, 90), {51, 51, 51, 255}, 2));
+    EXPECT_TRUE(ui_close(at(100, 90), {255, 255, 255, 255}));
+    EXPECT_TRUE(ui_close(at(99, 90), {51, 51, 51, 255}, 2));
+    EXPECT_TRUE(ui_close(at(101, 90), {51, 51, 51, 255}, 2));
     const vec3 centre = cam->world_to_screen_point({0, 0, 6});
-    EXPECT_TRUE(close(at(static_cast<int>(centre.x), static_cast<int>(centre.y)), {0, 0, 255, 255}));
+    EXPECT_TRUE(ui_close(at(static_cast<int>(centre.x), static_cast<int>(centre.y)), {0, 0, 255, 255}));
     const vec3 beside = cam->world_to_screen_point({1.2f, 0, 6});
-    EXPECT_TRUE(close(at(static_cast<int>(beside.x), static_cast<int>(beside.y)), {51, 51, 51, 255}));
+    EXPECT_TRUE(ui_close(at(static_cast<int>(beside.x), static_cast<int>(beside.y)), {51, 51, 51, 255}));
   }
 }
 
@@ -391,11 +391,11 @@ TEST_F(UiPass, a_vignette_shows_its_rim_and_leaves_the_middle_alone) {
   element("Vignette", c, {320, 180}, {160, 90}).add_component<ui::image>()->source =
       asset_ref<ui::sprite>(std::make_shared<ui::sprite>(pic, rect{0, 0, 32, 18}, vec4(0.0f)));
   frame_and_read();
-  EXPECT_TRUE(close(at(5, 5), {255, 0, 0, 255}));
-  EXPECT_TRUE(close(at(315, 90), {255, 0, 0, 255}));
-  EXPECT_TRUE(close(at(160, 175), {255, 0, 0, 255}));
-  EXPECT_TRUE(close(at(160, 90), {51, 51, 51, 255}, 0));
-  EXPECT_TRUE(close(at(60, 60), {51, 51, 51, 255}, 0));
+  EXPECT_TRUE(ui_close(at(5, 5), {255, 0, 0, 255}));
+  EXPECT_TRUE(ui_close(at(315, 90), {255, 0, 0, 255}));
+  EXPECT_TRUE(ui_close(at(160, 175), {255, 0, 0, 255}));
+  EXPECT_TRUE(ui_close(at(160, 90), {51, 51, 51, 255}, 0));
+  EXPECT_TRUE(ui_close(at(60, 60), {51, 51, 51, 255}, 0));
 }
 
 TEST(UiPassNull, the_null_renderer_takes_no_pass_and_says_so) {
