@@ -43,7 +43,8 @@ void check_flight(const golden_effect_controller& g, const std::string& path, co
         {file, at + "/cam_object", "the kill-cam camera needs goBack_to_player, which brings the view back"});
   const auto* anim = cam->get_component<km::animation_player>();
   if (anim == nullptr || !has_clip(*anim, kill_cam_clip_name))
-    errors.push_back({file, at + "/cam_object", fmt::format("the kill-cam camera needs the clip \"{}\"", kill_cam_clip_name)});
+    errors.push_back(
+        {file, at + "/cam_object", fmt::format("the kill-cam camera needs the clip \"{}\"", kill_cam_clip_name)});
   const auto* view = cam->get_component<km::camera>();
   if (view == nullptr) {
     errors.push_back({file, at + "/cam_object", "the kill-cam camera object has no camera"});

@@ -12,7 +12,7 @@ namespace {
 using km::eng;
 
 constexpr float return_settle_speed = 10.0f;  // units per game second
-constexpr float settle_turn = 10.0f;   // slerp rate per game second
+constexpr float settle_turn = 10.0f;          // slerp rate per game second
 constexpr float settled_within = 1.0f;
 constexpr float home_within = 5.0f;
 

@@ -13,7 +13,7 @@ constexpr float behind = 50.0f;          // metres behind the player where the j
 constexpr float past = 150.0f;           // metres past the player where its run ends
 constexpr float wait_before_run = 1.5f;  // seconds
 constexpr float lifetime = 8.0f;         // seconds from its creation
-constexpr float jet_run_speed = 120.0f;      // metres per second
+constexpr float jet_run_speed = 120.0f;  // metres per second
 constexpr float between_kills = 0.1f;    // seconds from one soldier's death to the next
 constexpr int vehicle_damage = 1000;
 }  // namespace

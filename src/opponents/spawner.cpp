@@ -24,8 +24,8 @@ void Spawner::on_update() {
   const float dx = static_cast<float>(r.range(-Radiun, Radiun));
   const float dz = static_cast<float>(r.range(-Radiun, Radiun));
   km::game_object* p = parent.get();
-  km::game_object* o = km::instantiate(ObjectSpawn, tf().position() + km::vec3(dx, spawn_drop_height, dz), km::identity(),
-                                       p != nullptr ? &p->tf() : nullptr);
+  km::game_object* o = km::instantiate(ObjectSpawn, tf().position() + km::vec3(dx, spawn_drop_height, dz),
+                                       km::identity(), p != nullptr ? &p->tf() : nullptr);
   if (o != nullptr) o->tf().set_local_scale(km::vec3(static_cast<float>(r.range(5, 20))));
 }
 

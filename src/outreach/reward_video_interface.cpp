@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "level/lookups.h"
 #include "frontend/profile_keys.h"
 #include "frontend/profile_limits.h"
 #include "frontend/show_values.h"
+#include "level/lookups.h"
 #include "outreach/ad_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"

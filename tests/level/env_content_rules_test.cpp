@@ -72,11 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, EnvContentRules,
     ::testing::Values(env_look_case{"per_level_with_draws", "public_seq", "[0, 2, -1, 1]", 3, 0, ""},
                       env_look_case{"per_level_past_the_skies", "public_seq", "[0, 2, 3]", 3, 0,
-                                "public_seq_array[2]: 3 is not one of"},
+                                    "public_seq_array[2]: 3 is not one of"},
                       env_look_case{"mixed_minus_one_in_its_part", "random_after", "[0, 1, -1, 2]", 3, 5,
-                                "public_seq_array[2]: -1 is not one of the 3 skies (levels up to random_after_no"},
+                                    "public_seq_array[2]: -1 is not one of the 3 skies (levels up to random_after_no"},
                       env_look_case{"mixed_minus_one_after_its_part", "random_after", "[0, 1, 2, -1]", 3, 2, ""},
-                      env_look_case{"a_sky_without_colour", "random", "[]", 2, 0, "ambient_color: 3 skies but 2 colours"},
+                      env_look_case{"a_sky_without_colour", "random", "[]", 2, 0,
+                                    "ambient_color: 3 skies but 2 colours"},
                       env_look_case{"sequence_reads_nothing", "seq", "[0, 9]", 0, 0, ""}),
     [](const auto& row) { return std::string(row.param.name); });
 

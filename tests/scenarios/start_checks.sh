@@ -57,13 +57,13 @@ check seed_highest 0 "scenario passed: 1 steps" -- "${base[@]}" --seed 429496729
 check content_without_project 2 \
   "kestrelmoor: --content $work/empty_content has no project.json, so it is not the game's content folder" \
   -- "${base[@]}" --content "$work/empty_content" --script "$work/one.scn"
-check demo_level_not_built 2 "kestrelmoor: --level 5: level 5 is not built yet; the built levels are 1, 2, 3, 4, 6, 9" \
-  -- "${base[@]}" --level 5
+check demo_level_not_built 2 "kestrelmoor: --level 10: level 10 is not built yet; the built levels are 1, 2, 3, 4, 5, 6, 7, 8, 9" \
+  -- "${base[@]}" --level 10
 check demo_beyond_the_road 2 "kestrelmoor: the headless demo plays levels 1 to 10 (got --level 12)" -- "${base[@]}" --level 12
 # In a window (offscreen): the level is refused before its scene is loaded.
 run_env=(SDL_VIDEODRIVER=offscreen "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
-check window_level_not_built 2 "kestrelmoor: --level 7: level 7 is not built yet; the built levels are 1, 2, 3, 4, 6, 9" \
-  -- --profile "$work/profile.sqlite3" --level 7 --resolution 320x240
+check window_level_not_built 2 "kestrelmoor: --level 11: level 11 is not built yet; the built levels are 1, 2, 3, 4, 5, 6, 7, 8, 9" \
+  -- --profile "$work/profile.sqlite3" --level 11 --resolution 320x240
 run_env=(KM_UNUSED=1)
 check record_over_a_file 2 "kestrelmoor: --record $work/existing.txt exists already; name a new file" \
   -- "${base[@]}" --record "$work/existing.txt"

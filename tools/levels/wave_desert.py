@@ -187,12 +187,9 @@ HELI_STARTS = [((-130, 42, 320), 160), ((0, 48, 340), 180), ((140, 42, 310), 200
 HELI_DESTS = [((-64, 24, 108), 170), ((-56, 27, 124), 175), ((66, 25, 104), 185), ((72, 23, 118), 190)]
 
 # The waves of levels 1 and 4, by level number (entries 2 and 3 are played in other
-# environments). Level 4 sends an armoured car down the track: the rifle cannot stop one, but
-# the launcher's rockets (one a car) and the air strike can. The first level stays without, so
-# a new player meets the car once the launcher has been seen on a helicopter. The level's end
-# does not wait for the car (the HUD's GameManager asks for no cars, in every wave level), so a
-# player without rockets left can still win it.
-WAVES = {"waves": [3, 3, 4, 5], "soldiers": [3, 4, 4, 5], "helis": [1, 1, 1, 2], "humvees": [0, 0, 0, 1]}
+# environments). Armoured cars stay out until the autoplay bot answers them with the launcher:
+# the rifle cannot stop one, and a car's rockets outlast a player who cannot.
+WAVES = {"waves": [3, 3, 4, 5], "soldiers": [3, 4, 4, 5], "helis": [1, 1, 1, 2], "humvees": [0, 0, 0, 0]}
 
 
 def points():

@@ -26,6 +26,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
+#include "platform/services/house_ad_screen.h"
 #include "platform/ui/event_trigger.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
@@ -143,6 +144,8 @@ void autoplay_bot::release_all() {
 void autoplay_bot::step() {
   if (!running_) return;
   tick_taps();
+  // An ad over the game holds it until it is closed, as a player would close it.
+  if (close_ad()) return;
   const auto* gui = kestrelmoor::find_hud(eng_);
   // Only a level waiting behind its start screen has a start button worth looking for.
   if ((gui == nullptr || gui->Mode == -1) && press_start()) return;
@@ -170,6 +173,20 @@ bool autoplay_bot::press_start() {
     const auto* b = o->get_component<ui::button>();
     if (b == nullptr || !b->is_interactable() || !calls(b->on_click, "start_the_game")) continue;
     say("tapping start");
+    tap(tap_finger, centre_of(*o), 2);
+    return true;
+  }
+  return false;
+}
+
+bool autoplay_bot::close_ad() {
+  for (const auto& o : eng_.objects()) {
+    if (o->name() != "Close" || o->parent() == nullptr || o->parent()->name() != services::house_ad_screen::root_name)
+      continue;
+    if (!o->active_in_hierarchy()) return false;
+    const auto* b = o->get_component<ui::button>();
+    if (b == nullptr || !b->is_interactable()) return true;  // not closable yet: wait for it
+    say("closing an ad");
     tap(tap_finger, centre_of(*o), 2);
     return true;
   }

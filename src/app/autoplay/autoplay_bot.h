@@ -68,6 +68,7 @@ class autoplay_bot {
 
   void say(std::string what);
   bool press_start();
+  bool close_ad();
   bool aim_and_fire();
   bool take_fork_or_pickup();
   bool hide_or_leave_cover();

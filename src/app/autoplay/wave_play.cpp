@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/autoplay/bot_scene.h"
 #include "app/autoplay/autoplay_bot.h"
+#include "app/autoplay/bot_scene.h"
 #include "level/game_manager.h"
 #include "opponents/heli_controller.h"
 #include "opponents/lookups.h"

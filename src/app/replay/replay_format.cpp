@@ -469,7 +469,8 @@ std::string format_replay_frame(float dt, const std::vector<event>& events,
   out += fmt::format("f {} {}\n", number_text(dt), events.size());
   for (const event& e : events)
     out += fmt::format("e {} {} {} {} {} {} {} {} {}\n", event_kind_name(e.type), quote_word(e.key), e.button, e.finger,
-                       number_text(e.position.x), number_text(e.position.y), number_text(e.delta.x), number_text(e.delta.y), e.finger_slot);
+                       number_text(e.position.x), number_text(e.position.y), number_text(e.delta.x),
+                       number_text(e.delta.y), e.finger_slot);
   return out;
 }
 
