@@ -15,6 +15,7 @@
 
 #include "app/build_info.h"
 #include "app/demo_script.h"
+#include "app/desktop/desktop_start.h"
 #include "app/game_session.h"
 #include "app/scenario_runner.h"
 #include "app/screenshot_target.h"
@@ -186,6 +187,8 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
         << "; run with --headless (and --script FILE) to play without a window\n";
     return 3;
   }
+  // Keys, mouse look and pads of a desktop, in every run (a script presses them too).
+  const auto desk = desktop::start_desktop_controls(session);
   int rc = 0;
   if (interactive) {
     if (!session.scenes() || session.content()->project().scenes.empty()) {

@@ -60,7 +60,7 @@ void sensitivity_value::on_slider_change() {
 void sound_senstivity_value::set_value() {
   const float v = stored_volume(keys::sound_value);
   show(v);
-  GameManager1::sound_volume = v;
+  GameManager1::sound_volume = audible_volume(keys::sound, v);
 }
 
 void sound_senstivity_value::on_slider_change() {
@@ -71,7 +71,7 @@ void sound_senstivity_value::on_slider_change() {
 void music_senstivity_value::set_value() {
   const float v = stored_volume(keys::music_value);
   show(v);
-  GameManager1::music_volume = v;
+  GameManager1::music_volume = audible_volume(keys::music, v);
 }
 
 void music_senstivity_value::on_slider_change() {
@@ -102,8 +102,25 @@ void sprite_switch::follow(std::string_view key, bool leave_unknown) {
   }
 }
 
-void sprite_switch::sprite_swap() { follow(keys::music, false); }
+// A press turns the switch over: a switch never pressed counts as on, as a new game sounds.
+// The stored strings keep their meaning ("yes" on, "no" off) and the slider's volume stays
+// stored; an off switch only silences what its volume feeds.
+void sprite_switch::flip(std::string_view key) {
+  const bool now_on = km::prefs().get_string(key, "yes") == "no";
+  km::prefs().set_string(key, now_on ? "yes" : "no");
+  follow(key, false);
+  if (key == keys::music)
+    GameManager1::music_volume = audible_volume(key, stored_volume(keys::music_value));
+  else
+    GameManager1::sound_volume = audible_volume(key, stored_volume(keys::sound_value));
+}
 
-void sprite_switch::sprite_swap2() { follow(keys::sound, false); }
+void sprite_switch::sprite_swap() { flip(keys::music); }
+
+void sprite_switch::sprite_swap2() { flip(keys::sound); }
+
+float audible_volume(std::string_view switch_key, float volume) {
+  return km::prefs().get_string(switch_key) == "no" ? 0.0f : volume;
+}
 
 }  // namespace kestrelmoor

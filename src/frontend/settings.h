@@ -1,7 +1,8 @@
 // The settings panel's pieces: three sliders (look sensitivity, effects volume, music volume)
 // that show the stored value when enabled and store a new one when moved, each feeding the
 // class-wide value the level reads; a slider that plays the slider sound; and a toggle image
-// that shows an on or off picture from the stored "Music" or "Sound" strings.
+// that shows an on or off picture from the stored "Music" or "Sound" strings and turns them
+// over when pressed.
 #pragma once
 
 #include "platform/core/component.h"
@@ -75,6 +76,10 @@ class sprite_switch : public km::behaviour {
 
  private:
   void follow(std::string_view key, bool leave_unknown);
+  void flip(std::string_view key);
 };
+
+// `volume`, or 0 while the switch stored under `switch_key` ("Music" or "Sound") is off.
+float audible_volume(std::string_view switch_key, float volume);
 
 }  // namespace kestrelmoor
