@@ -5,6 +5,7 @@
 
 #include "frontend/game_manager1.h"
 #include "frontend/profile_keys.h"
+#include "frontend/settings_comfort.h"
 #include "frontend/shop_common.h"
 #include "level/tvx_game_controller.h"
 #include "platform/core/engine.h"
@@ -13,6 +14,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text_label.h"
 
 namespace kestrelmoor {
 
@@ -118,6 +120,19 @@ void sprite_switch::flip(std::string_view key) {
 void sprite_switch::sprite_swap() { flip(keys::music); }
 
 void sprite_switch::sprite_swap2() { flip(keys::sound); }
+
+void comfort_row::show() {
+  km::ui::text_label* l = value_label.get();
+  const auto all = comfort::choices(key);
+  if (l == nullptr || all.empty()) return;
+  l->set_text(all[static_cast<std::size_t>(std::clamp(comfort::chosen(key), 0, static_cast<int>(all.size()) - 1))]);
+}
+
+void comfort_row::next_value() {
+  comfort::choose(key, comfort::chosen(key) + 1);
+  show();
+  click_sound();
+}
 
 float audible_volume(std::string_view switch_key, float volume) {
   return km::prefs().get_string(switch_key) == "no" ? 0.0f : volume;

@@ -8,9 +8,12 @@
 #include "platform/core/component.h"
 #include "platform/ui/picture.h"
 
+#include <string>
+
 namespace km::ui {
 class slider;
 class image;
+class text_label;
 }  // namespace km::ui
 
 namespace kestrelmoor {
@@ -77,6 +80,18 @@ class sprite_switch : public km::behaviour {
  private:
   void follow(std::string_view key, bool leave_unknown);
   void flip(std::string_view key);
+};
+
+// One comfort setting's row: its value shown on a button that, pressed, stores the next choice.
+class comfort_row : public km::behaviour {
+  KM_COMPONENT(comfort_row, km::behaviour)
+ public:
+  std::string key;  // a comfort profile key ("comfort_invert_look")
+  km::ref<km::ui::text_label> value_label;
+
+  void on_enable() override { show(); }
+  void next_value();
+  void show();
 };
 
 // `volume`, or 0 while the switch stored under `switch_key` ("Music" or "Sound") is off.

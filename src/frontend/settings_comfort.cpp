@@ -23,10 +23,9 @@ constexpr std::array<crosshair_colour, 6> colours{{
 }};
 
 constexpr std::array<std::string_view, 4> look_keys{keys::look_scale_0, keys::look_scale_1, keys::look_scale_2,
-                                                     keys::look_scale_3};
-constexpr std::array<std::string_view, 3> text_sizes{"normal", "large", "largest"};
+                                                    keys::look_scale_3};
 
-constexpr std::array<file_setting, 9> settings{{
+constexpr std::array<file_setting, 8> settings{{
     {"look_scale_wide", keys::look_scale_0, "0.25 to 3", "1.0"},
     {"look_scale_zoom_1", keys::look_scale_1, "0.25 to 3", "1.0"},
     {"look_scale_zoom_2", keys::look_scale_2, "0.25 to 3", "1.0"},
@@ -34,7 +33,6 @@ constexpr std::array<file_setting, 9> settings{{
     {"invert_look", keys::invert_look, "yes or no", "no"},
     {"crosshair", keys::crosshair, "default, white, yellow, sky_blue, orange or reddish_purple", "default"},
     {"left_handed", keys::left_handed, "yes or no", "no"},
-    {"text_size", keys::text_size, "normal, large or largest", "normal"},
     {"reduce_motion", keys::reduce_motion, "yes or no", "no"},
 }};
 
@@ -61,13 +59,6 @@ bool reduce_motion() { return flag(keys::reduce_motion); }
 
 float motion_scale() { return reduce_motion() ? 0.25f : 1.0f; }
 
-int text_size() { return std::clamp(km::prefs().get_int(keys::text_size, 0), 0, text_size_steps - 1); }
-
-float text_scale() {
-  constexpr std::array<float, 3> scales{1.0f, 1.15f, 1.3f};
-  return scales[static_cast<std::size_t>(text_size())];
-}
-
 km::vec2 shape_look(km::vec2 drag, int zoom_step) {
   const float scale = look_scale(zoom_step);
   if (scale != 1.0f) drag *= scale;
@@ -83,6 +74,55 @@ std::optional<km::color> crosshair_tint() {
 
 std::span<const file_setting> file_settings() { return settings; }
 
+namespace {
+constexpr std::array<float, 6> look_steps{0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 2.0f};
+bool is_look_key(std::string_view key) { return key.starts_with("comfort_look_scale_"); }
+}  // namespace
+
+std::vector<std::string> choices(std::string_view key) {
+  if (is_flag(key)) return {"OFF", "ON"};
+  if (key == keys::crosshair) {
+    std::vector<std::string> out;
+    for (const auto& c : colours) {
+      std::string n(c.name);
+      for (char& ch : n) ch = ch == '_' ? ' ' : static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
+      out.push_back(n);
+    }
+    return out;
+  }
+  if (is_look_key(key)) {
+    std::vector<std::string> out;
+    for (float v : look_steps) out.push_back(fmt::format("x{}", v));
+    return out;
+  }
+  return {};
+}
+
+int chosen(std::string_view key) {
+  if (is_flag(key)) return flag(key) ? 1 : 0;
+  if (key == keys::crosshair) return crosshair_tint() ? km::prefs().get_int(key, 0) : 0;
+  if (is_look_key(key)) {
+    const float v = look_scale(key.back() - '0');
+    int best = 0;
+    for (int i = 1; i < static_cast<int>(look_steps.size()); ++i)
+      if (std::abs(look_steps[static_cast<std::size_t>(i)] - v) <
+          std::abs(look_steps[static_cast<std::size_t>(best)] - v))
+        best = i;
+    return best;
+  }
+  return 0;
+}
+
+void choose(std::string_view key, int index) {
+  const auto n = static_cast<int>(choices(key).size());
+  if (n == 0) return;
+  index = ((index % n) + n) % n;
+  if (is_look_key(key))
+    km::prefs().set_float(key, look_steps[static_cast<std::size_t>(index)]);
+  else
+    km::prefs().set_int(key, index);
+}
+
 bool parse_file_value(const file_setting& s, std::string_view text, std::string& canonical, std::string& error) {
   if (is_flag(s.key)) {
     if (text == "yes" || text == "no") {
@@ -95,15 +135,6 @@ bool parse_file_value(const file_setting& s, std::string_view text, std::string&
   if (s.key == keys::crosshair) {
     for (std::size_t i = 0; i < colours.size(); ++i)
       if (colours[i].name == text) {
-        canonical = std::to_string(i);
-        return true;
-      }
-    error = fmt::format("\"{}\" is not one of {}", text, s.values);
-    return false;
-  }
-  if (s.key == keys::text_size) {
-    for (std::size_t i = 0; i < text_sizes.size(); ++i)
-      if (text_sizes[i] == text) {
         canonical = std::to_string(i);
         return true;
       }

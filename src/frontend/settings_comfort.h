@@ -2,13 +2,14 @@
 // changes meaning), each with a short name the controls file uses and a fixed set of values.
 // Every reader takes the value from the profile at the moment it needs it; a missing or
 // unusable value reads as the neutral one (scale 1, not inverted, the content's crosshair
-// colour, right-handed, normal text, full motion), so a profile without them plays as before.
+// colour, right-handed, full motion), so a profile without them plays as before.
 #pragma once
 
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/math/color.h"
 #include "platform/math/math.h"
@@ -24,13 +25,11 @@ inline constexpr std::string_view look_scale_3 = "comfort_look_scale_3";
 inline constexpr std::string_view invert_look = "comfort_invert_look";      // int 0/1: vertical look inverted
 inline constexpr std::string_view crosshair = "comfort_crosshair";          // int: index into crosshair_colours
 inline constexpr std::string_view left_handed = "comfort_left_handed";      // int 0/1: HUD controls mirrored
-inline constexpr std::string_view text_size = "comfort_text_size";          // int 0..2: normal, large, largest
 inline constexpr std::string_view reduce_motion = "comfort_reduce_motion";  // int 0/1: softer shake and flash
 }  // namespace keys
 
 inline constexpr float min_look_scale = 0.25f;
 inline constexpr float max_look_scale = 3.0f;
-inline constexpr int text_size_steps = 3;
 
 // The crosshair colours: the content's own, then a set told apart with every common colour
 // vision deficiency (the Okabe-Ito colours) and white.
@@ -45,8 +44,6 @@ float look_scale(int zoom_step);  // step clamped to 0..3
 bool invert_look();
 bool left_handed();
 bool reduce_motion();
-int text_size();  // 0..2
-float text_scale();  // 1, 1.15 or 1.3
 // A look's drag (pixels, up positive) as the player's comfort settings shape it at a zoom step:
 // scaled, and the vertical part turned round when inverted. Neutral settings return `drag`
 // itself, bit for bit.
@@ -57,6 +54,12 @@ std::optional<km::color> crosshair_tint();
 // The share of a camera shake or a hurt flash the player feels: 1, or a quarter with
 // "reduce motion".
 float motion_scale();
+
+// [the settings panel] Each comfort key's choices as its row shows them, the one stored now
+// (the nearest, for a look scale set elsewhere) and storing one.
+std::vector<std::string> choices(std::string_view key);
+int chosen(std::string_view key);
+void choose(std::string_view key, int index);
 
 // [the controls file] One entry of its [comfort] section: the name there, the key, and how
 // its text reads. `write` parses `text` and stores it in the profile; false with `error`.

@@ -23,7 +23,6 @@ TEST_F(Comfort, NeutralSettingsLeaveADragAsItIs) {
   for (const km::vec2 d : {km::vec2(0.1f, -0.3f), km::vec2(1e-7f, 123.456f), km::vec2(-0.0f, 0.0f)})
     for (int zoom = 0; zoom < 4; ++zoom) EXPECT_TRUE(same_bits(comfort::shape_look(d, zoom), d));
   EXPECT_FALSE(comfort::crosshair_tint());
-  EXPECT_EQ(comfort::text_scale(), 1.0f);
 }
 
 TEST_F(Comfort, ScalePerZoomStepAndInvertedLook) {
@@ -39,8 +38,8 @@ TEST_F(Comfort, ScalePerZoomStepAndInvertedLook) {
 struct stored_case {
   const char* name;
   float scale;
-  int text_size, crosshair;
-  float scale_read, text_scale_read;
+  int crosshair;
+  float scale_read;
   bool tinted;
 };
 
@@ -49,18 +48,16 @@ class ComfortStored : public Comfort, public ::testing::WithParamInterface<store
 TEST_P(ComfortStored, ReadsAsTheNearestUsableValue) {
   const stored_case& c = GetParam();
   prefs().set_float(comfort::keys::look_scale_1, c.scale);
-  prefs().set_int(comfort::keys::text_size, c.text_size);
   prefs().set_int(comfort::keys::crosshair, c.crosshair);
   EXPECT_FLOAT_EQ(comfort::look_scale(1), c.scale_read);
-  EXPECT_FLOAT_EQ(comfort::text_scale(), c.text_scale_read);
   EXPECT_EQ(comfort::crosshair_tint().has_value(), c.tinted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ComfortStored,
-                         ::testing::Values(stored_case{"usual", 1.5f, 2, 3, 1.5f, 1.3f, true},
-                                           stored_case{"too_small", 0.0f, -4, -1, 0.25f, 1.0f, false},
-                                           stored_case{"too_large", 50.0f, 9, 99, 3.0f, 1.3f, false},
-                                           stored_case{"not_a_number", std::nanf(""), 1, 0, 1.0f, 1.15f, false}),
+                         ::testing::Values(stored_case{"usual", 1.5f, 3, 1.5f, true},
+                                           stored_case{"too_small", 0.0f, -1, 0.25f, false},
+                                           stored_case{"too_large", 50.0f, 99, 3.0f, false},
+                                           stored_case{"not_a_number", std::nanf(""), 0, 1.0f, false}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(Comfort, FileValuesAreCheckedThenStoredUnderTheirKeys) {
@@ -84,8 +81,8 @@ TEST_F(Comfort, FileValuesAreCheckedThenStoredUnderTheirKeys) {
   EXPECT_TRUE(comfort::reduce_motion());
   EXPECT_FALSE(comfort::parse_file_value(setting("look_scale_wide"), "4", canonical, error));
   EXPECT_FALSE(comfort::parse_file_value(setting("look_scale_wide"), "1.0x", canonical, error));
-  EXPECT_FALSE(comfort::parse_file_value(setting("text_size"), "huge", canonical, error));
-  EXPECT_NE(error.find("normal, large or largest"), std::string::npos) << error;
+  EXPECT_FALSE(comfort::parse_file_value(setting("crosshair"), "red", canonical, error));
+  EXPECT_NE(error.find("sky_blue"), std::string::npos) << error;
 }
 
 }  // namespace

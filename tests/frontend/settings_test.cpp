@@ -8,6 +8,7 @@
 #include "level/tvx_game_controller.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text_label.h"
 #include "shop_fixture.h"
 
 namespace km_test {
@@ -102,6 +103,58 @@ TEST_F(shop_scene_test, TheSoundSwitchOffSilencesTheEffectsVolume) {
   EXPECT_FLOAT_EQ(GameManager1::sound_volume, 0.0f);
   EXPECT_FLOAT_EQ(kestrelmoor::audible_volume(keys::sound, 0.6f), 0.0f);
   EXPECT_FLOAT_EQ(kestrelmoor::audible_volume(keys::music, 0.6f), 0.6f);
+}
+
+}  // namespace
+}  // namespace km_test
+
+namespace km_test {
+namespace {
+
+struct comfort_row_case {
+  const char* name;
+  const char* row;
+  const char* key;
+  const char* shown_before;
+  const char* shown_after;
+};
+void PrintTo(const comfort_row_case& c, std::ostream* os) { *os << c.name; }
+
+class ShopComfortRows : public shop_scene_test, public ::testing::WithParamInterface<comfort_row_case> {};
+
+// A press on a row's value stores the next choice under the row's own key and shows it; the
+// last choice goes round to the first.
+TEST_P(ShopComfortRows, APressStoresAndShowsTheNextChoice) {
+  const comfort_row_case& c = GetParam();
+  open_shop();
+  click("ShopTest/Hub/Settings");
+  frames(1);
+  const std::string value = under(settings, std::string("Card/") + c.row + "/Value");
+  const auto& text = component<km::ui::text_label>(value + "/Text");
+  EXPECT_EQ(text.text, c.shown_before);
+  click(value);
+  EXPECT_EQ(text.text, c.shown_after);
+  EXPECT_TRUE(prefs().has_key(c.key));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ShopComfortRows,
+    ::testing::Values(comfort_row_case{"invert", "InvertLook", "comfort_invert_look", "OFF", "ON"},
+                      comfort_row_case{"crosshair", "Crosshair", "comfort_crosshair", "DEFAULT", "WHITE"},
+                      comfort_row_case{"look_zoom_3", "LookZoom3", "comfort_look_scale_3", "x1", "x1.25"},
+                      comfort_row_case{"reduce_motion", "ReduceMotion", "comfort_reduce_motion", "OFF", "ON"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(shop_scene_test, AComfortRowGoesRoundFromTheLastChoice) {
+  prefs().set_int("comfort_crosshair", 5);
+  open_shop();
+  click("ShopTest/Hub/Settings");
+  frames(1);
+  const std::string value = under(settings, "Card/Crosshair/Value");
+  EXPECT_EQ(component<km::ui::text_label>(value + "/Text").text, "REDDISH PURPLE");
+  click(value);
+  EXPECT_EQ(prefs().get_int("comfort_crosshair"), 0);
+  EXPECT_EQ(component<km::ui::text_label>(value + "/Text").text, "DEFAULT");
 }
 
 }  // namespace

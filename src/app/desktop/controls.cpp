@@ -37,11 +37,11 @@ constexpr std::array<key_default, 13> key_table{{
 }};
 
 constexpr std::array<std::string_view, 34> named_keys{
-    "space",      "escape",      "return",      "tab",         "backspace", "delete",   "insert",
-    "home",       "end",         "pageup",      "pagedown",    "left",      "right",    "up",
-    "down",       "left shift",  "right shift", "left ctrl",   "right ctrl", "left alt", "right alt",
-    "capslock",   "keypad 0",    "keypad 1",    "keypad 2",    "keypad 3",  "keypad 4", "keypad 5",
-    "keypad 6",   "keypad 7",    "keypad 8",    "keypad 9",    "keypad enter", "pause"};
+    "space",    "escape",     "return",      "tab",       "backspace",    "delete",   "insert",
+    "home",     "end",        "pageup",      "pagedown",  "left",         "right",    "up",
+    "down",     "left shift", "right shift", "left ctrl", "right ctrl",   "left alt", "right alt",
+    "capslock", "keypad 0",   "keypad 1",    "keypad 2",  "keypad 3",     "keypad 4", "keypad 5",
+    "keypad 6", "keypad 7",   "keypad 8",    "keypad 9",  "keypad enter", "pause"};
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -125,8 +125,9 @@ struct plain_setting {
   std::string_view section, name, default_text, note;
 };
 constexpr std::array<plain_setting, 4> plain_settings{{
-    {"mouse", "look", "auto", "auto, on or off: the mouse turns the scope without a held button (auto: on the "
-                              "desktop platform; off: the mouse acts as one finger)"},
+    {"mouse", "look", "auto",
+     "auto, on or off: the mouse turns the scope without a held button (auto: on the "
+     "desktop platform; off: the mouse acts as one finger)"},
     {"mouse", "sensitivity", "1.0", "0.1 to 5"},
     {"gamepad", "sensitivity", "1.0", "0.1 to 5: how fast the right stick turns the scope"},
     {"gamepad", "dead_zone", "0.2", "0 to 0.9: stick travel that turns nothing"},
@@ -145,11 +146,11 @@ void write_section(std::string& out, std::string_view section, const std::set<st
       }
   } else if (section == "comfort") {
     for (const auto& s : kestrelmoor::comfort::file_settings())
-      if (missing(s.name))
-        body += fmt::format("# {}: {}\n#{} = {}\n", s.name, s.values, s.name, s.default_text);
+      if (missing(s.name)) body += fmt::format("# {}: {}\n#{} = {}\n", s.name, s.values, s.name, s.default_text);
   } else {
     for (const auto& s : plain_settings)
-      if (s.section == section && missing(s.name)) body += fmt::format("# {}\n{} = {}\n", s.note, s.name, s.default_text);
+      if (s.section == section && missing(s.name))
+        body += fmt::format("# {}\n{} = {}\n", s.note, s.name, s.default_text);
   }
   if (!body.empty()) out += fmt::format("\n[{}]\n{}", section, body);
 }
@@ -194,7 +195,9 @@ parsed_controls parse_controls(std::string_view text, std::string_view source) {
   out.settings = default_controls();
   std::string section;
   int line_no = 0;
-  auto problem = [&](const std::string& what) { out.problems.push_back(fmt::format("{}:{}: {}; ignored", source, line_no, what)); };
+  auto problem = [&](const std::string& what) {
+    out.problems.push_back(fmt::format("{}:{}: {}; ignored", source, line_no, what));
+  };
   while (!text.empty()) {
     ++line_no;
     const auto nl = text.find('\n');

@@ -104,8 +104,7 @@ control_settings load_controls_file(const std::filesystem::path& file) {
   }
   content::file_read_result r = content::read_regular_file(file, max_controls_bytes);
   if (!r.text) {
-    log::error("controls: {}: {}; the default controls are used and the file is left as it is", file.string(),
-               r.error);
+    log::error("controls: {}: {}; the default controls are used and the file is left as it is", file.string(), r.error);
     return default_controls();
   }
   parsed_controls parsed = parse_controls(*r.text, file.string());

@@ -52,8 +52,7 @@ void install_desktop_commands(scenario_runner& r) {
   });
 
   r.add_command("pad", [](words w, std::string& error) -> step_fn {
-    const char* usage =
-        "pad needs add ID, remove ID, button ID NAME down|up|press or axis ID NAME VALUE (ID 0 to 15)";
+    const char* usage = "pad needs add ID, remove ID, button ID NAME down|up|press or axis ID NAME VALUE (ID 0 to 15)";
     event e;
     if (w.size() < 2 || !pad_id(w[1], e.finger)) {
       error = usage;

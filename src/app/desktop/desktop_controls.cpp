@@ -118,20 +118,25 @@ void desktop_controls::step() {
   // Muting from a script's "static set" reaches the sound as the key would.
   if (muted_ != audio::muted()) audio::set_muted(muted_);
   if (!in_.keys_captured()) window_keys();
-  play_controls(engine_.time().unscaled_delta_time);
-}
-
-void desktop_controls::play_controls(float dt) {
   kestrelmoor::InGameGUI* hud = kestrelmoor::find_hud(engine_);
+  // Decided once for the frame: a press that starts or resumes the level is not also a shot
+  // or an item in the same frame.
   const bool playing = hud && hud->Mode == 0;
-  // The mouse is the player's only while he plays: on the start screen, the pause panel and
-  // the end panels it points and clicks again.
   if (mouse_look_) {
+    // The mouse is the player's only while he plays: on the start screen, the pause panel and
+    // the end panels it points and clicks again.
     in_.set_cursor_lock(playing ? input::cursor_lock::locked : input::cursor_lock::none);
     in_.set_cursor_visible(!playing);
   }
-  if (!playing) return;
+  if (playing) {
+    menus_.clear();
+    play_controls(*hud, engine_.time().unscaled_delta_time);
+  } else {  // B and Escape go back in the menus; on a level's panels Escape is the pause key's
+    menus_.step(engine_, in_, !in_.keys_captured(), hud == nullptr);
+  }
+}
 
+void desktop_controls::play_controls(kestrelmoor::InGameGUI& hud, float dt) {
   vec2 look(0.0f);
   if (mouse_look_) look = in_.mouse_delta() * settings_.mouse_sensitivity;
   if (look == vec2(0.0f) && !in_.keys_captured()) {
@@ -139,8 +144,7 @@ void desktop_controls::play_controls(float dt) {
                     static_cast<float>(held("aim_up")) - static_cast<float>(held("aim_down")));
     look += keys * key_look_speed * dt;
   }
-  const vec2 stick =
-      shape_stick(vec2(in_.get_pad_axis("rightx"), in_.get_pad_axis("righty")), settings_.pad_dead_zone);
+  const vec2 stick = shape_stick(vec2(in_.get_pad_axis("rightx"), in_.get_pad_axis("righty")), settings_.pad_dead_zone);
   look += stick * stick_look_speed * settings_.pad_sensitivity * dt;
   if (look != vec2(0.0f)) in_.add_look(look);
 
@@ -158,13 +162,12 @@ void desktop_controls::play_controls(float dt) {
 
   // Zoom: the right button, the zoom key or the left trigger toggle the scope; the wheel, the
   // shoulders and the step keys move it a step.
-  const bool toggle = (pointer && in_.get_mouse_button_down(1)) || (keys && pressed("zoom")) ||
-                      in_.get_pad_button_down("lefttrigger");
+  const bool toggle =
+      (pointer && in_.get_mouse_button_down(1)) || (keys && pressed("zoom")) || in_.get_pad_button_down("lefttrigger");
   const float wheel = pointer ? in_.mouse_scroll_delta().y : 0.0f;
-  const int steps = (wheel > 0.0f || (keys && pressed("zoom_in")) || in_.get_pad_button_down("rightshoulder")) ? 1
-                    : (wheel < 0.0f || (keys && pressed("zoom_out")) || in_.get_pad_button_down("leftshoulder"))
-                        ? -1
-                        : 0;
+  const int steps = (wheel > 0.0f || (keys && pressed("zoom_in")) || in_.get_pad_button_down("rightshoulder"))   ? 1
+                    : (wheel < 0.0f || (keys && pressed("zoom_out")) || in_.get_pad_button_down("leftshoulder")) ? -1
+                                                                                                                 : 0;
   if (rail) {
     if (toggle || (steps > 0 && !rail->isZooming) || (steps < 0 && rail->isZooming)) {
       if (rail->isZooming)
@@ -179,8 +182,8 @@ void desktop_controls::play_controls(float dt) {
   }
 
   // Items, as the HUD's item buttons (the pad's A and B while playing; in menus they choose).
-  if ((keys && pressed("medic_kit")) || in_.get_pad_button_down("b")) hud->medi_kit_pressed();
-  if ((keys && pressed("air_strike")) || in_.get_pad_button_down("a")) hud->air_strike_pressed();
+  if ((keys && pressed("medic_kit")) || in_.get_pad_button_down("b")) hud.medi_kit_pressed();
+  if ((keys && pressed("air_strike")) || in_.get_pad_button_down("a")) hud.air_strike_pressed();
 }
 
 }  // namespace km::app::desktop

@@ -2,8 +2,8 @@
 // full screen, pausing when the window loses the focus, mouse look (the mouse turns the scope
 // without a held button, the buttons fire and zoom, the wheel steps the zoom), aim keys, and a
 // gamepad (the right stick aims, the triggers fire and zoom, the face buttons reload, hide and
-// use items). Everything goes through the HUD's and the rifle's own operations, as their
-// buttons do, so a key does exactly what the matching touch control does.
+// use items), and the d-pad with A and B in every menu and panel. Everything goes through the HUD's and the rifle's own
+// operations, as their buttons do, so a key does exactly what the matching touch control does.
 //
 // It runs in the engine's input step right after the sample (it is made after the session's
 // input layer), reads the input layer only, and turns the view by adding to the input layer's
@@ -11,8 +11,13 @@
 #pragma once
 
 #include "app/desktop/controls.h"
+#include "app/desktop/menu_navigation.h"
 #include "platform/core/engine_tie.h"
 #include "platform/math/math.h"
+
+namespace kestrelmoor {
+class InGameGUI;
+}
 
 namespace km {
 class engine;
@@ -50,7 +55,7 @@ class desktop_controls {
   bool held(std::string_view action) const;
   void toggle_pause();
   void window_keys();
-  void play_controls(float dt);
+  void play_controls(kestrelmoor::InGameGUI& hud, float dt);
 
   engine& engine_;
   input::input_system& in_;
@@ -59,6 +64,7 @@ class desktop_controls {
   bool mouse_look_;
   bool muted_ = false;       // "Desktop.muted"
   bool fullscreen_ = false;  // "Desktop.fullscreen": the window's state as last switched
+  menu_navigation menus_;
   engine_tie hook_;
 };
 

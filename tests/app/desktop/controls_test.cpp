@@ -31,8 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, ControlsParse,
     ::testing::Values(
         parse_case{"rebound", "[keys]\npause = f10, p\n", ""},
-        parse_case{"chord", "[keys]\nfullscreen = alt+return\n", ""},
-        parse_case{"no_key", "[keys]\nmute = none\n", ""},
+        parse_case{"chord", "[keys]\nfullscreen = alt+return\n", ""}, parse_case{"no_key", "[keys]\nmute = none\n", ""},
         parse_case{"notes_and_blank", "# a note\n\n[mouse]\n  look = on  \n", ""},
         parse_case{"switched_off_comfort", "[comfort]\n#invert_look = yes\n", ""},
         parse_case{"unknown_action", "[keys]\njump = space\n", "controls.conf:2: unknown action \"jump\""},
@@ -64,11 +63,10 @@ TEST(Controls, ABadEntryKeepsItsDefaultAndTheRestApplies) {
 
 TEST(Controls, ComfortLinesBecomeProfileValues) {
   const parsed_controls p =
-      parse_controls("[comfort]\ninvert_look = yes\ncrosshair = sky_blue\ntext_size = largest\nlook_scale_zoom_3 = 0.5\n", "f");
+      parse_controls("[comfort]\ninvert_look = yes\ncrosshair = sky_blue\nlook_scale_zoom_3 = 0.5\n", "f");
   ASSERT_TRUE(p.problems.empty());
   EXPECT_EQ(p.settings.comfort.at("comfort_invert_look"), "1");
   EXPECT_EQ(p.settings.comfort.at("comfort_crosshair"), "3");
-  EXPECT_EQ(p.settings.comfort.at("comfort_text_size"), "2");
   EXPECT_EQ(p.settings.comfort.at("comfort_look_scale_3"), "0.5");
 }
 

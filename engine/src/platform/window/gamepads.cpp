@@ -19,7 +19,8 @@ float axis_value(SDL_GameControllerAxis axis, Sint16 raw) {
 
 gamepads::gamepads() {
   available_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  if (!available_) log::info("gamepads: SDL's game controller support did not start ({}); no pad is read", SDL_GetError());
+  if (!available_)
+    log::info("gamepads: SDL's game controller support did not start ({}); no pad is read", SDL_GetError());
 }
 
 gamepads::~gamepads() {
