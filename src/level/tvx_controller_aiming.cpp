@@ -267,8 +267,12 @@ void TVXGameController::Aiming(TVXPlayer* player) {
   player->aimPosition.y = km::clamp(player->aimPosition.y, 0.0f, screen.y);
   player->crosshair->tf().set_position(player->aimPosition);
   // The player's colour from the colour-blind-safe set, over the content's own.
-  if (const auto tint = kestrelmoor::comfort::crosshair_tint())
+  if (const auto tint = kestrelmoor::comfort::crosshair_tint()) {
     if (auto* img = player->crosshair->get_component<km::ui::image>()) img->colour = *tint;
+    // The scope's own aim mark, where the shots go.
+    if (km::game_object* mark = unscopePanel.get())
+      if (auto* img = mark->get_component<km::ui::image>()) img->colour = *tint;
+  }
 
   const TVXWaypoint* here = currentWaypoint.get();
   const float free_look = here != nullptr ? here->freeLook : 0.0f;

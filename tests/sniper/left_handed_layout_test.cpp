@@ -1,5 +1,6 @@
 // The HUD for the left hand: with the setting on, each control under the layout trades sides
-// about the screen's middle, keeping its distance from the edge; without it nothing moves.
+// about the screen's middle, keeping its distance from the edge, and one on the middle line
+// stays; without it nothing moves.
 #include "sniper/left_handed_layout.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ TEST_F(LeftHandedLayout, ControlsTradeSidesOnceWithTheSettingOn) {
   km::game_object& panel = make("Panel");
   auto* fire = control(panel, "Fire", {1, 0}, {1, 0}, {1, 0}, {-36, 36});
   auto* bar = control(panel, "Bar", {0, 1}, {0.3f, 1}, {0, 1}, {24, -90});
+  auto* score = control(panel, "Score", {0.5f, 1}, {0.5f, 1}, {0, 1}, {-34, -32});
   auto* layout = panel.add_component<kestrelmoor::left_handed_layout>();
   frames(1);
   EXPECT_EQ(fire->anchor_min(), km::vec2(0, 0));
@@ -41,6 +43,8 @@ TEST_F(LeftHandedLayout, ControlsTradeSidesOnceWithTheSettingOn) {
   EXPECT_EQ(bar->anchor_max(), km::vec2(1, 1));
   EXPECT_EQ(bar->pivot(), km::vec2(1, 1));
   EXPECT_EQ(bar->anchored_position(), km::vec2(-24, -90));
+  EXPECT_EQ(score->pivot(), km::vec2(0, 1)) << "on the middle line: neither hand's";
+  EXPECT_EQ(score->anchored_position(), km::vec2(-34, -32));
   layout->mirror();
   EXPECT_EQ(fire->anchored_position(), km::vec2(36, 36)) << "mirrored once, not back";
 }

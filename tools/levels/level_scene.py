@@ -342,8 +342,9 @@ def start_panel():
                         id="briefing_kicker"),
                   label("Title", rect((0.5, 1), pos=(0, -146), size=(900, 70)), "CLEAR THE ROUTE", 56,
                         id="briefing_title"),
-                  label("Body", rect((0.5, 1), pos=(0, -222), size=(800, 40)),
-                        "Take out every hostile on the way. Spare the civilians.", 24, color=MUTED,
+                  # Room for two lines: a level's own briefing may be longer than the default one.
+                  label("Body", rect((0.5, 1), pos=(0, -218), size=(980, 64)),
+                        "Take out every hostile on the way. Spare the civilians.", 22, color=MUTED,
                         id="briefing_line"),
                   *tip_objs,
                   start_button,
