@@ -148,6 +148,10 @@ void TVXGameController::turn_scope(km::vec2 movement) {
 }
 
 void TVXGameController::limits_and_overlay_step() {
+  // The scope's aim mark, where the shots go, in the player's colour when he chose one.
+  if (const auto tint = kestrelmoor::comfort::crosshair_tint())
+    if (km::game_object* mark = unscopePanel.get())
+      if (auto* img = mark->get_component<km::ui::image>()) img->colour = *tint;
   if (rotationXtemp < xMinLimit && !firstXMin)
     rotationXtemp = xMinLimit;
   else if (rotationXtemp > xMaxLimit && !firstXMax)
@@ -267,12 +271,8 @@ void TVXGameController::Aiming(TVXPlayer* player) {
   player->aimPosition.y = km::clamp(player->aimPosition.y, 0.0f, screen.y);
   player->crosshair->tf().set_position(player->aimPosition);
   // The player's colour from the colour-blind-safe set, over the content's own.
-  if (const auto tint = kestrelmoor::comfort::crosshair_tint()) {
+  if (const auto tint = kestrelmoor::comfort::crosshair_tint())
     if (auto* img = player->crosshair->get_component<km::ui::image>()) img->colour = *tint;
-    // The scope's own aim mark, where the shots go.
-    if (km::game_object* mark = unscopePanel.get())
-      if (auto* img = mark->get_component<km::ui::image>()) img->colour = *tint;
-  }
 
   const TVXWaypoint* here = currentWaypoint.get();
   const float free_look = here != nullptr ? here->freeLook : 0.0f;
