@@ -17,6 +17,7 @@
 
 #include "app/build_info.h"
 #include "app/demo_script.h"
+#include "app/desktop/desktop_start.h"
 #include "app/game_session.h"
 #include "app/replay/replay_run.h"
 #include "app/replay/replay_session.h"
@@ -305,6 +306,8 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err) {
     recorder->watch_bot(session, static_cast<float>(demo ? plan.skill : autoplay_skill), opts.seed);
     return true;
   };
+  // Keys, mouse look and pads of a desktop, in every run (a script presses them too).
+  const auto desk = desktop::start_desktop_controls(session);
   int rc = 0;
   if (interactive) {
     if (!session.scenes() || session.content()->project().scenes.empty()) {

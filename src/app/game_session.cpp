@@ -116,8 +116,10 @@ void game_session::make_ui() {
     };
     for (const input::touch& t : input_->touches()) out.push_back({t.finger_id, t.position, phase(t.phase)});
     // On the touch platform the mouse already arrives as a finger; over the overlay it is not the UI's.
+    // A locked cursor turns the scope (mouse look): its hidden pointer presses nothing.
     const platform_info* info = service<platform_info>();
-    if (info && !info->is_mobile() && !input_->pointer_captured()) {
+    if (info && !info->is_mobile() && !input_->pointer_captured() &&
+        input_->cursor().lock != input::cursor_lock::locked) {
       const auto p = input_->get_mouse_button_down(0) ? ui::pointer_phase::began
                      : input_->get_mouse_button_up(0) ? ui::pointer_phase::ended
                      : input_->get_mouse_button(0)    ? ui::pointer_phase::moved

@@ -24,6 +24,7 @@ scenario_runner::scenario_runner(game_session& session, std::ostream& out) : ses
   install_ui_commands(*this);
   install_ad_commands(*this);
   install_autoplay_commands(*this);
+  install_desktop_commands(*this);
 }
 
 void scenario_runner::add_command(std::string name, command_compiler c) { commands_[std::move(name)] = std::move(c); }

@@ -101,6 +101,8 @@ void install_ui_commands(scenario_runner& r);
 // Installs ad load|show and the condition ad ready|showing (the ad network stand-in).
 void install_ad_commands(scenario_runner& r);
 void install_autoplay_commands(scenario_runner& r);
+// Installs window focus lost and pad (src/app/desktop).
+void install_desktop_commands(scenario_runner& r);
 
 // Words of a condition joined back for messages.
 std::string join_words(std::span<const token> words);

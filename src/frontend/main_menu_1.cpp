@@ -1,4 +1,5 @@
 #include "frontend/main_menu_1.h"
+#include "frontend/settings.h"
 
 #include <string>
 
@@ -62,8 +63,8 @@ void main_menu_1::on_create() {
 void main_menu_1::on_start() {
   if (km::game_object* ads = km::eng().find_with_tag(tags::ads_obj)) ads_obj = km::ref<km::game_object>(ads);
   km::pref_store& p = km::prefs();
-  GameManager1::sound_volume = p.get_float(keys::sound_value);
-  GameManager1::music_volume = p.get_float(keys::music_value);
+  GameManager1::sound_volume = audible_volume(keys::sound, p.get_float(keys::sound_value));
+  GameManager1::music_volume = audible_volume(keys::music, p.get_float(keys::music_value));
   show(level_selection_play, false);
   if (!p.has_key(keys::levels_unlocked)) p.set_int(keys::levels_unlocked, 1);
   levels_unlocked = usable_levels_unlocked();

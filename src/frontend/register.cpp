@@ -368,6 +368,10 @@ void register_shop_types() {
 
   km::type_builder<slider_sound>().message<&slider_sound::on_slider_change>("on_slider_change");
 
+  km::type_builder<comfort_row>()
+      .field<&comfort_row::key>("key")
+      .field<&comfort_row::value_label>("value_label")
+      .message<&comfort_row::next_value>("next_value");
   km::type_builder<sprite_switch>()
       .field<&sprite_switch::is_music>("is_music")
       .field<&sprite_switch::image_1>("image_1")

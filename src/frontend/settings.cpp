@@ -5,6 +5,7 @@
 
 #include "frontend/game_manager1.h"
 #include "frontend/profile_keys.h"
+#include "frontend/settings_comfort.h"
 #include "frontend/shop_common.h"
 #include "level/tvx_game_controller.h"
 #include "platform/core/engine.h"
@@ -13,6 +14,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text_label.h"
 
 namespace kestrelmoor {
 
@@ -60,7 +62,7 @@ void sensitivity_value::on_slider_change() {
 void sound_senstivity_value::set_value() {
   const float v = stored_volume(keys::sound_value);
   show(v);
-  GameManager1::sound_volume = v;
+  GameManager1::sound_volume = audible_volume(keys::sound, v);
 }
 
 void sound_senstivity_value::on_slider_change() {
@@ -71,7 +73,7 @@ void sound_senstivity_value::on_slider_change() {
 void music_senstivity_value::set_value() {
   const float v = stored_volume(keys::music_value);
   show(v);
-  GameManager1::music_volume = v;
+  GameManager1::music_volume = audible_volume(keys::music, v);
 }
 
 void music_senstivity_value::on_slider_change() {
@@ -102,8 +104,38 @@ void sprite_switch::follow(std::string_view key, bool leave_unknown) {
   }
 }
 
-void sprite_switch::sprite_swap() { follow(keys::music, false); }
+// A press turns the switch over: a switch never pressed counts as on, as a new game sounds.
+// The stored strings keep their meaning ("yes" on, "no" off) and the slider's volume stays
+// stored; an off switch only silences what its volume feeds.
+void sprite_switch::flip(std::string_view key) {
+  const bool now_on = km::prefs().get_string(key, "yes") == "no";
+  km::prefs().set_string(key, now_on ? "yes" : "no");
+  follow(key, false);
+  if (key == keys::music)
+    GameManager1::music_volume = audible_volume(key, stored_volume(keys::music_value));
+  else
+    GameManager1::sound_volume = audible_volume(key, stored_volume(keys::sound_value));
+}
 
-void sprite_switch::sprite_swap2() { follow(keys::sound, false); }
+void sprite_switch::sprite_swap() { flip(keys::music); }
+
+void sprite_switch::sprite_swap2() { flip(keys::sound); }
+
+void comfort_row::show() {
+  km::ui::text_label* l = value_label.get();
+  const auto all = comfort::choices(key);
+  if (l == nullptr || all.empty()) return;
+  l->set_text(all[static_cast<std::size_t>(std::clamp(comfort::chosen(key), 0, static_cast<int>(all.size()) - 1))]);
+}
+
+void comfort_row::next_value() {
+  comfort::choose(key, comfort::chosen(key) + 1);
+  show();
+  click_sound();
+}
+
+float audible_volume(std::string_view switch_key, float volume) {
+  return km::prefs().get_string(switch_key) == "no" ? 0.0f : volume;
+}
 
 }  // namespace kestrelmoor

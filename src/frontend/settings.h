@@ -1,15 +1,19 @@
 // The settings panel's pieces: three sliders (look sensitivity, effects volume, music volume)
 // that show the stored value when enabled and store a new one when moved, each feeding the
 // class-wide value the level reads; a slider that plays the slider sound; and a toggle image
-// that shows an on or off picture from the stored "Music" or "Sound" strings.
+// that shows an on or off picture from the stored "Music" or "Sound" strings and turns them
+// over when pressed.
 #pragma once
 
 #include "platform/core/component.h"
 #include "platform/ui/picture.h"
 
+#include <string>
+
 namespace km::ui {
 class slider;
 class image;
+class text_label;
 }  // namespace km::ui
 
 namespace kestrelmoor {
@@ -75,6 +79,22 @@ class sprite_switch : public km::behaviour {
 
  private:
   void follow(std::string_view key, bool leave_unknown);
+  void flip(std::string_view key);
 };
+
+// One comfort setting's row: its value shown on a button that, pressed, stores the next choice.
+class comfort_row : public km::behaviour {
+  KM_COMPONENT(comfort_row, km::behaviour)
+ public:
+  std::string key;  // a comfort profile key ("comfort_invert_look")
+  km::ref<km::ui::text_label> value_label;
+
+  void on_enable() override { show(); }
+  void next_value();
+  void show();
+};
+
+// `volume`, or 0 while the switch stored under `switch_key` ("Music" or "Sound") is off.
+float audible_volume(std::string_view switch_key, float volume);
 
 }  // namespace kestrelmoor

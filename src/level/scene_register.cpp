@@ -3,6 +3,7 @@
 #include "level/content_markers.h"
 #include "level/env_content_rules.h"
 #include "level/env_start_meta.h"
+#include "level/level_briefing.h"
 #include "level/object_lifetime.h"
 #include "level/register.h"
 #include "level/spin.h"
@@ -55,6 +56,13 @@ void register_markers() {
 void register_scene_component_types() {
   // Runs inside the level table's fill, which guards against a second run and takes it back.
   register_env_start_meta();
+  km::type_builder<level_briefing>()
+      .field<&level_briefing::titles>("titles")
+      .field<&level_briefing::lines>("lines")
+      .field<&level_briefing::kicker_label>("kicker_label")
+      .field<&level_briefing::title_label>("title_label")
+      .field<&level_briefing::line_label>("line_label")
+      .internal<&level_briefing::shown_level>("shown_level");
   km::type_builder<rotate>().field<&rotate::rotate_along>("rotate_along").field<&rotate::speed>("speed");
   km::type_builder<Rotate>().field<&Rotate::speed>("speed");
   km::type_builder<remove_parent>();

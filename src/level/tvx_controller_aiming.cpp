@@ -4,6 +4,7 @@
 // behind and out of.
 #include <algorithm>
 
+#include "frontend/settings_comfort.h"
 #include "level/clip_playback.h"
 #include "level/focus_on_enemy.h"
 #include "level/tvx_game_controller.h"
@@ -80,6 +81,7 @@ void TVXGameController::link_scope_view() {
 
 void TVXGameController::on_fixed_update() {
   if (km::service<km::platform_info>()->is_mobile()) touch_look_step();
+  look_input_step();
   limits_and_overlay_step();
 }
 
@@ -116,26 +118,40 @@ void TVXGameController::touch_look_step() {
     if (t.finger_id != finger_id) continue;
     const km::vec2 movement = t.position - look_last_position_;
     look_last_position_ = t.position;
-    if (axes == RotationAxes::MouseXAndY && (movement.x != 0.0f || movement.y != 0.0f)) {
-      km::camera* cam = scopeCamera.get();
-      const float fov = cam != nullptr ? cam->field_of_view() : unzoomFov;
-      sensitivityX = sensitivityY = fov / 300.0f;
-      rotationXtemp += movement.x * sensitivityX * sensitivity;
-      rotationYtemp += movement.y * sensitivityY * sensitivity;
-      const float scale = eng().time().time_scale;
-      rotationX += scale * (rotationXtemp - rotationX) / 3.0f;
-      rotationY += scale * (rotationYtemp - rotationY) / 3.0f;
-      if (cam != nullptr) {
-        const float t01 = km::clamp01(eng().time().fixed_delta_time * 50.0f);
-        cam->tf().set_local_rotation(km::slerp(tf().local_rotation(), km::euler(-rotationY, rotationX, 0.0f), t01));
-      }
-    }
+    turn_scope(movement);
     if (lifted) finger_id = -1;
   }
   fingers_down_ = std::move(down);
 }
 
+void TVXGameController::look_input_step() {
+  const km::vec2 movement = pending_look_;
+  pending_look_ = km::vec2(0.0f);
+  turn_scope(movement);
+}
+
+void TVXGameController::turn_scope(km::vec2 movement) {
+  if (axes != RotationAxes::MouseXAndY || (movement.x == 0.0f && movement.y == 0.0f)) return;
+  movement = kestrelmoor::comfort::shape_look(movement, isZooming ? 1 : 0);
+  km::camera* cam = scopeCamera.get();
+  const float fov = cam != nullptr ? cam->field_of_view() : unzoomFov;
+  sensitivityX = sensitivityY = fov / 300.0f;
+  rotationXtemp += movement.x * sensitivityX * sensitivity;
+  rotationYtemp += movement.y * sensitivityY * sensitivity;
+  const float scale = eng().time().time_scale;
+  rotationX += scale * (rotationXtemp - rotationX) / 3.0f;
+  rotationY += scale * (rotationYtemp - rotationY) / 3.0f;
+  if (cam != nullptr) {
+    const float t01 = km::clamp01(eng().time().fixed_delta_time * 50.0f);
+    cam->tf().set_local_rotation(km::slerp(tf().local_rotation(), km::euler(-rotationY, rotationX, 0.0f), t01));
+  }
+}
+
 void TVXGameController::limits_and_overlay_step() {
+  // The scope's aim mark, where the shots go, in the player's colour when he chose one.
+  if (const auto tint = kestrelmoor::comfort::crosshair_tint())
+    if (km::game_object* mark = unscopePanel.get())
+      if (auto* img = mark->get_component<km::ui::image>()) img->colour = *tint;
   if (rotationXtemp < xMinLimit && !firstXMin)
     rotationXtemp = xMinLimit;
   else if (rotationXtemp > xMaxLimit && !firstXMax)
@@ -254,6 +270,9 @@ void TVXGameController::Aiming(TVXPlayer* player) {
   player->aimPosition.x = km::clamp(player->aimPosition.x, 0.0f, screen.x);
   player->aimPosition.y = km::clamp(player->aimPosition.y, 0.0f, screen.y);
   player->crosshair->tf().set_position(player->aimPosition);
+  // The player's colour from the colour-blind-safe set, over the content's own.
+  if (const auto tint = kestrelmoor::comfort::crosshair_tint())
+    if (auto* img = player->crosshair->get_component<km::ui::image>()) img->colour = *tint;
 
   const TVXWaypoint* here = currentWaypoint.get();
   const float free_look = here != nullptr ? here->freeLook : 0.0f;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "frontend/game_data.h"
+#include "frontend/settings_comfort.h"
 #include "level/clip_playback.h"
 #include "level/game_manager.h"
 #include "level/lookups.h"
@@ -61,6 +62,7 @@ void shake_main_camera() {
   if (main == nullptr) return;
   if (auto* shake = main->owner().get_component<km::camera_shake>()) {
     shake->set_enabled(false);
+    shake->motion_scale = kestrelmoor::comfort::motion_scale();
     shake->set_enabled(true);
   }
 }
@@ -295,7 +297,11 @@ void TVXGameController::HurtEffect(const km::asset_ref<km::ui::sprite>& hurtEffe
     flash->tf().set_local_rotation(km::angle_axis(static_cast<float>(eng().random().range(0, 360)), km::vec3(0, 0, 1)));
     if (auto* rt = flash->get_component<km::ui::rect_transform>())
       rt->set_anchored_position(km::vec2(static_cast<float>(a), static_cast<float>(b)));
-    if (auto* img = flash->get_component<km::ui::image>()) img->source = hurtEffect;
+    if (auto* img = flash->get_component<km::ui::image>()) {
+      img->source = hurtEffect;
+      if (hurt_alpha_ < 0.0f) hurt_alpha_ = img->colour.a;
+      img->colour.a = hurt_alpha_ * kestrelmoor::comfort::motion_scale();
+    }
     restart_clip(flash);
   }
   play_sound(soundSource, player->soundHurt);

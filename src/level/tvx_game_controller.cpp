@@ -207,6 +207,8 @@ void TVXGameController::on_start() {
 }
 
 void TVXGameController::on_update() {
+  // Collected every frame, turned at the next physics step as a finger's drag is.
+  if (const km::input::input_system* in = km::service<km::input::input_system>()) pending_look_ += in->look_delta();
   if (isCutSeeing) {
     cut_scene_step();
     return;

@@ -166,6 +166,9 @@ class TVXGameController : public km::behaviour {
   kestrelmoor::array_start_pos* level_record() const;
 
  private:
+  km::vec2 pending_look_{0.0f};
+  float hurt_alpha_ = -1.0f;  // the hurt flash's own alpha, before "reduce motion" dims it  // asked for since the last
+                              // physics step, drag pixels
   void cut_scene_step();
   void advance_step();
   void fire_rate_step();
@@ -184,6 +187,8 @@ class TVXGameController : public km::behaviour {
   // [aiming] steps
   void link_scope_view();
   void touch_look_step();
+  void look_input_step();  // the look the desktop controls asked for (mouse, keys, stick)
+  void turn_scope(km::vec2 movement);
   void limits_and_overlay_step();
   void field_of_view_step();
   void free_look_step();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/settings_comfort.h"
 #include "level/array_start_pos.h"
 #include "level/lookups.h"
 #include "platform/core/engine.h"
@@ -11,6 +12,7 @@
 #include "platform/core/static_fields.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "sniper/gun.h"
 #include "sniper/in_game_gui.h"
 #include "sniper/lookups.h"
 
@@ -109,6 +111,7 @@ void MouseLook::on_late_update() {
 
   turned_ = false;
   if (km::service<km::platform_info>()->is_mobile()) touch_step();
+  look_input_step();
   rotationXtemp = clamp_between(rotationXtemp, x_min_limit, x_max_limit);
   rotationYtemp = clamp_between(rotationYtemp, y_min_limit, y_max_limit);
   // The view goes on easing to where it was asked to look when no finger moves this frame:
@@ -137,12 +140,7 @@ void MouseLook::touch_step() {
         break;
       case km::input::touch_phase::moved:
         if (t.finger_id != slider_finger_id || axes != RotationAxes::MouseXAndY) break;
-        sensitivity_and_tremor();
-        rotationXtemp += t.delta_position.x * sensitivityX * sensitivity + noisedeltaX;
-        rotationYtemp += t.delta_position.y * sensitivityY * sensitivity + noisedeltaY;
-        look_step(false);
-        turn_toward_rotation(9.0f * eng().time().delta_time);
-        turned_ = true;
+        drag(t.delta_position);
         break;
       case km::input::touch_phase::ended:
       case km::input::touch_phase::cancelled:
@@ -152,6 +150,24 @@ void MouseLook::touch_step() {
         break;
     }
   }
+}
+
+// One drag's worth of turning: a finger's movement, or the look the desktop controls asked for.
+void MouseLook::drag(km::vec2 pixels) {
+  const km::vec2 d = kestrelmoor::comfort::shape_look(pixels, Gun::IndexZoom);
+  sensitivity_and_tremor();
+  rotationXtemp += d.x * sensitivityX * sensitivity + noisedeltaX;
+  rotationYtemp += d.y * sensitivityY * sensitivity + noisedeltaY;
+  look_step(false);
+  turn_toward_rotation(9.0f * eng().time().delta_time);
+  turned_ = true;
+}
+
+void MouseLook::look_input_step() {
+  const km::input::input_system* in = km::service<km::input::input_system>();
+  if (!in || axes != RotationAxes::MouseXAndY) return;
+  const km::vec2 look = in->look_delta();
+  if (look != km::vec2(0.0f)) drag(look);
 }
 
 void MouseLook::do_not_move(int id) {

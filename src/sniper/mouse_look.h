@@ -58,6 +58,8 @@ class MouseLook : public km::behaviour {
   void sensitivity_and_tremor();
   void turn_toward_rotation(float factor);
   void touch_step();
+  void look_input_step();
+  void drag(km::vec2 pixels);
 
   bool turned_ = false;  // a drag turned the view in this frame
 };

@@ -1,5 +1,7 @@
 #include "sniper/player_damage_controller.h"
 
+#include "frontend/settings_comfort.h"
+
 #include <algorithm>
 
 #include "level/game_manager.h"
@@ -69,6 +71,7 @@ void player_damage_controller::shake_camera() {
   if (shake == nullptr) return;
   // A shake already running starts again: every hit is felt.
   if (shake->enabled()) shake->set_enabled(false);
+  shake->motion_scale = kestrelmoor::comfort::motion_scale();
   shake->set_enabled(true);
 }
 
@@ -89,6 +92,9 @@ void player_damage_controller::make_damage(float damage) {
   }
   if (km::ui::image* overlay = damage_shower_texture.get()) {
     overlay->set_enabled(true);
+    // The flash keeps its own colour and shows only dimmed with "reduce motion".
+    if (overlay_alpha_ < 0.0f) overlay_alpha_ = overlay->colour.a;
+    overlay->colour.a = overlay_alpha_ * kestrelmoor::comfort::motion_scale();
     shake_camera();
   }
   report_damage();

@@ -43,6 +43,7 @@ class player_damage_controller : public km::behaviour {
   static float recovery_window_for(int level);
 
  private:
+  float overlay_alpha_ = -1.0f;  // the hurt overlay's own alpha, before "reduce motion" dims it
   void report_damage();
   void close_overlay();
   void shake_camera();

@@ -11,10 +11,12 @@
 #include "sniper/bullet_manager.h"
 #include "sniper/camera_move_controller.h"
 #include "sniper/clip_size_manager.h"
+#include "sniper/follow_play_panel.h"
 #include "sniper/fps_input_controller.h"
 #include "sniper/gun.h"
 #include "sniper/gun_handdle.h"
 #include "sniper/in_game_gui.h"
+#include "sniper/left_handed_layout.h"
 #include "sniper/mouse_look.h"
 #include "sniper/register.h"
 #include "sniper/rifle_hud_controls.h"
@@ -122,6 +124,8 @@ void register_holder() {
 }
 
 void register_input() {
+  km::type_builder<left_handed_layout>().internal<&left_handed_layout::mirrored>("mirrored");
+  km::type_builder<follow_play_panel>().field<&follow_play_panel::objects>("objects");
   using L = MouseLook;
   km::type_builder<L>()
       .field<&L::axes>("axes")

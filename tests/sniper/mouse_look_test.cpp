@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "../game_test.h"
+#include "frontend/settings_comfort.h"
 #include "level/array_start_pos.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "sniper/gun.h"
 #include "sniper/in_game_gui.h"
 #include "sniper/mouse_look.h"
 
@@ -142,6 +144,47 @@ TEST_F(MouseLookTest, NothingHappensWhileThePlayIsNotRunning) {
   drag(0, km::vec2(200, 300), km::vec2(300, 0));
   EXPECT_FLOAT_EQ(look_->rotationXtemp, before);
 }
+
+// The look the desktop controls ask for (a locked mouse, aim keys, a stick) turns the view as a
+// drag of as many pixels does, shaped by the player's comfort settings: scaled for the zoom
+// step, the vertical part turned round when inverted.
+struct look_input_case {
+  const char* name;
+  int zoom_step;
+  float scale;
+  int invert;
+  km::vec2 look;
+  km::vec2 want_degrees;  // at a field of view of 60: 0.1 degree a pixel
+};
+void PrintTo(const look_input_case& c, std::ostream* os) { *os << c.name; }
+
+class MouseLookInput : public MouseLookTest, public ::testing::WithParamInterface<look_input_case> {};
+
+TEST_P(MouseLookInput, TurnsAsADragShapedByTheComfortSettings) {
+  const look_input_case& c = GetParam();
+  build(false);
+  swing();
+  kestrelmoor::Gun::IndexZoom = c.zoom_step;
+  prefs().set_float(kestrelmoor::comfort::keys::look_scale_2, c.scale);
+  prefs().set_int(kestrelmoor::comfort::keys::invert_look, c.invert);
+  const km::vec2 before(look_->rotationXtemp, look_->rotationYtemp);
+  km::vec2 pending = c.look;
+  const km::engine_tie hook = e().add_scoped_hook(km::frame_hook::input, [this, &pending] {
+    session_->input()->add_look(pending);
+    pending = km::vec2(0.0f);
+  });
+  frames(2);
+  kestrelmoor::Gun::IndexZoom = 0;
+  EXPECT_NEAR(look_->rotationXtemp - before.x, c.want_degrees.x, 0.01f);
+  EXPECT_NEAR(look_->rotationYtemp - before.y, c.want_degrees.y, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MouseLookInput,
+                         ::testing::Values(look_input_case{"plain", 0, 1.0f, 0, {10, 5}, {1.0f, 0.5f}},
+                                           look_input_case{"inverted", 0, 1.0f, 1, {10, 5}, {1.0f, -0.5f}},
+                                           look_input_case{"scaled_at_its_step", 2, 2.0f, 0, {10, 5}, {2.0f, 1.0f}},
+                                           look_input_case{"other_step_unscaled", 1, 2.0f, 0, {10, 5}, {1.0f, 0.5f}}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace km_test

@@ -335,11 +335,16 @@ def store_panel():
 
 # ---------------------------------------------------------------- settings panel
 
+# The card's two columns: sound and look on the left, the comfort rows on the right.
+LEFT_X = -290
+RIGHT_X = 300
+
+
 def slider_row(name, caption, kind, y, value):
     sid = f"{name}_slider"
-    return ui(name, rect((0.5, 1), pos=(0, y), size=(760, 80)), children=[
-        label("Caption", rect((0, 0.5), pos=(0, 0), size=(250, 40)), caption, 24, "middle_left", TEXT),
-        ui("Slider", rect((1, 0.5), pos=(0, 0), size=(480, 34)), image("ui/slider_track.sprite.json", raycast=True),
+    return ui(name, rect((0.5, 1), pos=(LEFT_X, y), size=(560, 80)), children=[
+        label("Caption", rect((0, 0.5), pos=(0, 0), size=(230, 40)), caption, 22, "middle_left", TEXT),
+        ui("Slider", rect((1, 0.5), pos=(0, 0), size=(310, 34)), image("ui/slider_track.sprite.json", raycast=True),
            comp("slider", {"fill_rect": ref(sid + "_fill"), "handle_rect": ref(sid + "_handle"), "min_value": 0,
                            "max_value": 1, "value": value,
                            "on_value_changed": [call(sid, "on_slider_change")]}),
@@ -357,7 +362,7 @@ def slider_row(name, caption, kind, y, value):
 def toggle(name, caption, is_music, x):
     tid = f"{name}_toggle"
     stem = "music" if is_music else "sound"
-    return ui(name, rect((0.5, 1), pos=(x, -380), size=(300, 80)), children=[
+    return ui(name, rect((0.5, 1), pos=(LEFT_X + x, -380), size=(260, 80)), children=[
         label("Caption", rect((0, 0.5), pos=(0, 0), size=(160, 40)), caption, 24, "middle_left", TEXT),
         ui("Toggle", rect((1, 0.5), pos=(0, 0), size=(80, 80)), image(f"{SHOP}{stem}_on.png", raycast=True),
            comp("button", {"on_click": [call(tid, "sprite_swap" if is_music else "sprite_swap2")]}),
@@ -366,13 +371,38 @@ def toggle(name, caption, is_music, x):
     ])
 
 
+# The comfort rows: (object name, caption, profile key); a press on the value shows the next.
+COMFORT_ROWS = [
+    ("LookWide", "LOOK SPEED, WIDE", "comfort_look_scale_0"),
+    ("LookZoom1", "LOOK SPEED, ZOOM 1", "comfort_look_scale_1"),
+    ("LookZoom2", "LOOK SPEED, ZOOM 2", "comfort_look_scale_2"),
+    ("LookZoom3", "LOOK SPEED, ZOOM 3", "comfort_look_scale_3"),
+    ("InvertLook", "INVERT LOOK", "comfort_invert_look"),
+    ("Crosshair", "CROSSHAIR", "comfort_crosshair"),
+    ("LeftHanded", "LEFT-HANDED", "comfort_left_handed"),
+    ("ReduceMotion", "REDUCE MOTION", "comfort_reduce_motion"),
+]
+
+
+def comfort_row(name, caption, key, y):
+    rid = f"comfort_{name}"
+    return ui(name, rect((0.5, 1), pos=(RIGHT_X, y), size=(520, 46)), children=[
+        label("Caption", rect((0, 0.5), pos=(0, 0), size=(290, 40)), caption, 20, "middle_left", TEXT),
+        ui("Value", rect((1, 0.5), pos=(0, 0), size=(210, 42)), image("ui/button.sprite.json", raycast=True),
+           comp("button", {"on_click": [call(rid, "next_value")]}),
+           comp("comfort_row", {"key": key, "value_label": ref(rid + "_text")}), id=rid, children=[
+               label("Text", stretch(), "", 20, id=rid + "_text")]),
+    ])
+
+
 def settings_panel():
-    card = ui("Card", rect((0.5, 0.5), pos=(0, -30), size=(900, 480)), image(PANEL), children=[
+    card = ui("Card", rect((0.5, 0.5), pos=(0, -30), size=(1200, 480)), image(PANEL), children=[
         slider_row("Sensitivity", "LOOK SENSITIVITY", "sensitivity_value", -40, 0.5),
         slider_row("Effects", "EFFECTS VOLUME", "sound_senstivity_value", -140, 0.5),
         slider_row("Music", "MUSIC VOLUME", "music_senstivity_value", -240, 0.5),
-        toggle("MusicToggle", "MUSIC", True, -200),
-        toggle("SoundToggle", "SOUND", False, 200),
+        toggle("MusicToggle", "MUSIC", True, -140),
+        toggle("SoundToggle", "SOUND", False, 140),
+        *[comfort_row(n, c, k, -30 - 54 * i) for i, (n, c, k) in enumerate(COMFORT_ROWS)],
     ])
     return ui(NAMES["settings"], stretch(), *backdrop(), id="settings", children=[
         # The menu sets what its back button does (main_menu_1.back_of_setting_pressed).
@@ -410,7 +440,8 @@ TEMPLATES = {
     "weapons_panel.json": (weapons_panel, "The weapon selection panel: one card per rifle of the weapon table."),
     "upgrade_panel.json": (upgrade_panel, "The weapon upgrade panel: one page per rifle, three rows each."),
     "store_panel.json": (store_panel, "The consumables store: medic kits, air strikes and rocket packs."),
-    "settings_panel.json": (settings_panel, "The settings panel: three sliders and the music and sound toggles."),
+    "settings_panel.json": (settings_panel, "The settings panel: three sliders, the music and sound toggles and the "
+                                            "comfort rows."),
     "nec_panel.json": (nec_panel, "The not-enough-coins panel."),
 }
 

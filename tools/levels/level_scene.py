@@ -19,6 +19,42 @@ ENVIRONMENTS = {1: "levels/wave_desert.json", 2: "levels/wave_village.json", 3: 
 
 HUD_ID = "hud"
 
+# Each level's own start screen: its title and one line of briefing, by level number (entry 0
+# unused). The wave levels hold a post; the rail levels ride a route.
+BRIEFINGS = [
+    ("", ""),
+    ("THE OUTPOST", "Hold the desert post against three waves and bring their helicopter down."),
+    ("MOUNTAIN VILLAGE", "Four waves climb the village streets. Keep them off the square."),
+    ("SUNSET STREET", "Ride the old town's main street and clear every gunner. Spare the civilians."),
+    ("SANDSTORM", "Five waves and two helicopters. The post must not fall."),
+    ("THE MARKET", "Clear the market lanes stall by stall. Civilians are still shopping."),
+    ("CANAL ROW", "Follow the canal and silence the rooftop gunners. Watch the boats."),
+    ("RIDGE WATCH", "Hold the ridge as the convoy's escort comes over the pass."),
+    ("CHECKPOINT", "Break the checkpoint before the trucks roll out."),
+    ("HARBOUR LIGHTS", "Ride through the docks at dusk. Every crane may hide a sniper."),
+    ("LAST STAND", "The tenth post: hold it against everything they have left."),
+    ("DRY RIVER", "Cross the dry bed under fire and keep the road open."),
+    ("OLD QUARRY", "Clear the quarry terraces from the rim."),
+    ("RAIL YARD", "Ride the yard between the wagons and take out the guards."),
+    ("WATER TOWER", "Hold the tower: waves come from every side of the plain."),
+    ("NIGHT MARKET", "Lanterns and crowds. Pick your shots with care."),
+    ("BRIDGE CROSSING", "Keep the bridge standing while the column crosses."),
+    ("HIGH PASS", "Snow, wind and long shots across the pass."),
+    ("FACTORY GATE", "Ride into the factory and clear the loading bays."),
+    ("RADIO HILL", "Hold the radio mast until the signal is out."),
+    ("FINAL RIDE", "The second mission's last route. Leave nobody behind you."),
+    ("DUST BOWL", "Hold the farm against the armoured column."),
+    ("TEMPLE STEPS", "Climb the temple road one terrace at a time."),
+    ("SALT FLATS", "Nowhere to hide out there: hit them before they close in."),
+    ("OLD PORT", "Ride along the quay and clear the warehouses."),
+    ("SIGNAL FIRE", "Hold the beacon until it is lit."),
+    ("CITADEL", "Break into the citadel's outer ring."),
+    ("STORM FRONT", "Waves and helicopters under a breaking storm."),
+    ("THE GAUNTLET", "A long route with fire from both sides. Keep moving."),
+    ("IRON GATE", "The last post before the citadel. Hold it."),
+    ("ENDGAME", "The last route of all. Finish it."),
+]
+
 
 def gui(method, arg=None):
     return [call(HUD_ID, method, arg)]
@@ -27,10 +63,12 @@ def gui(method, arg=None):
 # ---------------------------------------------------------------- the play HUD
 
 def kill_counter():
+    # The count's box is half as tall again as its letters: a line that does not fit a box is
+    # cut, and on a small screen a tight box rounds below one line and the count disappears.
     return ui("KillCounter", rect((0, 1), pos=(24, -20), size=(176, 60)), image(PANEL), children=[
         ui("Icon", rect((0, 0.5), pos=(12, 0), size=(40, 40)), image(HUD + "skull.png")),
-        label("Caption", rect((0, 1), pos=(64, -6), size=(100, 18)), "KILLS", 14, "upper_left", MUTED),
-        label("Count", rect((0, 0), pos=(64, 4), size=(100, 38)), "0", 32, "lower_left", id="enemies_killed_count"),
+        label("Caption", rect((0, 1), pos=(64, -4), size=(100, 20)), "KILLS", 14, "upper_left", MUTED),
+        label("Count", rect((0, 0), pos=(64, 0), size=(100, 42)), "0", 28, "lower_left", id="enemies_killed_count"),
     ])
 
 
@@ -109,7 +147,7 @@ def no_banner():
 
 def ingame_panel():
     # The play controls and the scope: never a banner over them.
-    return ui("ingame_penel", stretch(), comp("canvas_group"), no_banner(), id="ingame_penel", children=[
+    return ui("ingame_penel", stretch(), comp("canvas_group"), comp("left_handed_layout"), no_banner(), id="ingame_penel", children=[
         kill_counter(),
         health_bar(),
         pause_button(),
@@ -312,11 +350,19 @@ def start_panel():
                           [call("starter", "start_the_game")], size=40)
     return ui("start_panel", stretch(), image(color="#0A0F14A8", raycast=True), no_banner(),
               comp("button", {"transition": "none", "on_click": [call("starter", "start_the_game")]}),
+              comp("level_briefing", {"titles": [title for title, _ in BRIEFINGS],
+                                      "lines": [line for _, line in BRIEFINGS],
+                                      "kicker_label": ref("briefing_kicker"), "title_label": ref("briefing_title"),
+                                      "line_label": ref("briefing_line")}),
               id="start_panel", children=[
-                  label("Kicker", rect((0.5, 1), pos=(0, -110), size=(700, 30)), "MISSION BRIEFING", 20, color=ACCENT),
-                  label("Title", rect((0.5, 1), pos=(0, -146), size=(900, 70)), "CLEAR THE ROUTE", 56),
-                  label("Body", rect((0.5, 1), pos=(0, -222), size=(800, 40)),
-                        "Take out every hostile on the way. Spare the civilians.", 24, color=MUTED),
+                  label("Kicker", rect((0.5, 1), pos=(0, -110), size=(700, 30)), "MISSION BRIEFING", 20, color=ACCENT,
+                        id="briefing_kicker"),
+                  label("Title", rect((0.5, 1), pos=(0, -146), size=(900, 70)), "CLEAR THE ROUTE", 56,
+                        id="briefing_title"),
+                  # Room for two lines: a level's own briefing may be longer than the default one.
+                  label("Body", rect((0.5, 1), pos=(0, -218), size=(980, 64)),
+                        "Take out every hostile on the way. Spare the civilians.", 22, color=MUTED,
+                        id="briefing_line"),
                   *tip_objs,
                   start_button,
               ])

@@ -65,11 +65,13 @@ def game_canvas():
     ammo_icon = ui("Ammo", rect((0, 1), size=(18, 42)), children=[
         ui("AmmoIcon", stretch(), image(HUD + "cartridge.png"),
            slot_anim("clips/ui/ammo_shoot.json", "clips/ui/ammo_reload.json"))])
-    interface = ui("PlayerInterface", stretch(), id="player_interface", children=[
+    # The hearts belong under the level HUD's health bar: they show and hide with its play panel.
+    interface = ui("PlayerInterface", stretch(), comp("left_handed_layout"),
+                   comp("follow_play_panel", {"objects": [ref("health_grid")]}), id="player_interface", children=[
         # Under the level HUD's health bar: one pip per point of health.
         ui("HealthGrid", rect((0, 1), pos=(72, -136), size=(250, 22)),
            comp("grid_layout", {"cell_size": [20, 20], "spacing": [4, 4], "constraint": "fixed_row_count",
-                                "constraint_count": 1}), children=[health_icon]),
+                                "constraint_count": 1}), id="health_grid", children=[health_icon]),
         # The cartridge row, bottom centre, after the weapon's own picture.
         ui("AmmoBack", rect((0.5, 0), pos=(0, 20), size=(260, 62)), image(PANEL), children=[
             ui("Divider", rect((0, 0.5), pos=(62, 0), size=(2, 40)), image(color="#3C5060"))]),
@@ -138,4 +140,4 @@ def game_canvas():
                ui("Icon", rect((0.5, 0.5), pos=(0, -4), size=(72, 72)), image("ui/icon_arrow_right.png"),
                   rotation=(0, 0, -90))]),
     ]
-    return canvas_root("GameCanvas", 5, children=children, id="game_canvas")
+    return canvas_root("GameCanvas", 5, [comp("left_handed_layout")], children=children, id="game_canvas")

@@ -312,7 +312,7 @@ def headshot_badge():
 
 def canvas():
     # Under the level HUD (sort order 10), so its pause, store and end panels cover the controls.
-    return canvas_root("RifleCanvas", 9, children=[
+    return canvas_root("RifleCanvas", 9, [comp("left_handed_layout")], children=[
         scope_overlay(),
         crosshair(),
         *zoom_slider(),

@@ -118,7 +118,7 @@ class audio_source : public component {
   float time() const;
   void set_time(float seconds);
   // The gain a clip played at `volume_scale` is heard at: volume × scale × the listener volume
-  // (unless this source ignores it); 0 when muted.
+  // (unless this source ignores it); 0 when this source or the player has muted it.
   float heard_volume(float volume_scale = 1.0f) const;
 
   void on_enable() override;
@@ -166,6 +166,10 @@ namespace audio {
 // The volume every source is heard at (0 to 1), apart from those that ignore it.
 float listener_volume();
 void set_listener_volume(float v);
+// The player's mute (a key on the desktop): every source is silent, music included, whatever
+// the game's volumes say, until it is lifted; the volumes themselves are left alone.
+bool muted();
+void set_muted(bool on);
 
 // Plays `c` once at a point in the world from a temporary object that removes itself when the
 // clip is over.

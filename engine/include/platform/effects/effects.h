@@ -81,6 +81,8 @@ class camera_shake : public behaviour {
   float magnitude = 0.12f;          // content: "magnitude", world units at the start
   float rotation_magnitude = 1.2f;  // content: "rotation_magnitude", degrees at the start
   float frequency = 22.0f;          // content: "frequency", shakes per second
+  // Run time, 0 to 1: how much of the shake is felt (the game's "reduce motion" lowers it).
+  float motion_scale = 1.0f;
 
  private:
   void take_back();

@@ -43,7 +43,12 @@ struct event {
     finger_up,
     finger_cancel,  // finger: the device's id; position
     focus_lost,     // everything held is let go
-    quit            // the window's close button
+    quit,           // the window's close button
+    pad_added,
+    pad_removed,  // finger: the pad's device id (its buttons are let go)
+    pad_button_down,
+    pad_button_up,  // finger: the pad; key: "a", "b", "x", "y", "back", "start", "dpup", ...
+    pad_axis        // finger: the pad; key: "leftx", "righty", "lefttrigger", ...; delta.x the value
   };
   kind type = kind::pointer_move;
   std::string key;
@@ -163,6 +168,28 @@ class input_system {
   bool pointer_captured() const { return pointer_captured_; }
   bool keys_captured() const { return keys_captured_; }
 
+  // [gamepads] Any connected pad counts. Button names are SDL's game controller names ("a",
+  // "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick", "leftshoulder",
+  // "rightshoulder", "dpup", "dpdown", "dpleft", "dpright"). Axes: "leftx", "lefty", "rightx",
+  // "righty" from -1 to 1 with up and right positive, "lefttrigger" and "righttrigger" 0 to 1;
+  // raw values (dead zones are the reader's), the one of largest size when several pads report.
+  int pad_count() const;
+  bool get_pad_button(std::string_view name) const;
+  bool get_pad_button_down(std::string_view name) const;
+  bool get_pad_button_up(std::string_view name) const;
+  float get_pad_axis(std::string_view name) const;
+
+  // [window] The window lost the focus during this frame's sample.
+  bool focus_lost() const { return focus_lost_; }
+  // Pointer movement in this frame's sample, pixels (with a locked cursor: the relative motion).
+  vec2 mouse_delta() const;
+
+  // [look] Turning the view asked for by sources other than touches (a locked mouse, aim keys,
+  // a pad's stick), in drag pixels: a look that follows a dragging finger adds this as if a
+  // finger had moved so far. Cleared at every sample; the desktop controls add to it after.
+  void add_look(vec2 pixels) { look_ += pixels; }
+  vec2 look_delta() const { return look_; }
+
   // [cursor and screen]
   cursor_state cursor() const { return cursor_; }
   void set_cursor_lock(cursor_lock l) { cursor_.lock = l; }
@@ -177,7 +204,9 @@ class input_system {
   vec2 pointer_{0.0f};
   vec2 scroll_{0.0f};
   cursor_state cursor_;
+  vec2 look_{0.0f};
   bool quit_ = false;
+  bool focus_lost_ = false;
   bool pointer_captured_ = false;
   bool keys_captured_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

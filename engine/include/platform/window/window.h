@@ -17,6 +17,9 @@
 namespace km {
 
 class engine;
+namespace detail {
+class gamepads;
+}
 
 struct window_options {
   int width = 1280;         // pixels, landscape by default
@@ -45,6 +48,7 @@ class window {
   ivec2 drawable_size() const;  // pixels the GL context draws
   bool fullscreen() const { return fullscreen_; }
   void set_fullscreen(bool on);
+  void toggle_fullscreen() { set_fullscreen(!fullscreen_); }
   // A new size in window points (a resolution setting); the next frame draws at it.
   void set_size(int width, int height);
   void set_title(const std::string& title);
@@ -60,6 +64,7 @@ class window {
   window() = default;
   void* sdl_window_ = nullptr;
   void* gl_context_ = nullptr;
+  std::unique_ptr<detail::gamepads> pads_;  // plugged in and out while the window is open
   bool fullscreen_ = false;
   input::cursor_state applied_cursor_;
   std::string driver_;

@@ -32,7 +32,7 @@ audio_source::audio_source() = default;
 audio_source::~audio_source() = default;
 
 float audio_source::heard_volume(float volume_scale) const {
-  if (mute) return 0.0f;
+  if (mute || audio::muted()) return 0.0f;
   const float listener = ignore_listener_volume ? 1.0f : audio::listener_volume();
   return std::clamp(volume, 0.0f, 1.0f) * std::max(0.0f, volume_scale) * listener;
 }

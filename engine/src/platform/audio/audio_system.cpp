@@ -25,7 +25,11 @@ struct audio_system::world {
 namespace {
 std::uint64_t next_world_serial = 1;
 float global_listener_volume = 1.0f;
+bool player_muted = false;
 }  // namespace
+
+bool muted() { return player_muted; }
+void set_muted(bool on) { player_muted = on; }
 
 float listener_volume() { return global_listener_volume; }
 void set_listener_volume(float v) { global_listener_volume = std::clamp(v, 0.0f, 1.0f); }
@@ -41,6 +45,7 @@ audio_system::audio_system(engine& e, content::content_system& cs, audio_options
   }
   if (!backend_) backend_ = make_null_backend();
   global_listener_volume = 1.0f;
+  player_muted = false;
   world_->system = this;
   world_->serial = next_world_serial++;
   slot_ = e.provide_or_report("audio", *this);

@@ -1,4 +1,5 @@
 #include "platform/effects/effects.h"
+#include <algorithm>
 #include "platform/core/registration_table.h"
 #include "platform/core/service.h"
 
@@ -149,7 +150,7 @@ void camera_shake::on_late_update() {
     return;
   }
   const float fade = 1.0f - elapsed_ / duration;
-  const float strength = fade * fade;
+  const float strength = fade * fade * std::clamp(motion_scale, 0.0f, 1.0f);
   const float t = (elapsed_ + phase_) * frequency * 2.0f * pi;
   // Three unrelated sine mixes read as a hand-held jolt rather than a regular wobble.
   auto wave = [t](float a, float b) { return 0.6f * std::sin(t * a) + 0.4f * std::sin(t * b + 1.3f); };

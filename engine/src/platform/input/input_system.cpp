@@ -2,6 +2,7 @@
 // event, [sample] the per-frame step, [queries], [bindings] buttons and axes.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -106,7 +107,24 @@ struct axis_binding {
   pointer_axis p;
 };
 
+struct pad_state {
+  std::int64_t device = 0;
+  bool gone = false;
+  std::map<std::string, edge, std::less<>> buttons;
+  std::map<std::string, float, std::less<>> axes;
+};
+
 struct input_system::state {
+  std::vector<pad_state> pads;
+  pad_state* pad(std::int64_t device) {
+    for (auto& p : pads)
+      if (p.device == device && !p.gone) return &p;
+    return nullptr;
+  }
+  void release_pad(pad_state& p) {
+    for (auto& [n, b] : p.buttons) b.release();
+    for (auto& [n, v] : p.axes) v = 0.0f;
+  }
   std::vector<event> queue;
   std::function<void(std::vector<event>&)> pump;
   std::function<void(std::vector<event>&)> filter;
@@ -290,6 +308,8 @@ void input_system::apply(const event& e) {
       finger_up(e.finger, e.position, touch_phase::cancelled, false);
       break;
     case event::kind::focus_lost:
+      focus_lost_ = true;
+      for (auto& p : s.pads) s.release_pad(p);
       for (auto& [name, k] : s.keys) k.release();
       for (auto& b : s.mouse) b.release();
       for (auto& f : s.fingers)
@@ -299,6 +319,46 @@ void input_system::apply(const event& e) {
     case event::kind::quit:
       quit_ = true;
       break;
+    case event::kind::pad_added:
+      if (!s.pad(e.finger)) {
+        pad_state p;
+        p.device = e.finger;
+        s.pads.push_back(std::move(p));
+      }
+      break;
+    case event::kind::pad_removed:
+      if (pad_state* p = s.pad(e.finger)) {
+        s.release_pad(*p);
+        p->gone = true;
+      }
+      break;
+    case event::kind::pad_button_down:
+    case event::kind::pad_button_up: {
+      pad_state* p = s.pad(e.finger);
+      if (!p) break;  // a pad that was never announced (or has gone) presses nothing
+      auto it = p->buttons.find(e.key);
+      if (it == p->buttons.end()) it = p->buttons.emplace(e.key, edge{}).first;
+      if (e.type == event::kind::pad_button_down)
+        it->second.press();
+      else
+        it->second.release();
+      break;
+    }
+    case event::kind::pad_axis:
+      if (pad_state* p = s.pad(e.finger)) {
+        const float v = std::clamp(e.delta.x, -1.0f, 1.0f);
+        p->axes[e.key] = v;
+        // A trigger pulled past half way is also a button of its name, for bindings and edges.
+        if (e.key == "lefttrigger" || e.key == "righttrigger") {
+          auto it = p->buttons.find(e.key);
+          if (it == p->buttons.end()) it = p->buttons.emplace(e.key, edge{}).first;
+          if (v >= 0.5f)
+            it->second.press();
+          else if (v < 0.4f)  // a little slack, so a trigger held at the point does not chatter
+            it->second.release();
+        }
+      }
+      break;
   }
 }
 
@@ -306,8 +366,17 @@ void input_system::apply(const event& e) {
 void input_system::sample(float unscaled_dt) {
   state& s = *s_;
   pointer_captured_ = keys_captured_ = false;
+  focus_lost_ = false;
+  look_ = vec2(0.0f);
   s.clock += static_cast<double>(unscaled_dt);
   for (auto& [name, k] : s.keys) k.new_frame();
+  // A pad that went away is kept until its buttons' releases have been seen.
+  std::erase_if(s.pads, [](const pad_state& p) {
+    return p.gone && std::none_of(p.buttons.begin(), p.buttons.end(),
+                                  [](const auto& b) { return b.second.held || b.second.up || b.second.release_due; });
+  });
+  for (auto& p : s.pads)
+    for (auto& [name, b] : p.buttons) b.new_frame();
   for (auto& b : s.mouse) b.new_frame();
   scroll_ = vec2(0.0f);
   s.pointer_delta = vec2(0.0f);
@@ -372,6 +441,42 @@ void input_system::capture_pointer() {
   }
 }
 
+// [gamepads]
+int input_system::pad_count() const {
+  return static_cast<int>(std::count_if(s_->pads.begin(), s_->pads.end(), [](const pad_state& p) { return !p.gone; }));
+}
+
+namespace {
+template <typename F>
+bool any_pad_button(const std::vector<pad_state>& pads, std::string_view name, F&& test) {
+  for (const auto& p : pads) {
+    auto it = p.buttons.find(name);
+    if (it != p.buttons.end() && test(it->second)) return true;
+  }
+  return false;
+}
+}  // namespace
+
+bool input_system::get_pad_button(std::string_view name) const {
+  return any_pad_button(s_->pads, name, [](const edge& b) { return b.held; });
+}
+bool input_system::get_pad_button_down(std::string_view name) const {
+  return any_pad_button(s_->pads, name, [](const edge& b) { return b.down; });
+}
+bool input_system::get_pad_button_up(std::string_view name) const {
+  return any_pad_button(s_->pads, name, [](const edge& b) { return b.up; });
+}
+float input_system::get_pad_axis(std::string_view name) const {
+  float best = 0.0f;
+  for (const auto& p : s_->pads) {
+    auto it = p.axes.find(name);
+    if (it != p.axes.end() && std::abs(it->second) > std::abs(best)) best = it->second;
+  }
+  return best;
+}
+
+vec2 input_system::mouse_delta() const { return pointer_captured_ ? vec2(0.0f) : s_->pointer_delta; }
+
 // [queries]
 const touch& input_system::get_touch(int index) const {
   if (index >= 0 && index < touch_count()) return touches_[static_cast<std::size_t>(index)];
@@ -415,7 +520,12 @@ bool input_system::any_key_down() const {
 // [bindings]
 namespace {
 
-// "mouse 0" .. "mouse 2" name mouse buttons; anything else is a key name.
+// "pad NAME" names a gamepad button (or a trigger); "mouse 0" .. "mouse 2" mouse buttons;
+// anything else is a key name.
+std::string_view pad_button_of(std::string_view source) {
+  return source.size() > 4 && source.substr(0, 4) == "pad " ? source.substr(4) : std::string_view();
+}
+
 int mouse_button_of(std::string_view source) {
   if (source.size() == 7 && source.substr(0, 6) == "mouse " && source[6] >= '0' && source[6] <= '2')
     return source[6] - '0';
@@ -427,14 +537,21 @@ int mouse_button_of(std::string_view source) {
 bool input_system::has_button(std::string_view name) const { return s_->buttons.count(name) != 0; }
 bool input_system::has_axis(std::string_view name) const { return s_->axes.count(name) != 0; }
 
-template <typename F>
-static bool any_source(const std::vector<std::string>& sources, const input_system& in, F&& test_key,
-                       bool (input_system::*test_mouse)(int) const) {
-  for (const auto& src : sources) {
-    const int b = mouse_button_of(src);
-    if (b >= 0 ? (in.*test_mouse)(b) : test_key(src)) return true;
-  }
-  return false;
+// A source's state: held, went down, went up (a pad source through the pad queries).
+static bool source_held(const input_system& in, const std::string& src) {
+  if (auto pad = pad_button_of(src); !pad.empty()) return in.get_pad_button(pad);
+  const int b = mouse_button_of(src);
+  return b >= 0 ? in.get_mouse_button(b) : in.get_key(src);
+}
+static bool source_down(const input_system& in, const std::string& src) {
+  if (auto pad = pad_button_of(src); !pad.empty()) return in.get_pad_button_down(pad);
+  const int b = mouse_button_of(src);
+  return b >= 0 ? in.get_mouse_button_down(b) : in.get_key_down(src);
+}
+static bool source_up(const input_system& in, const std::string& src) {
+  if (auto pad = pad_button_of(src); !pad.empty()) return in.get_pad_button_up(pad);
+  const int b = mouse_button_of(src);
+  return b >= 0 ? in.get_mouse_button_up(b) : in.get_key_up(src);
 }
 
 bool input_system::get_button(std::string_view name) const {
@@ -443,8 +560,9 @@ bool input_system::get_button(std::string_view name) const {
     s_->report_once("button", name);
     return false;
   }
-  return any_source(
-      it->second, *this, [this](const std::string& k) { return get_key(k); }, &input_system::get_mouse_button);
+  for (const auto& src : it->second)
+    if (source_held(*this, src)) return true;
+  return false;
 }
 
 bool input_system::get_button_down(std::string_view name) const {
@@ -457,9 +575,8 @@ bool input_system::get_button_down(std::string_view name) const {
   // holds it is no new press.
   bool went_down = false;
   for (const auto& src : it->second) {
-    const int b = mouse_button_of(src);
-    const bool down = b >= 0 ? get_mouse_button_down(b) : get_key_down(src);
-    const bool held = b >= 0 ? get_mouse_button(b) : get_key(src);
+    const bool down = source_down(*this, src);
+    const bool held = source_held(*this, src);
     if (held && !down) return false;
     went_down = went_down || down;
   }
@@ -473,9 +590,10 @@ bool input_system::get_button_up(std::string_view name) const {
     return false;
   }
   // Up only once every source of the button has been let go.
-  return !get_button(name) && any_source(
-                                  it->second, *this, [this](const std::string& k) { return get_key_up(k); },
-                                  &input_system::get_mouse_button_up);
+  if (get_button(name)) return false;
+  for (const auto& src : it->second)
+    if (source_up(*this, src)) return true;
+  return false;
 }
 
 float input_system::get_axis_raw(std::string_view name) const {
@@ -492,12 +610,12 @@ float input_system::get_axis_raw(std::string_view name) const {
   }
   float v = 0.0f;
   for (const auto& k : a.k.positive)
-    if (mouse_button_of(k) >= 0 ? get_mouse_button(mouse_button_of(k)) : get_key(k)) {
+    if (source_held(*this, k)) {
       v += 1.0f;
       break;
     }
   for (const auto& k : a.k.negative)
-    if (mouse_button_of(k) >= 0 ? get_mouse_button(mouse_button_of(k)) : get_key(k)) {
+    if (source_held(*this, k)) {
       v -= 1.0f;
       break;
     }

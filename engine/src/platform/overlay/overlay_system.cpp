@@ -443,7 +443,9 @@ void overlay_system::draw_stats() {
   const render::frame_stats s = r ? r->stats() : render::frame_stats{};
   const ImGuiIO& io = ImGui::GetIO();
   ImGui::PushFont(impl_->ui_font);
-  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x - 12.0f, 12.0f), ImGuiCond_Always, ImVec2(1.0f, 0.0f));
+  // Half way down the left edge: the corners and the right side hold the game's controls (the
+  // pause and zoom buttons, the counters), which the panel must never hide on a small screen.
+  ImGui::SetNextWindowPos(ImVec2(12.0f, io.DisplaySize.y * 0.5f), ImGuiCond_Always, ImVec2(0.0f, 0.5f));
   ImGui::SetNextWindowBgAlpha(0.82f);
   constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs |
                                      ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |

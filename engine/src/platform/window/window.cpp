@@ -12,6 +12,7 @@
 #include "platform/core/platform_info.h"
 #include "platform/core/service.h"
 #include "platform/services/picture.h"
+#include "platform/window/gamepads.h"
 
 namespace km {
 
@@ -114,6 +115,7 @@ std::unique_ptr<window> window::open(const window_options& o, std::string& error
   out->sdl_window_ = w;
   out->gl_context_ = ctx;
   out->fullscreen_ = o.fullscreen;
+  out->pads_ = std::make_unique<detail::gamepads>();
   out->driver_ = driver_name;
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -122,6 +124,7 @@ std::unique_ptr<window> window::open(const window_options& o, std::string& error
 }
 
 window::~window() {
+  pads_.reset();
   if (gl_context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(gl_context_));
   if (sdl_window_) SDL_DestroyWindow(as_sdl(sdl_window_));
   // SDL's video part stays up for the life of the process: shutting it down unloads the GL
@@ -181,6 +184,7 @@ void window::pump(std::vector<input::event>& out) {
   };
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (pads_ && pads_->translate(e, out)) continue;
     input::event ev;
     switch (e.type) {
       case SDL_QUIT:
