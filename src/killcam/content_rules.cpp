@@ -63,12 +63,12 @@ void visit(const km::game_object& o, const std::string& parent_path, const std::
   for (std::size_t i = 0; i < o.tf().child_count(); ++i) visit(o.tf().child(i)->owner(), path, file, errors);
 }
 
-void check_document(const std::vector<km::game_object*>& roots, const std::string& file, error_list& errors) {
+void check_kill_cam_document(const std::vector<km::game_object*>& roots, const std::string& file, error_list& errors) {
   for (const km::game_object* r : roots) visit(*r, "/objects", file, errors);
 }
 
 }  // namespace
 
-void install_killcam_content_rules() { km::content::content_system::add_document_check(&check_document); }
+void install_killcam_content_rules() { km::content::content_system::add_document_check(&check_kill_cam_document); }
 
 }  // namespace kestrelmoor

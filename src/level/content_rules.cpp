@@ -94,7 +94,7 @@ void check_starter(const game_starter& s, const found_object& at, const std::vec
   check_templates(s.civilians, base + "/civilians", "civilian", file, errors);
 }
 
-void check_document(const std::vector<km::game_object*>& roots, const std::string& file, error_list& errors) {
+void check_level_document(const std::vector<km::game_object*>& roots, const std::string& file, error_list& errors) {
   std::vector<found_object> all;
   for (km::game_object* r : roots) collect(*r, "/objects", all);
   for (const auto& f : all) {
@@ -105,6 +105,6 @@ void check_document(const std::vector<km::game_object*>& roots, const std::strin
 
 }  // namespace
 
-void install_level_content_rules() { km::content::content_system::add_document_check(&check_document); }
+void install_level_content_rules() { km::content::content_system::add_document_check(&check_level_document); }
 
 }  // namespace kestrelmoor

@@ -46,12 +46,12 @@ void collect(km::game_object& o, const std::string& parent_path, const std::stri
   for (std::size_t i = 0; i < o.tf().child_count(); ++i) collect(o.tf().child(i)->owner(), path, file, errors);
 }
 
-void check_document(const std::vector<km::game_object*>& roots, const std::string& file, error_list& errors) {
+void check_env_document(const std::vector<km::game_object*>& roots, const std::string& file, error_list& errors) {
   for (km::game_object* r : roots) collect(*r, "/objects", file, errors);
 }
 
 }  // namespace
 
-void install_environment_content_rules() { km::content::content_system::add_document_check(&check_document); }
+void install_environment_content_rules() { km::content::content_system::add_document_check(&check_env_document); }
 
 }  // namespace kestrelmoor

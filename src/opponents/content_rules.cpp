@@ -137,12 +137,12 @@ void visit(km::game_object& o, const std::string& parent_path, const std::string
   for (std::size_t i = 0; i < o.tf().child_count(); ++i) visit(o.tf().child(i)->owner(), path, file, errors);
 }
 
-void check_document(const std::vector<km::game_object*>& roots, const std::string& file, error_list& errors) {
+void check_opponent_document(const std::vector<km::game_object*>& roots, const std::string& file, error_list& errors) {
   for (km::game_object* r : roots) visit(*r, "/objects", file, errors);
 }
 
 }  // namespace
 
-void install_opponents_content_rules() { km::content::content_system::add_document_check(&check_document); }
+void install_opponents_content_rules() { km::content::content_system::add_document_check(&check_opponent_document); }
 
 }  // namespace kestrelmoor

@@ -416,6 +416,16 @@ std::string_view event_kind_name(event::kind k) {
       return "focus_lost";
     case event::kind::quit:
       return "quit";
+    case event::kind::pad_added:
+      return "pad_added";
+    case event::kind::pad_removed:
+      return "pad_removed";
+    case event::kind::pad_button_down:
+      return "pad_button_down";
+    case event::kind::pad_button_up:
+      return "pad_button_up";
+    case event::kind::pad_axis:
+      return "pad_axis";
   }
   return "unknown";
 }
