@@ -11,9 +11,11 @@ namespace km::app::desktop {
 
 void apply_comfort(const control_settings& s) {
   const auto all = kestrelmoor::comfort::file_settings();
-  for (const auto& [key, text] : s.comfort) {
+  for (const auto& entry : s.comfort) {
+    // The key is named outside the lambda: clang does not capture structured bindings.
+    const auto& key = entry.first;
     auto it = std::find_if(all.begin(), all.end(), [&](const auto& f) { return f.key == key; });
-    if (it != all.end()) kestrelmoor::comfort::store_file_value(*it, text);
+    if (it != all.end()) kestrelmoor::comfort::store_file_value(*it, entry.second);
   }
 }
 
