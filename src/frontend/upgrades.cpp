@@ -74,7 +74,9 @@ void inventory::on_create() {
 void inventory::on_enable() { fill_bar(); }
 
 void inventory::fill_bar() {
-  const int level = usable_int(weapon_name, km::prefs().get_int(weapon_name), 0, final_value);
+  // A level below the row's first (stored when the rifle's figures were lower, say) is shown and
+  // sold from as the first: levels under it were never for sale.
+  const int level = usable_int(weapon_name, km::prefs().get_int(weapon_name), initial_value, final_value);
   if (km::ui::image* bar = bar_image.get()) bar->fill_amount = static_cast<float>(level) * 0.2f;
   if (level < final_value) {
     const auto next = static_cast<std::size_t>(level + 1);
@@ -128,7 +130,7 @@ void clip_size_controller::on_create() {
 
 void clip_size_controller::on_enable() {
   const std::string key = keys::weapon_clipsize(weapon_number);
-  const int level = usable_int(key, km::prefs().get_int(key), 0, final_value);
+  const int level = usable_int(key, km::prefs().get_int(key), initial_value, final_value);
   for (std::size_t i = 1; i < blips.size(); ++i) show_object(blips[i], static_cast<int>(i) <= level);
   const auto next = static_cast<std::size_t>(level + 1);
   if (level < final_value && next < upgrade_prices.size()) {

@@ -55,12 +55,16 @@ void weapon_selection::activate_weapon() {
 int weapon_selection::stat_level(int n, std::string_view stat) const {
   const std::string key = keys::weapon_stat(n, stat);
   const int stored = km::prefs().get_int(key, 0);
+  int low = 0;
   int high = INT_MAX;
   if (km::game_object* panel = character_upgrade_panel.get()) {
     for (const inventory* row : panel->get_components_in_children<inventory>(true))
-      if (row->weapon_number == n && row->inventory_name == stat) high = row->final_value;
+      if (row->weapon_number == n && row->inventory_name == stat) {
+        low = row->initial_value;
+        high = row->final_value;
+      }
   }
-  return usable_int(key, stored, 0, high);
+  return usable_int(key, stored, low, high);
 }
 
 // Called by name (the equip button) or by a press: the player chose, so his choice is stored.

@@ -86,6 +86,34 @@ km::component* component_named_in_children(const km::game_object& o, std::string
 
 // ------------------------------------------------------------------ [life]
 
+namespace {
+
+// The weapon data holds the levels the armoury handed over, and a handed-over level is never
+// below the rifle's first (the armoury's rows start there). A smaller one means the armoury was
+// never opened in this run (a level entered directly): the profile's own level of the selected
+// weapon stands in, or on a new profile the rifle's first. A magazine of nothing would cycle the
+// bolt for ever without a shot, so the floor is at least 1.
+int level_at_start(int handed, int first, std::string_view stat) {
+  first = std::max(first, 1);
+  if (handed >= first) return handed;
+  const game_data* data = game_data::Instance();
+  const std::string key = profile_keys::weapon_stat(data != nullptr ? data->ist_weapon_no() : 1, stat);
+  const int stored = km::prefs().has_key(key) ? km::prefs().get_int(key) : 0;
+  return std::max(stored, first);
+}
+
+}  // namespace
+
+int Gun::start_magazine() const {
+  const game_data* data = game_data::Instance();
+  return level_at_start(data != nullptr ? data->ist_clip_size : 0, FirstMagazine, profile_keys::stat_clipsize);
+}
+
+int Gun::start_zoom_level() const {
+  const game_data* data = game_data::Instance();
+  return level_at_start(data != nullptr ? data->zoom : 0, FirstZoom, profile_keys::stat_zoom);
+}
+
 void Gun::on_create() {
   positionTemp = tf().local_position();
   rotationTemp = tf().local_rotation();
@@ -104,20 +132,11 @@ void Gun::on_start() {
   audio_ = km::ref<km::audio_source>(owner().get_component<km::audio_source>());
   if (km::camera* cam = NormalCamera.get()) fovTemp = cam->field_of_view();
 
-  game_data* data = game_data::Instance();
-  int magazine = data != nullptr ? data->ist_clip_size : 1;
-  if (magazine < 1) {
-    // A weapon whose clip-size key was never written reads 0: a magazine of nothing would cycle
-    // the bolt for ever without a shot.
-    km::log::info("Gun on \"{}\": the weapon's magazine size is {}; the rifle holds 1", owner().path(), magazine);
-    magazine = 1;
-  }
-  clip_size_bullets = AmmoIn = magazine;
+  clip_size_bullets = AmmoIn = start_magazine();
 
   screen_width_mid = km::service<km::platform_info>()->screen_width / 2;
   screen_height_mid = km::service<km::platform_info>()->screen_height / 2;
-  const int zoom_level = data != nullptr ? data->zoom : 1;
-  zoom_threshold = 5.0f * static_cast<float>(zoom_level) + 30.0f;
+  zoom_threshold = 5.0f * static_cast<float>(start_zoom_level()) + 30.0f;
 
   if (km::game_object* hud = find_hud_object(eng())) hud->send_message("bullet_count_update", AmmoIn);
 }

@@ -59,6 +59,8 @@ class Gun : public km::behaviour {
   int Clip = 30;                    // spare magazines
   int ClipSize = 30;                // spare magazines a reload restores
   int AmmoPack = 90;                // reserve reloads draw on without InfinityAmmo
+  int FirstMagazine = 1;            // the rifle's smallest magazine: a new profile's clip-size level
+  int FirstZoom = 1;                // the rifle's lowest zoom level
   std::vector<float> ZoomFOVLists;  // non-empty for the scope to change the view; bounds the zoom step
   std::string IdlePose = "Idle";
   std::string ShootPose = "Shoot";
@@ -100,6 +102,11 @@ class Gun : public km::behaviour {
 
   void on_create() override;
   void on_start() override;
+
+  // The magazine and zoom level this rifle starts a level with: the weapon data's, but never
+  // below the rifle's first (see gun.cpp).
+  int start_magazine() const;
+  int start_zoom_level() const;
   void on_update() override;
   void on_fixed_update() override;
 

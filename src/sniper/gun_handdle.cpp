@@ -34,6 +34,18 @@ void GunHanddle::on_start() {
   SwitchGun(n);
 }
 
+Gun* GunHanddle::selected_gun() const {
+  if (Gun* g = CurrentGun.get()) return g;
+  if (Guns.empty()) return owner().get_component_in_children<Gun>(true);
+  const game_data* data = game_data::Instance();
+  const int n = data != nullptr ? data->ist_weapon_no() : 1;
+  if (n >= 0 && n < static_cast<int>(Guns.size()))
+    if (Gun* g = Guns[static_cast<std::size_t>(n)].get()) return g;
+  for (const km::ref<Gun>& g : Guns)
+    if (g) return g.get();
+  return nullptr;
+}
+
 void GunHanddle::SwitchGun(int index) {
   km::camera* cam = FPScamera.get();
   if (cam == nullptr || !cam->is_active_and_enabled()) return;

@@ -25,6 +25,10 @@ class GunHanddle : public km::behaviour {
 
   void on_start() override;
 
+  // The rifle the rig holds (or, before it starts, will hold): the selected weapon's, or the
+  // first rifle when the rig does not carry that weapon; null without rifles.
+  Gun* selected_gun() const;
+
   void SwitchGun(int index);
   void SwitchGun();  // the next rifle, back to the first past the last
   void Shoot();

@@ -41,6 +41,8 @@ void register_gun() {
       .field<&G::Clip>("Clip")
       .field<&G::ClipSize>("ClipSize")
       .field<&G::AmmoPack>("AmmoPack")
+      .field<&G::FirstMagazine>("FirstMagazine")
+      .field<&G::FirstZoom>("FirstZoom")
       .field<&G::ZoomFOVLists>("ZoomFOVLists")
       .field<&G::IdlePose>("IdlePose")
       .field<&G::ShootPose>("ShootPose")

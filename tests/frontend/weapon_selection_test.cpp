@@ -37,7 +37,7 @@ TEST_P(ShopBadSelection, ShowsWeaponOneAndKeepsTheStoredNumberUntilThePlayerChoo
   for (int n = 2; n <= 4; ++n) EXPECT_FALSE(active(card(n))) << n;
   EXPECT_EQ(count_info("guns number is wrongly selected"), c.lines);
   EXPECT_EQ(prefs().get_int(keys::weapon_sel_1), c.stored) << "opening the panel is not a choice";
-  EXPECT_EQ(game_data::Instance()->ist_clip_size, 1) << "weapon 1's levels are handed over meanwhile";
+  EXPECT_EQ(game_data::Instance()->ist_clip_size, 3) << "weapon 1's levels are handed over meanwhile";
   // Opening it again says nothing new.
   click(under(weapons, "TopBar/Back"));
   click("ShopTest/Hub/Weapons");
@@ -55,14 +55,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShopBadSelection,
 
 class ShopWeapons : public shop_scene_test {};
 
-TEST_F(ShopWeapons, ANewProfileOwnsAndSelectsWeaponOneAtLevelOne) {
+TEST_F(ShopWeapons, ANewProfileOwnsAndSelectsWeaponOneAtItsFirstLevels) {
   open_shop();
   click("ShopTest/Hub/Weapons");
   EXPECT_EQ(prefs().get_int(keys::weapon_sel_1), 1);
   EXPECT_EQ(prefs().get_int(keys::weapons_unlocked(1)), 1);
   EXPECT_FALSE(prefs().has_key(keys::weapons_unlocked(2))) << "a card never shown writes nothing";
   const game_data& d = *game_data::Instance();
-  EXPECT_EQ(d.ist_clip_size, 1);
+  EXPECT_EQ(d.ist_clip_size, 3) << "the clip-size level is the rifle's magazine";
   EXPECT_EQ(d.ist_damage, 1);
   EXPECT_EQ(d.zoom, 1);
   EXPECT_EQ(text(under(weapons, "Scope/Value")), "10X");
@@ -131,7 +131,7 @@ void PrintTo(const stored_level_case& c, std::ostream* os) { *os << c.name; }
 
 class ShopStoredLevels : public shop_scene_test, public ::testing::WithParamInterface<stored_level_case> {};
 
-// Weapon 1's magazine row: levels 1 to 3, prices 60 and 120.
+// Weapon 1's magazine row: levels 3 to 4 (the rifle's magazine), level 4 for 60 coins.
 TEST_P(ShopStoredLevels, ShowAndUseTheLevelClampedAndKeepTheStoredOne) {
   const stored_level_case& c = GetParam();
   prefs().set_int(keys::weapon_clipsize(1), c.stored);
@@ -149,10 +149,13 @@ TEST_P(ShopStoredLevels, ShowAndUseTheLevelClampedAndKeepTheStoredOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShopStoredLevels,
-                         ::testing::Values(stored_level_case{"first_level", 1, 1, "60", true},
-                                           stored_level_case{"last_level", 3, 3, "UPGRADED", false},
-                                           stored_level_case{"beyond_the_last", 99, 3, "UPGRADED", false},
-                                           stored_level_case{"negative", -4, 0, "0", true}),
+                         ::testing::Values(stored_level_case{"first_level", 3, 3, "60", true},
+                                           stored_level_case{"last_level", 4, 4, "UPGRADED", false},
+                                           stored_level_case{"beyond_the_last", 99, 4, "UPGRADED", false},
+                                           // A level an older, smaller magazine left behind: the
+                                           // levels under the first are not sold for nothing.
+                                           stored_level_case{"below_the_first", 1, 3, "60", true},
+                                           stored_level_case{"negative", -4, 3, "60", true}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(ShopWeapons, ANegativeBalanceShowsAndSpendsAsZeroWithOneLine) {

@@ -1,13 +1,16 @@
 // The rifle rig as the content builds it, at the rifle range, driven by touch frame by frame:
 // a held fire control shoots as fast as the rifle allows and never turns the view, a head shot
 // on a range soldier kills him with a headshot counted, the last soldier's shot ends as a kill
-// once the kill cam is over, and each weapon number brings its own rifle of the weapon table.
+// once the kill cam is over, each weapon number brings its own rifle of the weapon table, and a
+// level entered without the armoury loads the rifle's first magazine and zoom (or the profile's
+// levels).
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "../game_test.h"
 #include "frontend/game_data.h"
+#include "frontend/profile_keys.h"
 #include "killcam/golden_effect_controller.h"
 #include "level/game_manager.h"
 #include "platform/content/scene_loader.h"
@@ -137,7 +140,7 @@ TEST_F(RifleRig, TheLastSoldiersBodyShotEndsAsAKillThroughTheKillCam) {
 }
 
 TEST_F(RifleRig, WhenTheSpareMagazinesAndTheReserveRunOutTheRifleFallsSilent) {
-  load(1, 1);
+  load(1, 3);
   Gun* ranger = gun("Ranger");
   ranger->InfinityAmmo = false;
   ranger->Clip = 1;
@@ -149,12 +152,19 @@ TEST_F(RifleRig, WhenTheSpareMagazinesAndTheReserveRunOutTheRifleFallsSilent) {
     finger(km::input::event::kind::finger_up, 0, at);
     frames(3);
   };
-  tap(fire_button);
+  // Three cartridges, each shot after the 0.8 s cooldown.
+  const auto empty_the_magazine = [&] {
+    for (int shot = 0; shot < 3; ++shot) {
+      if (shot > 0) seconds(1.0f);
+      tap(fire_button);
+    }
+  };
+  empty_the_magazine();
   EXPECT_EQ(ranger->AmmoIn, 0);
   seconds(2.5f);  // cooldown, then the bolt brings in the last spare magazine
-  EXPECT_EQ(ranger->AmmoIn, 1);
+  EXPECT_EQ(ranger->AmmoIn, 3);
   EXPECT_EQ(ranger->Clip, 0);
-  tap(fire_button);
+  empty_the_magazine();
   seconds(2.5f);
   // No spare magazine and no reserve: the rifle waits for a reload that cannot come.
   EXPECT_EQ(ranger->gunState, Gun::reload_requested);
@@ -187,7 +197,7 @@ class RifleRigWeapons : public RifleRig, public ::testing::WithParamInterface<we
 
 TEST_P(RifleRigWeapons, EachWeaponNumberBringsItsOwnRifle) {
   const weapon_case& c = GetParam();
-  load(c.weapon, 3, c.zoom_level);
+  load(c.weapon, 5, c.zoom_level);
   const auto* holder = e().find("Player")->get_component<kestrelmoor::GunHanddle>();
   ASSERT_NE(holder->CurrentGun.get(), nullptr);
   EXPECT_EQ(holder->CurrentGun->owner().name(), c.rifle);
@@ -205,9 +215,44 @@ TEST_P(RifleRigWeapons, EachWeaponNumberBringsItsOwnRifle) {
 INSTANTIATE_TEST_SUITE_P(Cases, RifleRigWeapons,
                          ::testing::Values(weapon_case{"ranger", 1, "Ranger", 1, 0.2f, 35.0f},
                                            weapon_case{"marksman", 2, "Marksman", 2, 0.35f, 40.0f},
-                                           weapon_case{"longbow", 3, "Longbow", 3, 0.3f, 45.0f},
-                                           weapon_case{"viper", 4, "Viper", 1, 0.25f, 35.0f},
+                                           weapon_case{"longbow", 3, "Longbow", 5, 0.3f, 55.0f},
+                                           weapon_case{"viper", 4, "Viper", 3, 0.25f, 45.0f},
                                            weapon_case{"unknown_falls_back", 9, "Ranger", 1, 0.2f, 35.0f}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A level entered straight from the command line: the armoury never handed the weapon's levels
+// over, so the weapon data still holds its fresh 1s.
+struct direct_entry_case {
+  const char* name;
+  int weapon;
+  int stored_magazine;  // the profile's clip-size level; 0: none (a new profile)
+  int magazine;         // what the rifle and the strip load
+  float threshold;      // the scope's range from the rifle's first zoom
+};
+
+class RifleRigDirectEntry : public RifleRig, public ::testing::WithParamInterface<direct_entry_case> {};
+
+TEST_P(RifleRigDirectEntry, TheRifleLoadsItsFirstMagazineOrTheProfilesLevel) {
+  const direct_entry_case& c = GetParam();
+  if (c.stored_magazine > 0) prefs().set_int(kestrelmoor::profile_keys::weapon_clipsize(c.weapon), c.stored_magazine);
+  load(c.weapon, 1, 1);
+  const auto* holder = e().find("Player")->get_component<kestrelmoor::GunHanddle>();
+  ASSERT_NE(holder->CurrentGun.get(), nullptr);
+  const Gun& g = *holder->CurrentGun;
+  EXPECT_EQ(g.clip_size_bullets, c.magazine);
+  EXPECT_EQ(g.AmmoIn, c.magazine);
+  EXPECT_FLOAT_EQ(g.zoom_threshold, c.threshold);
+  const km::transform& canvas = e().find("RifleCanvas")->tf();
+  for (int i = 1; i <= 5; ++i)
+    EXPECT_EQ(canvas.find("ClipStrip/Icon" + std::to_string(i))->owner().active_self(), i <= c.magazine) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RifleRigDirectEntry,
+                         ::testing::Values(direct_entry_case{"ranger_new_profile", 1, 0, 3, 35.0f},
+                                           direct_entry_case{"longbow_new_profile", 3, 0, 2, 45.0f},
+                                           direct_entry_case{"viper_new_profile", 4, 0, 4, 40.0f},
+                                           direct_entry_case{"ranger_upgraded_earlier", 1, 4, 4, 35.0f},
+                                           direct_entry_case{"stored_below_the_first", 1, 1, 3, 35.0f}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

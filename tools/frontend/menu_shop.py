@@ -12,8 +12,8 @@ their pictures (content/menu/shop/), and a test scene "shop_test" (content/scene
 that instances the five panels under one canvas with a small hub and a loading screen, wired as
 the main menu wires them. `instances()` gives that wiring to any scene that holds the panels.
 
-The weapon table below is content: each rifle's price, figures, picture and the price of every
-upgrade level. Standard library only; the same sources give the same bytes, so `--check` tells
+The rifles are those of the weapon table (tools/levels/rifle_table.py): its names, prices,
+figures and upgrade prices, which the level's rifle rig is built from too. Standard library only; the same sources give the same bytes, so `--check` tells
 whether the committed files are current.
 
     python3 tools/frontend/menu_shop.py          # write the files that changed
@@ -30,38 +30,18 @@ sys.path.insert(0, os.path.join(HERE, ".."))
 from common import generated  # noqa: E402
 from kit import (ACCENT, BUTTON_2, GOLD, HUD, MUTED, PANEL, SUCCESS, SURFACE, SURFACE_2, TEXT, button,  # noqa: E402
                  call, canvas_root, comp, document, image, label, obj, rect, ref, shade, stretch, ui)
+import rifle_table  # noqa: E402
 import shop_pictures  # noqa: E402
 
 TOOL = "tools/frontend/menu_shop.py"
 COIN = "ui/icon_coin.png"
 SHOP = "menu/shop/"
 
-# ---------------------------------------------------------------- the weapon table
+# ---------------------------------------------------------------- the weapons
 #
-# price: coins for the locked card (weapon 1 is owned from the start). magazine, zoom and bolt
-# are the figures the card shows. upgrades: per stat, the price of each level by level (entries
-# 0 and 1 are never sold: a row starts at level 1), and the highest level is the list's last
-# index.
-WEAPONS = [
-    {"name": "K-1 SCOUT", "price": 0, "magazine": 5, "zoom": "4x-8x", "bolt": "1.2 s",
-     "look": {"stock": (0x6B, 0x4A, 0x2E), "barrel": 0.90, "scope": 0.09, "mag": 0.020},
-     "upgrades": {"clipsize": [0, 0, 60, 120], "damage": [0, 0, 50, 110], "zoom": [0, 0, 40, 90]}},
-    {"name": "K-2 MARKSMAN", "price": 400, "magazine": 7, "zoom": "4x-10x", "bolt": "1.0 s",
-     "look": {"stock": (0x4E, 0x5B, 0x3A), "barrel": 0.93, "scope": 0.11, "mag": 0.030},
-     "upgrades": {"clipsize": [0, 0, 90, 160, 260], "damage": [0, 0, 80, 150, 240],
-                  "zoom": [0, 0, 70, 130, 210]}},
-    {"name": "K-3 LONGBOW", "price": 900, "magazine": 10, "zoom": "6x-12x", "bolt": "0.8 s",
-     "look": {"stock": (0x2F, 0x35, 0x3B), "barrel": 0.97, "scope": 0.13, "mag": 0.040},
-     "upgrades": {"clipsize": [0, 0, 140, 240, 380], "damage": [0, 0, 130, 230, 360],
-                  "zoom": [0, 0, 120, 210, 330]}},
-    {"name": "K-4 THUNDER", "price": 1600, "magazine": 12, "zoom": "6x-16x", "bolt": "0.6 s",
-     "look": {"stock": (0x7A, 0x6A, 0x4A), "barrel": 0.985, "scope": 0.15, "mag": 0.050},
-     "upgrades": {"clipsize": [0, 0, 200, 320, 480, 700], "damage": [0, 0, 180, 300, 460, 660],
-                  "zoom": [0, 0, 160, 280, 420, 620]}},
-]
-for _n, _w in enumerate(WEAPONS, start=1):
-    _w["number"] = _n
-    _w["picture"] = f"{SHOP}rifle_{_n}.png"
+# The rifles, their prices, figures and upgrade prices come from the weapon table the level's
+# rifle rig is built from (tools/levels/rifle_table.py); this panel adds only the picture's path.
+WEAPONS = [dict(r, picture=f"{SHOP}rifle_{r['number']}.png") for r in rifle_table.RIFLES]
 
 STATS = [("clipsize", "MAGAZINE"), ("damage", "DAMAGE"), ("zoom", "ZOOM")]
 
@@ -77,8 +57,12 @@ NAMES = {"weapons": "Weapon_Selection", "upgrade": "Weapon_upgarde", "store": "m
          "settings": "setting_menu_panel", "nec": "nec_panel"}
 
 
+def first_level(w, stat):
+    return rifle_table.levels(w, stat)[0]
+
+
 def final_level(w, stat):
-    return len(w["upgrades"][stat]) - 1
+    return rifle_table.levels(w, stat)[1]
 
 
 # ---------------------------------------------------------------- shared pieces
@@ -132,16 +116,18 @@ def stat_line(w, stat, caption, y):
     level, the others a bar."""
     n = w["number"]
     top = final_level(w, stat)
-    fields = {"inventory_name": stat, "weapon_number": n, "initial_value": 1, "final_value": top,
-              "upgrade_prices": w["upgrades"][stat]}
+    first = first_level(w, stat)
+    prices = rifle_table.upgrade_prices(w, stat)
+    fields = {"inventory_name": stat, "weapon_number": n, "initial_value": first, "final_value": top,
+              "upgrade_prices": prices}
     extra = []
     if stat == "clipsize":
         blips = [f"card{n}_blip{i}" for i in range(1, top + 1)]
         shown = [ui(f"Blip{i}", rect((0, 0.5), pos=(112 + 26 * (i - 1), 0), size=(20, 26)),
                     image(HUD + "cartridge.png", preserve_aspect=True), id=b) for i, b in enumerate(blips, start=1)]
-        extra = [comp("clip_size_controller", {"weapon_number": n, "initial_value": 1, "final_value": top,
+        extra = [comp("clip_size_controller", {"weapon_number": n, "initial_value": first, "final_value": top,
                                                "blips": [None] + [ref(b) for b in blips],
-                                               "upgrade_prices": w["upgrades"][stat]})]
+                                               "upgrade_prices": prices})]
     else:
         fill = f"card{n}_{stat}_fill"
         fields["bar_image"] = ref(fill)
@@ -170,7 +156,7 @@ def weapon_card(w):
         ui("Equipped", rect((1, 0.5), pos=(-28, 0), size=(220, 64)), image(BUTTON_2, SUCCESS), id=f"equipped{n}",
            children=[label("Text", stretch(), "EQUIPPED", 24)]),
     ])
-    figures = f"Magazine {w['magazine']}   Scope {w['zoom']}   Bolt {w['bolt']}"
+    figures = rifle_table.card_figures(w)
     stats = [stat_line(w, stat, caption, -112 - 40 * i) for i, (stat, caption) in enumerate(STATS)]
     return ui(f"Card{n}", rect((0.5, 0.5), pos=(0, -4), size=(780, 400)), image(PANEL),
               comp("guns", {"this_weapon_no": n, "locked_obj": ref(f"locked{n}"), "unlocked_obj": ref(f"owned{n}")}),
@@ -224,11 +210,11 @@ def upgrade_row(w, stat, caption, y):
     n = w["number"]
     rid = f"w{n}_{stat}"
     return ui(caption.title(), rect((0, 1), pos=(440, y), size=(620, 96)), image(PANEL, "#C8D2DC"),
-              comp("inventory", {"inventory_name": stat, "weapon_number": n, "initial_value": 1,
-                                 "final_value": final_level(w, stat), "upgrade_price_text": ref(rid + "_price"),
+              comp("inventory", {"inventory_name": stat, "weapon_number": n,
+                                 "initial_value": first_level(w, stat), "final_value": final_level(w, stat), "upgrade_price_text": ref(rid + "_price"),
                                  "upgrade_btn": ref(rid + "_button"), "not_enough_coinobj": None,
                                  "weapon_upgrade": ref("upgrade"), "bar_image": ref(rid + "_fill"),
-                                 "upgrade_prices": w["upgrades"][stat]}), id=rid, children=[
+                                 "upgrade_prices": rifle_table.upgrade_prices(w, stat)}), id=rid, children=[
                   label("Caption", rect((0, 1), pos=(20, -10), size=(200, 30)), caption, 20, "middle_left", MUTED),
                   ui("BarHolder", rect((0, 0), pos=(20, 22), size=(260, 20)), children=[
                       bar("Bar", rid + "_fill", (260, 20))]),

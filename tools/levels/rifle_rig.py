@@ -20,12 +20,12 @@ import sys
 
 from kit import (ACCENT, BUTTON_2, HUD, MUTED, PANEL, SURFACE_2, TEXT, call, canvas_root, comp, image, label,
                  obj, rect, ref, stretch, ui)
-from rifle_table import RIFLES
+from rifle_table import RIFLES, short_name
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "weapons"))
 import launcher_rig  # noqa: E402
 
-MAGAZINE_ICONS = 15  # the strip shows up to the largest magazine of the table
+MAGAZINE_ICONS = max(r["magazine"][1] for r in RIFLES)  # the largest magazine of the table
 PLAYER_LAYER = 9     # "player": the rifle models
 SCOPE_LAYER = 11     # "scope": never drawn by the rig's camera
 
@@ -37,7 +37,7 @@ def rifle_id(r):
 # ---------------------------------------------------------------- clips and sounds
 
 def clip_path(r, kind):
-    return f"levels/clips/rifles/{r['name'].lower()}_{kind}.json"
+    return f"levels/clips/rifles/{short_name(r).lower()}_{kind}.json"
 
 
 def _key(t, v):
@@ -80,11 +80,8 @@ def all_clips():
 
 
 def sounds(r):
-    """The rifle's shot, bolt and reload sounds: the first rifle keeps the game's stock set."""
-    if r["number"] == 1:
-        stem = "weapons/rifle"
-    else:
-        stem = "weapons/" + r["name"].lower()
+    """The rifle's shot, bolt and reload sounds."""
+    stem = r["sound"]
     return {"SoundGunFire": f"sounds/{r['shot']}.ogg",
             "SoundBoltStart": f"sounds/{stem}_bolt_start.ogg", "SoundBoltEnd": f"sounds/{stem}_bolt_end.ogg",
             "SoundReloadStart": f"sounds/{stem}_reload_start.ogg", "SoundReloadEnd": f"sounds/{stem}_reload_end.ogg"}
@@ -137,11 +134,12 @@ def golden_bullet(r):
 
 
 def rifle(r):
-    lo_zoom, _ = r["zoom"]
     fields = {
         "FireRate": r["fire_rate"], "KickPower": r["kick"], "CooldownTime": r["cooldown"], "BoltTime": 0.35,
         "HideGunWhileZooming": True, "MouseSensitive": 1, "SemiAuto": False, "InfinityAmmo": True,
         "Clip": 30, "ClipSize": 30, "AmmoPack": 90,
+        # What a profile that never opened the armoury gets (a level entered directly).
+        "FirstMagazine": r["magazine"][0], "FirstZoom": r["zoom"][0],
         # One entry per zoom step of the HUD's + and - (four steps: 0 to 3).
         "ZoomFOVLists": [30, 20, 12, 6],
         "Shell": "templates/rifles/shell.json", "ShellSpawn": ref(rifle_id(r) + "/ShellSpawn"),
@@ -156,7 +154,7 @@ def rifle(r):
     }
     fields.update(sounds(r))
     kinds = ("idle", "shoot", "bolt", "reload")
-    return obj(r["name"], [
+    return obj(short_name(r), [
         comp("animation_player", {"clip": clip_path(r, "idle"), "clips": [clip_path(r, k) for k in kinds],
                                   "play_automatically": True, "animate_when_off_screen": True}),
         comp("audio_source", {"volume": 0.9, "play_on_awake": False}),
