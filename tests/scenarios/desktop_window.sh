@@ -14,7 +14,17 @@ export SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 fail=0
 for script in "$here"/window/*.scn; do
-  if ! "$binary" --seed 1 --profile "$work/profile.sqlite3" --script "$script" >"$work/out" 2>"$work/err"; then
+  status=0
+  "$binary" --seed 1 --profile "$work/profile.sqlite3" --script "$script" >"$work/out" 2>"$work/err" || status=$?
+  # On a loaded two-core machine the sanitizer now and then aborts among llvmpipe's threads
+  # with no report at all (as the GL suites note); a real fault prints its report and fails.
+  if [ "$status" -ne 0 ] && grep -q "ABORTING" "$work/err" && ! grep -q "ERROR: AddressSanitizer\|runtime error" "$work/err"; then
+    echo "$(basename "$script"): the sanitizer aborted without a report; run once more"
+    rm -f "$work/profile.sqlite3"*
+    status=0
+    "$binary" --seed 1 --profile "$work/profile.sqlite3" --script "$script" >"$work/out" 2>"$work/err" || status=$?
+  fi
+  if [ "$status" -ne 0 ]; then
     echo "$(basename "$script") failed:"; cat "$work/out"; tail -n 30 "$work/err"
     fail=1
   fi
